@@ -1,0 +1,117 @@
+#pragma once
+// Engine internals shared by the core's source files.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <pcg_random.hpp>
+
+#include "engine/core/DelayTimer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
+#include "engine/io/Json.h"
+
+namespace gw {
+
+struct Engine::State {
+    // Clock.
+    double time = 0;
+    double unscaledTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    std::uint64_t frame = 0;
+    double fixedAccumulator = 0;
+    bool inFixedStep = false;
+    float fixedDeltaTime = 0.02f;
+
+    pcg32 rng{1u};
+
+    // Every component with behaviour, in creation order; null slots are compacted later.
+    std::vector<Component*> components;
+    bool componentsDirty = false;
+    // While a file loads, new components wait here and wake together once references resolve.
+    std::vector<Component*>* awakeSink = nullptr;
+
+    struct RoutineEntry {
+        Ref<Component> owner;
+        RoutineId id = 0;
+        Routine routine;
+        bool stopped = false;
+    };
+    std::vector<RoutineEntry> routines;
+    RoutineId nextRoutineId = 1;
+
+    struct Timer {
+        TimerHandle id = 0;
+        float duration = 0;
+        double start = 0;
+        bool realTime = false;
+        bool looped = false;
+        bool hasOwner = false;
+        bool done = false;
+        Ref<Object> owner;
+        std::function<void()> onComplete;
+        std::function<void(float)> onUpdate;
+    };
+    std::vector<Timer> timers;
+    TimerHandle nextTimerId = 1;
+
+    struct TweenData {
+        std::uint64_t id = 0;
+        Ref<Object> target;
+        bool hasTarget = false;
+        float duration = 0;
+        float delay = 0;
+        float elapsed = 0;
+        Ease ease = kDefaultEase;
+        bool unscaled = false;
+        bool started = false;
+        bool finished = false;
+        std::function<void()> onStart;
+        std::function<void(float)> apply;
+        std::function<void()> onComplete;
+    };
+    std::vector<TweenData> tweens;
+    std::uint64_t nextTweenId = 1;
+
+    struct PendingDestroy {
+        Ref<Object> target;
+        Object* raw = nullptr;
+        double at = 0;
+    };
+    std::vector<PendingDestroy> destroyQueue;
+
+    std::unique_ptr<Scene> activeScene;
+    std::unique_ptr<Scene> persistentScene;
+    std::string pendingSceneLoad;
+    std::shared_ptr<AsyncOperation> asyncLoad;
+    Json asyncDoc;
+    bool asyncParsed = false;
+
+    std::unordered_map<std::string, Json> prefabCache;
+
+    double Now(bool real) const { return real ? unscaledTime : time; }
+};
+
+namespace detail {
+struct CoreAccess {
+    static std::vector<std::unique_ptr<Component>>& Components(GameObject* g) { return g->components_; }
+    static Transform*& Parent(Transform* t) { return t->parent_; }
+    static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
+    static void SetScene(GameObject* g, Scene* s) { g->scene_ = s; }
+};
+}  // namespace detail
+
+/// Wakes a component: Awake, then OnEnable when it is active and enabled.
+void WakeComponent(Component* c);
+/// Runs OnDisable/OnDestroy and unregisters a component that is about to be freed.
+void RetireComponent(Component* c);
+void RegisterComponent(Component* c);
+
+}  // namespace gw
