@@ -1,0 +1,26 @@
+#pragma once
+// The fixed-step loop of a run without a window: every frame is the same length of time.
+namespace gw {
+class Engine;
+}
+
+namespace gw::app {
+
+class HeadlessLoop {
+public:
+    HeadlessLoop(Engine& engine, float frameTime) : engine_(engine), frameTime_(frameTime) {}
+
+    Engine& engine() const { return engine_; }
+    float frameTime() const { return frameTime_; }
+
+    /// One frame; false when the game asked to close or the engine failed (then no frame runs).
+    bool StepFrame();
+    /// Steps until the game asks to close or the engine fails.
+    void RunUntilQuit();
+
+private:
+    Engine& engine_;
+    float frameTime_;
+};
+
+}  // namespace gw::app

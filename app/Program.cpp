@@ -1,0 +1,140 @@
+#include "app/Program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/HeadlessLoop.h"
+#include "app/ProgramOptions.h"
+#include "app/ScriptInterpreter.h"
+#include "app/WindowedLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+
+namespace gw::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBootScene = "BootScene";
+
+std::uint64_t ChooseSeed(const ProgramOptions& options) {
+    if (options.seed) return *options.seed;
+    std::random_device device;
+    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+    // Logged so that any run can be repeated with --seed.
+    Log("seed " + std::to_string(seed));
+    return seed;
+}
+
+// Queues the first scene; false with a message when it cannot be found.
+bool QueueStartScene(const ProgramOptions& options, const EngineConfig& config, std::ostream& err) {
+    if (!options.scene.empty()) {
+        fs::path file = fs::absolute(options.scene);
+        if (file.extension() != ".json") {
+            err << kProgramName << ": --scene needs a .json scene file, got " << options.scene << "\n";
+            return false;
+        }
+        SceneManager::LoadScene(file.string());
+        return true;
+    }
+    fs::path boot = config.contentDir / "scenes" / (std::string(kBootScene) + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(boot, ec)) {
+        err << kProgramName << ": the boot scene is missing: " << boot.string() << "\n";
+        return false;
+    }
+    SceneManager::LoadScene(kBootScene);
+    return true;
+}
+
+int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (options.autoplay) {
+        err << kProgramName << ": --autoplay: the playing bot is not part of this build yet\n";
+        return 1;
+    }
+    if (!options.dataDir.empty()) Paths::SetDataDir(options.dataDir);
+    std::string error;
+    if (!Paths::EnsureDataDir(error)) {
+        err << kProgramName << ": " << error << "\n";
+        return 1;
+    }
+    Preferences::Reload();
+
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (!options.script.empty()) {
+        if (options.script == "-") {
+            script = &in;
+        } else {
+            scriptFile.open(options.script);
+            if (!scriptFile) {
+                err << kProgramName << ": cannot read script " << options.script << "\n";
+                return 1;
+            }
+            script = &scriptFile;
+        }
+    }
+    if (!options.headless && !WindowedLoop::Available()) {
+        err << kProgramName << ": " << WindowedLoop::UnavailableReason() << "\n";
+        return 1;
+    }
+
+    EngineConfig config;
+    config.seed = ChooseSeed(options);
+    config.headless = options.headless;
+    int status = 0;
+    {
+        Engine engine(config);
+        if (!QueueStartScene(options, config, err)) return 1;
+        if (options.headless) {
+            HeadlessLoop loop(engine, options.frameTime);
+            // One frame puts the start scene in place before the first command.
+            loop.StepFrame();
+            if (!engine.failure().empty()) {
+                err << kProgramName << ": " << engine.failure() << "\n";
+                return 1;
+            }
+            if (script) {
+                ScriptInterpreter interpreter(loop, out);
+                status = interpreter.Run(*script);
+            } else {
+                loop.RunUntilQuit();
+            }
+        } else {
+            WindowedLoop loop(engine, options);
+            status = loop.Run();
+        }
+        if (!engine.failure().empty()) {
+            err << kProgramName << ": " << engine.failure() << "\n";
+            status = 1;
+        }
+        // Leaving this scope unloads the scenes, so every OnDestroy runs, like closing the game.
+    }
+    if (!Preferences::Save() && status == 0) {
+        err << kProgramName << ": could not save the preferences\n";
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    ParseOutcome parsed = ParseProgramOptions(argc, argv, out, err);
+    if (!parsed.run) return parsed.exitCode;
+    return Run(parsed.options, in, out, err);
+}
+
+int RunProgram(int argc, char** argv) {
+    return RunProgram(argc, argv, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace gw::app

@@ -1,0 +1,92 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <CLI/CLI.hpp>
+
+namespace gw::app {
+
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto w = std::from_chars(begin, begin + x, width);
+    auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end &&
+           width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream& out,
+                                 std::ostream& err) {
+    ParseOutcome outcome;
+    ProgramOptions& o = outcome.options;
+
+    CLI::App cli{"Gatewarden: hold the checkpoint of a walled base during an outbreak.",
+                 kProgramName};
+    cli.set_version_flag("--version", std::string(kProgramName) + " " + kProgramVersion);
+    std::string size;
+    std::uint64_t seed = 0;
+    cli.add_flag("--headless", o.headless, "No window, no audio device, no GPU; fixed frame time");
+    cli.add_option("--script", o.script,
+                   "With --headless: run automation commands from FILE (- for stdin), then exit")
+        ->type_name("FILE");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                  "With --headless: the built-in bot plays --days days");
+    cli.add_option("--days", o.days, "Days the bot plays (with --autoplay)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 100000));
+    cli.add_option("--data-dir", o.dataDir, "Where Save.txt and the preferences file live")
+        ->type_name("DIR");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seeds the game's random generator")
+                        ->type_name("N");
+    cli.add_option("--dt", o.frameTime, "Headless frame time in seconds (default 1/60)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_flag("--windowed", o.windowed, "Open a window rather than full screen");
+    cli.add_option("--size", size, "Window size")->type_name("WxH");
+    cli.add_option("--scene", o.scene, "Start at this scene file instead of the boot scene")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    (void)autoplay;
+
+    try {
+        cli.parse(argc, argv);
+        if (!std::isfinite(o.frameTime))
+            throw CLI::ValidationError("--dt", "must be a number of seconds");
+        if (!size.empty() && !ParseSize(size, o.width, o.height))
+            throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720, got '" + size + "'");
+        if (!o.script.empty() && !o.headless)
+            throw CLI::ValidationError("--script", "needs --headless");
+        if (o.autoplay && !o.headless)
+            throw CLI::ValidationError("--autoplay", "needs --headless");
+        if (o.autoplay && !o.script.empty())
+            throw CLI::ValidationError("--autoplay", "cannot be combined with --script");
+        if (o.windowed && o.headless)
+            throw CLI::ValidationError("--windowed", "cannot be combined with --headless");
+        if (cli.count("--days") > 0 && !o.autoplay)
+            throw CLI::ValidationError("--days", "needs --autoplay");
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        outcome.exitCode = 0;
+        return outcome;
+    } catch (const CLI::CallForVersion&) {
+        out << kProgramName << " " << kProgramVersion << "\n";
+        outcome.exitCode = 0;
+        return outcome;
+    } catch (const CLI::ParseError& e) {
+        err << kProgramName << ": " << e.what() << "\n\n" << cli.help();
+        outcome.exitCode = 2;
+        return outcome;
+    }
+    if (seedOpt->count() > 0) o.seed = seed;
+    outcome.run = true;
+    return outcome;
+}
+
+}  // namespace gw::app

@@ -1,0 +1,134 @@
+#include "engine/io/Preferences.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Paths.h"
+
+namespace gw {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Store {
+    bool loaded = false;
+    bool dirty = false;
+    fs::path file;
+    Json values = Json::object();
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+Store& Loaded() {
+    Store& s = TheStore();
+    fs::path file = Paths::DataDir() / Preferences::kFileName;
+    // The data dir may change between runs in one process (tests, --data-dir): follow it.
+    if (s.loaded && s.file == file) return s;
+    s = Store{};
+    s.loaded = true;
+    s.file = file;
+    std::string text;
+    if (!ReadFile(file, text)) return s;  // no file yet: an empty store
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        LogError("preferences file " + file.string() + " is unreadable; starting empty");
+        if (!KeepAside(file)) LogError("could not keep the unreadable preferences file aside");
+        return s;
+    }
+    s.values = std::move(parsed);
+    return s;
+}
+
+const Json* Find(std::string_view key) {
+    Store& s = Loaded();
+    auto it = s.values.find(std::string(key));
+    return it == s.values.end() ? nullptr : &*it;
+}
+
+void Put(std::string_view key, Json value) {
+    Store& s = Loaded();
+    Json& slot = s.values[std::string(key)];
+    if (slot == value && slot.type() == value.type()) return;
+    slot = std::move(value);
+    s.dirty = true;
+}
+
+}  // namespace
+
+void Preferences::SetInt(std::string_view key, int value) { Put(key, Json(value)); }
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const Json* v = Find(key);
+    if (!v || !v->is_number_integer()) return defaultValue;
+    if (v->is_number_unsigned()) {
+        auto u = v->get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? defaultValue
+                   : static_cast<int>(u);
+    }
+    auto i = v->get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(i);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    Put(key, Json(static_cast<double>(value)));
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const Json* v = Find(key);
+    if (!v || !v->is_number_float()) return defaultValue;
+    double d = v->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return defaultValue;
+    return static_cast<float>(d);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, Json(std::string(value)));
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const Json* v = Find(key);
+    if (!v || !v->is_string()) return std::string(defaultValue);
+    return v->get<std::string>();
+}
+
+bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void Preferences::DeleteKey(std::string_view key) {
+    Store& s = Loaded();
+    if (s.values.erase(std::string(key)) > 0) s.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    Store& s = Loaded();
+    if (!s.values.empty()) s.dirty = true;
+    s.values = Json::object();
+}
+
+bool Preferences::Save() {
+    Store& s = Loaded();
+    if (!s.dirty) return true;
+    if (!AtomicWrite(s.file, s.values.dump(2) + "\n")) {
+        LogError("could not write preferences to " + s.file.string());
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+Json Preferences::Value(std::string_view key) {
+    const Json* v = Find(key);
+    return v ? *v : Json(nullptr);
+}
+
+void Preferences::Reload() { TheStore() = Store{}; }
+
+}  // namespace gw
