@@ -146,6 +146,7 @@ void Destroy(Object* target, float delay) {
             st.destroyQueue.push_back({Ref<Object>(target), target, st.time});
             for (GameObject* g : subtree) {
                 g->MarkDestroyed();
+                for (auto& c : detail::CoreAccess::Components(g)) c->MarkDestroyed();
             }
         } else if (auto* c = dynamic_cast<Component*>(target)) {
             if (dynamic_cast<Transform*>(c)) return;  // a transform goes with its object
