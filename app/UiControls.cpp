@@ -1,16 +1,47 @@
 #include "app/UiControls.h"
 
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+
 namespace gw::app {
 
-namespace {
-automation::Result NoUi() { return automation::Result::Error("the UI module is not in this build yet"); }
-}  // namespace
+using automation::Result;
 
-automation::Result ClickControl(const std::string&) { return NoUi(); }
-automation::Result DragSlider(const std::string&, float) { return NoUi(); }
-automation::Result ControlText(const std::string&) { return NoUi(); }
-automation::Result ControlVisibility(const std::string&) { return NoUi(); }
-bool ControlReachable(const std::string&) { return false; }
-std::optional<std::string> ControlTextOrNothing(const std::string&) { return std::nullopt; }
+Result ClickControl(const std::string& path) {
+    ui::ClickResult r = ui::Click(path);
+    if (!r) return Result::Error(r.message.empty() ? "cannot click " + path : r.message);
+    return Result::Ok();
+}
+
+Result DragSlider(const std::string& path, float value) {
+    ui::ClickResult r = ui::SetSlider(path, value);
+    if (!r) return Result::Error(r.message.empty() ? "cannot move slider " + path : r.message);
+    Slider* slider = ui::FindControl<Slider>(path);
+    return Result::Ok({{"value", slider ? Json(slider->value()) : Json()}});
+}
+
+Result ControlText(const std::string& path) {
+    Text* text = ui::FindText(path);
+    if (!text) return Result::Error("no text widget at " + path);
+    return Result::Ok({{"text", text->text}});
+}
+
+Result ControlVisibility(const std::string& path) {
+    GameObject* object = ui::FindControl(path);
+    if (!object) return Result::Error("no control at " + path);
+    return Result::Ok({{"visible", ui::IsReachable(object)}, {"interactable", ui::IsInteractable(object)}});
+}
+
+bool ControlReachable(const std::string& path) {
+    GameObject* object = ui::FindControl(path);
+    return object && ui::IsReachable(object);
+}
+
+std::optional<std::string> ControlTextOrNothing(const std::string& path) {
+    Text* text = ui::FindText(path);
+    if (!text) return std::nullopt;
+    return text->text;
+}
 
 }  // namespace gw::app
