@@ -1,0 +1,431 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "NavMeshImpl.h"
+#include "engine/core/Log.h"
+
+namespace gw {
+
+GW_REGISTER_COMPONENT(NavMeshAgent);
+
+namespace {
+
+// Arrival needs some slack: the crowd approaches its goal ever more slowly.
+constexpr float kArriveTolerance = 0.05f;
+// Slowest approach while braking towards the stopping distance, so the agent still gets there.
+constexpr float kMinApproachSpeed = 0.2f;
+// Below this horizontal speed the agent keeps its facing.
+constexpr float kTurnSpeedThreshold = 0.05f;
+// A new destination this close to the current one slides the path's end instead of replanning.
+constexpr float kRetargetDistance = 1.5f;
+// How far an agent may be from an arrived one it is pressed against (beyond touching).
+constexpr float kContactSlack = 0.1f;
+
+Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
+float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+    const float d = std::min(1.f, std::fabs(glm::dot(from, to)));
+    const float angle = 2.f * std::acos(d) * math::kRad2Deg;
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    return glm::normalize(glm::slerp(from, to, maxDegrees / angle));
+}
+
+float ArriveDistance(const NavMeshAgent& a) { return std::max(a.stoppingDistance, kArriveTolerance); }
+
+float BrakingDistance(float speed, float acceleration) {
+    return acceleration > 0.f ? speed * speed / (2.f * acceleration) : 0.f;
+}
+
+}  // namespace
+
+// ---- crowd plumbing ----
+
+dtCrowdAgentParams NavAgentOps::ParamsFor(const NavMeshAgent& a, float effectiveSpeed) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.01f);
+    p.height = std::max(a.height, 0.05f);
+    p.maxAcceleration = std::max(a.acceleration, 0.f);
+    p.maxSpeed = std::max(effectiveSpeed, 0.f);
+    p.collisionQueryRange = p.radius * 12.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.separationWeight = 2.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
+    p.queryFilterType = 0;
+    p.userData = const_cast<NavMeshAgent*>(&a);
+    return p;
+}
+
+namespace {
+
+/// Top speed for this frame: the set speed, lowered so the agent can brake to a stop by the
+/// time it reaches its stopping distance.
+float EffectiveSpeed(const NavMeshAgent& a, bool moving, float remaining) {
+    float v = std::max(a.speed, 0.f);
+    if (moving && a.acceleration > 0.f) {
+        const float room = std::max(remaining - a.stoppingDistance, 0.f);
+        v = std::min(v, std::sqrt(2.f * a.acceleration * room) + kMinApproachSpeed);
+    }
+    return v;
+}
+
+}  // namespace
+
+void NavAgentOps::Join(NavMesh::Impl& nav, NavMeshAgent& a, bool keepDestination) {
+    a.crowdIndex_ = -1;
+    a.velocity_ = a.desiredVelocity_ = Vector3(0);
+    if (!keepDestination) ClearPath(a);
+    if (!nav.crowd) return;
+    const Vector3 position = a.transform()->position();
+    const float speed = EffectiveSpeed(a, false, 0.f);
+    const dtCrowdAgentParams params = ParamsFor(a, speed);
+    const int index = nav.crowd->addAgent(&position.x, &params);
+    if (index < 0) {
+        if (!a.warnedFull_)
+            LogError("navmesh: crowd is full (" + std::to_string(nav.maxAgents) + " agents); " +
+                     a.gameObject()->name + " waits for a free place");
+        a.warnedFull_ = true;
+        return;
+    }
+    a.warnedFull_ = false;
+    a.crowdIndex_ = index;
+    a.applied_ = {speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance, a.avoidanceQuality};
+    const dtCrowdAgent* ag = nav.crowd->getAgent(index);
+    const bool onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
+    a.simPosition_ = onMesh ? V(ag->npos) : position;
+    if (onMesh && a.updatePosition) a.transform()->SetPosition(a.simPosition_);
+    a.written_ = a.updatePosition ? a.transform()->position() : position;
+    a.hasWritten_ = true;
+
+    if (!keepDestination || !a.hasDestination_) return;
+    dtPolyRef ref;
+    Vector3 target;
+    if (onMesh && nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) && Plan(nav, a, ref, target))
+        return;
+    ClearPath(a);
+}
+
+void NavAgentOps::Leave(NavMesh::Impl& nav, NavMeshAgent& a) {
+    if (a.crowdIndex_ >= 0 && nav.crowd) nav.crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    a.velocity_ = a.desiredVelocity_ = Vector3(0);
+}
+
+void NavAgentOps::Place(NavMesh::Impl& nav, NavMeshAgent& a, const Vector3& position, bool keepDestination) {
+    if (a.crowdIndex_ >= 0 && nav.crowd) nav.crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    // Join reads the transform; put it where the agent goes first.
+    a.transform()->SetPosition(position);
+    if (!keepDestination || !a.arrived_) {
+        Join(nav, a, keepDestination);
+        return;
+    }
+    // An agent that already arrived stays arrived where it was put.
+    const bool hasDestination = a.hasDestination_, hasPath = a.hasPath_, partial = a.partial_;
+    const Vector3 requested = a.requested_, target = a.target_;
+    Join(nav, a, false);
+    a.hasDestination_ = hasDestination;
+    a.hasPath_ = hasPath;
+    a.partial_ = partial;
+    a.arrived_ = true;
+    a.requested_ = requested;
+    a.target_ = target;
+    a.remaining_ = glm::length(target - a.simPosition_);
+}
+
+void NavAgentOps::ClearPath(NavMeshAgent& a) {
+    a.hasDestination_ = a.hasPath_ = a.partial_ = a.arrived_ = false;
+    a.remaining_ = 0;
+}
+
+void NavAgentOps::Detach(NavMeshAgent& a) {
+    a.nav_ = nullptr;
+    a.slot_ = a.crowdIndex_ = -1;
+    a.velocity_ = a.desiredVelocity_ = Vector3(0);
+}
+
+bool NavAgentOps::Plan(NavMesh::Impl& nav, NavMeshAgent& a, dtPolyRef targetRef, const Vector3& target) {
+    if (a.crowdIndex_ < 0 || !nav.crowd) return false;
+    dtCrowdAgent* ag = nav.crowd->getEditableAgent(a.crowdIndex_);
+    if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const Vector3 start = V(ag->npos);
+    int count = 0;
+    const dtStatus status = nav.query->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, &target.x,
+                                                &nav.filter, nav.path, &count, NavMesh::Impl::kMaxPath);
+    if (dtStatusFailed(status) || count == 0) return false;
+    // The search may stop short for want of room rather than of a way: then the crowd finishes
+    // the plan on its own as the agent walks (it replans towards targetRef).
+    const bool cutShort = dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
+    const bool partial = nav.path[count - 1] != targetRef;
+    Vector3 end = target;
+    if (partial) {
+        float closest[3];
+        if (dtStatusFailed(nav.query->closestPointOnPoly(nav.path[count - 1], &target.x, closest, nullptr)))
+            return false;
+        end = V(closest);
+    }
+
+    // Hand the finished plan to the crowd the way its own path queue does when a search
+    // completes, so the agent steers along it from this frame on.
+    ag->corridor.setCorridor(&end.x, nav.path, count);
+    ag->boundary.reset();
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->topologyOptTime = 0;
+    ag->ncorners = 0;
+    ag->partial = partial;
+    if (partial && cutShort) {
+        ag->targetRef = targetRef;
+        dtVcopy(ag->targetPos, &target.x);
+        a.target_ = target;
+        a.partial_ = false;
+    } else {
+        ag->targetRef = nav.path[count - 1];
+        dtVcopy(ag->targetPos, &end.x);
+        a.target_ = end;
+        a.partial_ = partial;
+    }
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    a.hasPath_ = true;
+    a.arrived_ = false;
+    a.remaining_ = nav.StraightPathLength(start, end, nav.path, count);
+    if (partial && cutShort) a.remaining_ += glm::length(target - end);
+    if (a.stopped_) nav.crowd->resetMoveTarget(a.crowdIndex_);
+    return true;
+}
+
+void NavAgentOps::BeforeUpdate(NavMesh::Impl& nav, NavMeshAgent& a) {
+    if (a.crowdIndex_ < 0) {
+        // Still waiting for room in a full crowd.
+        if (a.isActiveAndEnabled()) Join(nav, a, true);
+        if (a.crowdIndex_ < 0) return;
+    }
+    // Moved from outside (a script set the transform): take the agent there.
+    if (a.updatePosition && a.hasWritten_ && glm::length(a.transform()->position() - a.written_) > 1e-3f) {
+        Place(nav, a, a.transform()->position(), true);
+        if (a.crowdIndex_ < 0) return;
+    }
+    const bool moving = a.hasPath_ && !a.arrived_ && !a.stopped_;
+    const float speed = EffectiveSpeed(a, moving, a.remaining_);
+    const NavMeshAgent::AppliedParams now{speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance,
+                                          a.avoidanceQuality};
+    if (!(now == a.applied_)) {
+        const dtCrowdAgentParams params = ParamsFor(a, speed);
+        nav.crowd->updateAgentParameters(a.crowdIndex_, &params);
+        a.applied_ = now;
+    }
+}
+
+namespace {
+
+/// Remaining path length from the crowd's corner list; exact whenever the path's end is among
+/// the corners, which it always is close to the goal. Farther out the rest is measured along
+/// the corridor when the estimate comes near the stopping range.
+float RemainingDistance(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent& ag, const Vector3& target) {
+    const Vector3 pos = V(ag.npos);
+    if (ag.ncorners == 0) return glm::length(target - pos);
+    float length = 0;
+    Vector3 prev = pos;
+    for (int i = 0; i < ag.ncorners; ++i) {
+        const Vector3 c = V(&ag.cornerVerts[3 * i]);
+        length += glm::length(c - prev);
+        prev = c;
+    }
+    if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) return length;
+    length += glm::length(target - prev);
+    const float nearRange = a.stoppingDistance + BrakingDistance(a.speed, a.acceleration) + 1.f;
+    if (length <= nearRange)
+        length = nav.StraightPathLength(pos, target, ag.corridor.getPath(), ag.corridor.getPathCount());
+    return length;
+}
+
+}  // namespace
+
+bool NavAgentOps::BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& a, const dtCrowdAgent& ag) {
+    const Vector3 pos = V(ag.npos);
+    const float ownDistance = Distance2D(pos, a.target_);
+    for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent* nei = nav.crowd->getAgent(ag.neis[j].idx);
+        const auto* other = static_cast<const NavMeshAgent*>(nei->params.userData);
+        if (!other || other == &a || !other->hasArrived() || !other->hasPath()) continue;
+        const float reach = ag.params.radius + nei->params.radius;
+        if (glm::length(other->destination() - a.target_) > reach) continue;
+        const Vector3 otherPos = V(nei->npos);
+        if (Distance2D(pos, otherPos) > reach * (1.f + kContactSlack) + 0.02f) continue;
+        if (Distance2D(otherPos, a.target_) >= ownDistance) continue;
+        return true;
+    }
+    return false;
+}
+
+void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTime) {
+    if (a.crowdIndex_ < 0) return;
+    const dtCrowdAgent* ag = nav.crowd->getAgent(a.crowdIndex_);
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+        a.velocity_ = a.desiredVelocity_ = Vector3(0);
+        return;
+    }
+    a.simPosition_ = V(ag->npos);
+    a.velocity_ = V(ag->vel);
+    a.desiredVelocity_ = V(ag->dvel);
+
+    if (a.hasPath_ && !a.arrived_ && !a.stopped_) {
+        a.remaining_ = RemainingDistance(nav, a, *ag, a.target_);
+        if (a.remaining_ <= ArriveDistance(a) || BlockedByArrived(nav, a, *ag)) {
+            a.arrived_ = true;
+            nav.crowd->resetMoveTarget(a.crowdIndex_);
+        }
+    } else if (a.hasPath_ && a.arrived_) {
+        a.remaining_ = glm::length(a.target_ - a.simPosition_);
+    }
+
+    Transform* t = a.transform();
+    if (a.updatePosition) {
+        t->SetPosition(a.simPosition_);
+        a.written_ = t->position();
+    }
+    if (a.updateRotation) {
+        const Vector3 flat(a.velocity_.x, 0.f, a.velocity_.z);
+        if (glm::length(flat) > kTurnSpeedThreshold) {
+            const Quaternion goal = math::LookRotation(glm::normalize(flat));
+            t->SetRotation(RotateTowards(t->rotation(), goal, std::max(a.angularSpeed, 0.f) * deltaTime));
+        }
+    }
+}
+
+// ---- NavMeshAgent ----
+
+NavMeshAgent::~NavMeshAgent() {
+    if (nav_) nav_->Unregister(this);
+}
+
+void NavMeshAgent::OnEnable() {
+    if (!Engine::HasCurrent()) return;
+    nav_ = &Engine::Current().Service<NavMesh>();
+    nav_->Register(this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (nav_) nav_->Unregister(this);
+    nav_ = nullptr;
+    NavAgentOps::ClearPath(*this);
+    velocity_ = desiredVelocity_ = Vector3(0);
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    if (!nav_ || crowdIndex_ < 0) return false;
+    NavMesh::Impl& nav = *nav_->impl_;
+    dtCrowdAgent* ag = nav.crowd->getEditableAgent(crowdIndex_);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    dtPolyRef ref;
+    Vector3 onMesh;
+    if (!nav.Snap(target, NavMesh::Impl::kSnapExtents, ref, onMesh)) return false;
+
+    // A goal that moves a little (a chased target) slides the end of the current path.
+    if (hasPath_ && !arrived_ && !stopped_ && !partial_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        ag->targetRef == ag->corridor.getLastPoly() && glm::length(onMesh - target_) < kRetargetDistance &&
+        ag->corridor.moveTargetPosition(&onMesh.x, nav.query, &nav.filter)) {
+        const Vector3 moved = V(ag->corridor.getTarget());
+        if (Distance2D(moved, onMesh) < 0.01f) {
+            ag->targetRef = ag->corridor.getLastPoly();
+            dtVcopy(ag->targetPos, &onMesh.x);
+            requested_ = target_ = onMesh;
+            hasDestination_ = true;
+            remaining_ = nav.StraightPathLength(V(ag->npos), onMesh, ag->corridor.getPath(),
+                                                ag->corridor.getPathCount());
+            return true;
+        }
+    }
+    const bool hadDestination = hasDestination_;
+    const Vector3 previous = requested_;
+    requested_ = onMesh;
+    hasDestination_ = true;
+    if (NavAgentOps::Plan(nav, *this, ref, onMesh)) return true;
+    hasDestination_ = hadDestination;
+    requested_ = previous;
+    return false;
+}
+
+Vector3 NavMeshAgent::destination() const {
+    if (hasPath_) return target_;
+    if (hasDestination_) return requested_;
+    return nextPosition();
+}
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    if (!hasPath_) return NavMeshPathStatus::Invalid;
+    return partial_ ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+}
+
+void NavMeshAgent::ResetPath() {
+    NavAgentOps::ClearPath(*this);
+    if (nav_ && crowdIndex_ >= 0) nav_->impl_->crowd->resetMoveTarget(crowdIndex_);
+}
+
+void NavMeshAgent::SetStopped(bool value) {
+    if (stopped_ == value) return;
+    stopped_ = value;
+    if (!nav_ || crowdIndex_ < 0) return;
+    NavMesh::Impl& nav = *nav_->impl_;
+    if (value) {
+        nav.crowd->resetMoveTarget(crowdIndex_);
+        return;
+    }
+    if (!hasDestination_ || arrived_) return;
+    dtPolyRef ref;
+    Vector3 onMesh;
+    if (!nav.Snap(requested_, NavMesh::Impl::kSnapExtents, ref, onMesh) ||
+        !NavAgentOps::Plan(nav, *this, ref, onMesh))
+        NavAgentOps::ClearPath(*this);
+}
+
+Vector3 NavMeshAgent::nextPosition() const {
+    if (crowdIndex_ >= 0) return simPosition_;
+    return transform() ? transform()->position() : Vector3(0);
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    if (!nav_ || crowdIndex_ < 0) return false;
+    return nav_->impl_->crowd->getAgent(crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    if (!nav_ || crowdIndex_ < 0) {
+        if (isActiveAndEnabled() && nav_ && nav_->isBuilt()) {
+            // In a crowd that is full: it cannot stand anywhere yet.
+            return false;
+        }
+        transform()->SetPosition(position);
+        return true;
+    }
+    NavMesh::Impl& nav = *nav_->impl_;
+    dtPolyRef ref;
+    Vector3 onMesh;
+    if (!nav.Snap(position, nav.placementExtents, ref, onMesh)) return false;
+    NavAgentOps::ClearPath(*this);
+    NavAgentOps::Place(nav, *this, onMesh, false);
+    return crowdIndex_ >= 0;
+}
+
+void NavMeshAgent::Visit(FieldVisitor& v) {
+    GW_FIELD(v, speed);
+    GW_FIELD(v, acceleration);
+    GW_FIELD(v, angularSpeed);
+    GW_FIELD(v, stoppingDistance);
+    GW_FIELD(v, radius);
+    GW_FIELD(v, height);
+    GW_FIELD(v, obstacleAvoidance);
+    GW_FIELD(v, avoidanceQuality);
+    GW_FIELD(v, updatePosition);
+    GW_FIELD(v, updateRotation);
+}
+
+}  // namespace gw
