@@ -1,0 +1,53 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Screen.h"
+
+namespace gw {
+
+GW_REGISTER_COMPONENT(Canvas);
+GW_REGISTER_COMPONENT(CanvasGroup);
+
+void Canvas::Visit(FieldVisitor& v) {
+    GW_FIELD(v, sortOrder);
+    GW_FIELD(v, overrideSorting);
+    GW_FIELD(v, referenceResolution);
+    GW_FIELD(v, matchWidthOrHeight);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    return root;
+}
+
+float Canvas::scaleFactor() const {
+    if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
+    Vector2 screen = Screen::size();
+    float refW = std::max(1.f, referenceResolution.x);
+    float refH = std::max(1.f, referenceResolution.y);
+    // Blend in log space so a screen twice as wide and half as high keeps scale 1 at 0.5.
+    float logW = std::log2(screen.x / refW);
+    float logH = std::log2(screen.y / refH);
+    float match = math::Clamp01(matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Vector2 Canvas::size() const { return Screen::size() / scaleFactor(); }
+
+void CanvasGroup::Visit(FieldVisitor& v) {
+    GW_FIELD(v, alpha);
+    GW_FIELD(v, interactable);
+    GW_FIELD(v, blocksRaycasts);
+}
+
+}  // namespace gw

@@ -1,0 +1,182 @@
+#include "engine/ui/Pointer.h"
+
+#include "UISystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace gw::ui {
+
+namespace {
+
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
+/// A handler that may still receive events.
+PointerHandler* Live(const Ref<Component>& ref) {
+    Component* c = ref.Get();
+    return c && c->isActiveAndEnabled() ? AsHandler(c) : nullptr;
+}
+
+bool Tracks(const PointerState& st, const Component* c) {
+    for (const auto& r : st.trackers)
+        if (r.Get() == c) return true;
+    return false;
+}
+
+PointerEvent MakeEvent(int id, const PointerState& st, const Vector2& delta) {
+    PointerEvent e;
+    e.pointerId = id;
+    e.position = st.position;
+    e.delta = delta;
+    e.pressPosition = st.pressPosition;
+    return e;
+}
+
+/// Ends a pointer: every tracker gets the up; the press handler also the click when
+/// `allowClick` and the pointer was released over it.
+void Finish(int id, bool allowClick) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    auto it = ui->pointers.find(id);
+    if (it == ui->pointers.end() || !it->second.down) return;
+    PointerState st = it->second;
+    it->second.down = false;
+    it->second.press.Reset();
+    it->second.trackers.clear();
+    Component* upHandler = allowClick ? HandlerAt(st.position) : nullptr;
+    PointerEvent e = MakeEvent(id, st, Vector2(0));
+    for (const auto& t : st.trackers)
+        if (PointerHandler* h = Live(t)) h->OnPointerUp(e);
+    if (allowClick && upHandler && upHandler == st.press.Get())
+        if (PointerHandler* h = Live(st.press)) h->OnPointerClick(e);
+    // Fingers come and go; keep only the mouse's last position.
+    if (id != kMousePointer) {
+        auto again = ui->pointers.find(id);
+        if (again != ui->pointers.end() && !again->second.down) ui->pointers.erase(again);
+    }
+}
+
+}  // namespace
+
+void RaycastAll(const Vector2& p, std::vector<Graphic*>& hits) {
+    hits.clear();
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    CollectWidgets(ui->widgets);
+    for (auto it = ui->widgets.rbegin(); it != ui->widgets.rend(); ++it)
+        if (it->raycastTarget && it->Contains(p)) hits.push_back(it->graphic);
+}
+
+Graphic* RaycastAt(const Vector2& p) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return nullptr;
+    CollectWidgets(ui->widgets);
+    for (auto it = ui->widgets.rbegin(); it != ui->widgets.rend(); ++it)
+        if (it->raycastTarget && it->Contains(p)) return it->graphic;
+    return nullptr;
+}
+
+Component* HandlerFor(GameObject* object) {
+    if (!object) return nullptr;
+    for (Transform* t = object->transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (c->IsDestroyed() || !c->enabled()) continue;
+            if (AsHandler(c.get())) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+Component* HandlerAt(const Vector2& p) {
+    Graphic* g = RaycastAt(p);
+    return g ? HandlerFor(g->gameObject()) : nullptr;
+}
+
+bool PointerDown(const Vector2& p, int id) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return false;
+    if (ui->pointers[id].down) Finish(id, false);  // a lost up: end the old press quietly
+    Graphic* hit = RaycastAt(p);
+    Component* handler = hit ? HandlerFor(hit->gameObject()) : nullptr;
+    PointerState& st = ui->pointers[id];
+    st.down = true;
+    st.position = p;
+    st.pressPosition = p;
+    st.press = Ref<Component>(handler);
+    st.trackers.clear();
+    if (handler) st.trackers.emplace_back(handler);
+    PointerEvent e = MakeEvent(id, st, Vector2(0));
+    if (PointerHandler* h = AsHandler(handler)) h->OnPointerDown(e);
+    return hit != nullptr;
+}
+
+void PointerMove(const Vector2& p, int id) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    PointerState& st = ui->pointers[id];
+    Vector2 delta = p - st.position;
+    st.position = p;
+    if (!st.down) return;
+
+    // Swipe-in: a handler that accepts pointers arriving from elsewhere takes this one too.
+    Component* under = HandlerAt(p);
+    PointerState& cur = ui->pointers[id];
+    Ref<Component> swiped;
+    if (under && !Tracks(cur, under) && !IsHeldByPointer(under))
+        if (PointerHandler* h = AsHandler(under); h && h->AcceptsSwipeIn()) {
+            swiped = Ref<Component>(under);
+            cur.trackers.push_back(swiped);
+            PointerEvent e = MakeEvent(id, cur, Vector2(0));
+            e.swipedIn = true;
+            h->OnPointerDown(e);
+        }
+
+    auto it = ui->pointers.find(id);
+    if (it == ui->pointers.end() || !it->second.down) return;
+    std::vector<Ref<Component>> trackers = it->second.trackers;
+    PointerEvent e = MakeEvent(id, it->second, delta);
+    for (const auto& t : trackers) {
+        if (swiped && t.Get() == swiped.Get()) continue;  // it just got its down at this point
+        if (PointerHandler* h = Live(t)) h->OnDrag(e);
+    }
+}
+
+void PointerUp(const Vector2& p, int id) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    auto it = ui->pointers.find(id);
+    if (it == ui->pointers.end() || !it->second.down) return;
+    if (p != it->second.position) PointerMove(p, id);
+    Finish(id, true);
+}
+
+void ReleaseAllPointers() {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    std::vector<int> ids;
+    for (auto& [id, st] : ui->pointers)
+        if (st.down) ids.push_back(id);
+    for (int id : ids) Finish(id, false);
+}
+
+bool IsPointerDown(int id) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return false;
+    auto it = ui->pointers.find(id);
+    return it != ui->pointers.end() && it->second.down;
+}
+
+bool IsPointerOverUI(int id) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return false;
+    auto it = ui->pointers.find(id);
+    return it != ui->pointers.end() && RaycastAt(it->second.position) != nullptr;
+}
+
+bool IsHeldByPointer(const Component* handler) {
+    UISystem* ui = UISystem::Current();
+    if (!ui || !handler) return false;
+    for (auto& [id, st] : ui->pointers)
+        if (st.down && Tracks(st, handler)) return true;
+    return false;
+}
+
+}  // namespace gw::ui

@@ -1,0 +1,191 @@
+#include "engine/ui/WidgetTree.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace gw::ui {
+
+bool WidgetView::Contains(const Vector2& p) const {
+    if (std::fabs(glm::determinant(localToScreen)) < 1e-12f) return false;
+    Vector2 l = Apply(glm::inverse(localToScreen), p);
+    return l.x >= localRect.xMin() && l.x <= localRect.xMax() && l.y >= localRect.yMin() &&
+           l.y <= localRect.yMax();
+}
+
+namespace {
+
+Canvas* EnabledCanvas(GameObject* go) {
+    Canvas* c = go->GetComponent<Canvas>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+/// Root canvases of a subtree (not descending into a canvas), in scene order.
+void FindRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
+    if (go->IsDestroyed() || !go->activeSelf()) return;
+    if (Canvas* c = EnabledCanvas(go)) {
+        out.push_back(c);
+        return;
+    }
+    for (Transform* child : go->transform()->children()) FindRootCanvases(child->gameObject(), out);
+}
+
+void RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    std::vector<GameObject*> roots;
+    for (Scene* scene : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()}) {
+        if (!scene) continue;
+        roots.clear();
+        scene->GetRootObjects(roots);
+        for (GameObject* r : roots) FindRootCanvases(r, out);
+    }
+}
+
+/// What a subtree inherits from above.
+struct Inherited {
+    Frame frame;
+    float alpha = 1.f;
+    bool interactable = true;
+    bool blocks = true;
+    int depth = 0;
+};
+
+struct Unit {
+    Canvas* canvas;
+    GameObject* top;
+    Inherited state;
+    int sortOrder;
+    int sequence;
+    std::size_t begin = 0, end = 0;
+};
+
+class Collector {
+public:
+    explicit Collector(std::vector<WidgetView>& out) : out_(out) {}
+
+    void Run() {
+        std::vector<Canvas*> roots;
+        RootCanvases(roots);
+        for (Canvas* c : roots) {
+            Inherited top;
+            top.frame = CanvasFrame(*c);
+            units_.push_back({c, c->gameObject(), top, c->sortOrder, static_cast<int>(units_.size())});
+        }
+        // Units found while walking (nested canvases that sort themselves) are appended.
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            units_[i].begin = out_.size();
+            Unit u = units_[i];
+            Walk(u.canvas, u.top, u.state, /*isUnitTop=*/true);
+            units_[i].end = out_.size();
+        }
+        Order();
+    }
+
+private:
+    void Walk(Canvas* canvas, GameObject* go, Inherited in, bool isUnitTop) {
+        if (go->IsDestroyed() || !go->activeSelf()) return;
+        if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            if (g->alpha <= 0.f) return;
+            in.alpha *= g->alpha;
+            in.interactable = in.interactable && g->interactable;
+            in.blocks = in.blocks && g->blocksRaycasts;
+        }
+        WidgetView v;
+        v.object = go;
+        v.canvas = canvas;
+        v.rectTransform = go->GetComponent<RectTransform>();
+        if (!(isUnitTop && canvas->gameObject() == go && canvas->isRootCanvas()) && v.rectTransform)
+            in.frame = ChildFrame(in.frame, *v.rectTransform);
+        v.localToScreen = in.frame.toScreen;
+        v.localRect = in.frame.rect;
+        const Rect& r = v.localRect;
+        v.corners = {Apply(v.localToScreen, {r.xMin(), r.yMin()}), Apply(v.localToScreen, {r.xMin(), r.yMax()}),
+                     Apply(v.localToScreen, {r.xMax(), r.yMax()}), Apply(v.localToScreen, {r.xMax(), r.yMin()})};
+        Vector2 lo = v.corners[0], hi = v.corners[0];
+        for (const Vector2& p : v.corners) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        v.screenRect = Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+        v.pixelScale = std::sqrt(std::fabs(glm::determinant(glm::mat2(v.localToScreen))));
+        v.alpha = in.alpha;
+        v.groupsInteractable = in.interactable;
+        v.groupsBlockRaycasts = in.blocks;
+        v.graphic = go->GetComponent<Graphic>();
+        v.raycastTarget = v.graphic && v.graphic->enabled() && v.graphic->raycastTarget && in.blocks;
+        v.depth = in.depth;
+        out_.push_back(v);
+
+        Inherited child = in;
+        child.depth = in.depth + 1;
+        for (Transform* t : go->transform()->children()) {
+            GameObject* c = t->gameObject();
+            if (Canvas* nested = EnabledCanvas(c); nested && nested->overrideSorting) {
+                if (c->IsDestroyed() || !c->activeSelf()) continue;
+                units_.push_back({nested, c, child, nested->sortOrder, static_cast<int>(units_.size())});
+                continue;
+            }
+            Walk(canvas, c, child, false);
+        }
+    }
+
+    /// Units in sort order (stable), each unit's widgets kept together.
+    void Order() {
+        bool sorted = std::is_sorted(units_.begin(), units_.end(), [](const Unit& a, const Unit& b) {
+            return a.sortOrder < b.sortOrder;
+        });
+        // Units were walked in discovery order; widgets are contiguous per unit in that order.
+        bool contiguous = true;
+        for (std::size_t i = 1; i < units_.size(); ++i)
+            if (units_[i].begin != units_[i - 1].end) contiguous = false;
+        if (sorted && contiguous) return;
+        std::vector<Unit> order = units_;
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Unit& a, const Unit& b) { return a.sortOrder < b.sortOrder; });
+        std::vector<WidgetView> result;
+        result.reserve(out_.size());
+        for (const Unit& u : order)
+            result.insert(result.end(), out_.begin() + static_cast<std::ptrdiff_t>(u.begin),
+                          out_.begin() + static_cast<std::ptrdiff_t>(u.end));
+        out_.swap(result);
+    }
+
+    std::vector<WidgetView>& out_;
+    std::vector<Unit> units_;
+};
+
+void RebuildUnder(GameObject* go) {
+    if (go->IsDestroyed() || !go->activeSelf()) return;
+    std::vector<LayoutGroup*> groups;
+    go->GetComponents(groups);
+    for (LayoutGroup* g : groups)
+        if (g->enabled()) g->Rebuild();
+    for (Transform* t : go->transform()->children()) RebuildUnder(t->gameObject());
+}
+
+}  // namespace
+
+void CollectWidgets(std::vector<WidgetView>& out) {
+    out.clear();
+    RebuildLayouts();
+    Collector(out).Run();
+}
+
+void RebuildLayouts() {
+    std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    for (Canvas* c : roots) RebuildUnder(c->gameObject());
+}
+
+void CollectCanvases(std::vector<Canvas*>& out) {
+    RootCanvases(out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+}  // namespace gw::ui
