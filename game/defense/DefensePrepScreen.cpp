@@ -1,0 +1,10 @@
+#include "game/defense/DefensePrepScreen.h"
+
+namespace gw {
+
+// Filled in with the defense screens work.
+void DefensePrepScreen::SetVisible(bool) {}
+
+GW_REGISTER_COMPONENT(DefensePrepScreen);
+
+}  // namespace gw
