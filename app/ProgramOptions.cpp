@@ -31,7 +31,7 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
                  kProgramName};
     cli.set_version_flag("--version", std::string(kProgramName) + " " + kProgramVersion);
     std::string size;
-    std::uint64_t seed = 0;
+    std::string seedText;
     cli.add_flag("--headless", o.headless, "No window, no audio device, no GPU; fixed frame time");
     cli.add_option("--script", o.script,
                    "With --headless: run automation commands from FILE (- for stdin), then exit")
@@ -43,8 +43,7 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
         ->check(CLI::Range(1, 100000));
     cli.add_option("--data-dir", o.dataDir, "Where Save.txt and the preferences file live")
         ->type_name("DIR");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seeds the game's random generator")
-                        ->type_name("N");
+    cli.add_option("--seed", seedText, "Seeds the game's random generator")->type_name("N");
     cli.add_option("--dt", o.frameTime, "Headless frame time in seconds (default 1/60)")
         ->type_name("S")
         ->check(CLI::Range(0.0001, 1.0));
@@ -57,6 +56,14 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
 
     try {
         cli.parse(argc, argv);
+        if (!seedText.empty()) {
+            std::uint64_t seed = 0;
+            auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+            if (ec != std::errc() || end != seedText.data() + seedText.size())
+                throw CLI::ValidationError("--seed", "expected a whole number from 0 up, got '" +
+                                                         seedText + "'");
+            o.seed = seed;
+        }
         if (!std::isfinite(o.frameTime))
             throw CLI::ValidationError("--dt", "must be a number of seconds");
         if (!size.empty() && !ParseSize(size, o.width, o.height))
@@ -84,7 +91,6 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
         outcome.exitCode = 2;
         return outcome;
     }
-    if (seedOpt->count() > 0) o.seed = seed;
     outcome.run = true;
     return outcome;
 }
