@@ -81,10 +81,6 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
             script = &scriptFile;
         }
     }
-    if (!options.headless && !WindowedLoop::Available()) {
-        err << kProgramName << ": " << WindowedLoop::UnavailableReason() << "\n";
-        return 1;
-    }
 
     EngineConfig config;
     config.seed = ChooseSeed(options);
@@ -109,7 +105,7 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
             }
         } else {
             WindowedLoop loop(engine, options);
-            status = loop.Run();
+            status = loop.Run(err);
         }
         if (!engine.failure().empty()) {
             err << kProgramName << ": " << engine.failure() << "\n";

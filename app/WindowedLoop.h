@@ -1,6 +1,6 @@
 #pragma once
 // The loop of a run with a window: real frame times, device input, drawing.
-#include <string>
+#include <ostream>
 
 #include "app/ProgramOptions.h"
 
@@ -12,13 +12,11 @@ namespace gw::app {
 
 class WindowedLoop {
 public:
-    /// False when this build cannot open a window; UnavailableReason says why.
-    static bool Available();
-    static std::string UnavailableReason();
-
-    WindowedLoop(Engine& engine, const ProgramOptions& options);
-    /// Runs until the window closes or the game quits; the exit status.
-    int Run();
+    WindowedLoop(Engine& engine, const ProgramOptions& options) : engine_(engine), options_(options) {}
+    /// Opens the window and runs until it closes or the game quits; the exit status (1 when
+    /// no window could be opened, with the reason on `err`). The window is closed on return,
+    /// before the engine goes.
+    int Run(std::ostream& err);
 
 private:
     Engine& engine_;
