@@ -53,9 +53,13 @@ TEST_F(PathsTest, OverrideIsCreatedOnFirstUseAndClearsBackToDefault) {
 }
 
 TEST_F(PathsTest, RelativeOverrideIsTakenFromTheWorkingDirectory) {
+    const fs::path saved = fs::current_path();
+    const fs::path work = FreshDir("paths-cwd");
+    fs::current_path(work);
     Paths::SetDataDir("some/rel");
-    EXPECT_EQ(Paths::DataDir().parent_path(), fs::current_path() / "some");
-    fs::remove_all(fs::current_path() / "some");
+    fs::current_path(saved);  // the override was fixed when it was set
+    EXPECT_EQ(Paths::DataDir(), work / "some" / "rel");
+    EXPECT_TRUE(fs::is_directory(work / "some" / "rel"));
 }
 
 TEST_F(PathsTest, EnsureDataDirReportsADirThatCannotBeMade) {
