@@ -242,6 +242,10 @@ ClickResult SliderTo(Slider* slider, float value, const std::string& name) {
 
 }  // namespace
 
+bool IsShown(const GameObject* object) {
+    return object && !object->IsDestroyed() && HiddenReason(const_cast<GameObject*>(object)).empty();
+}
+
 ClickResult CheckReach(GameObject* object) {
     Vector2 point;
     return Named(Reach(object, point), Describe(object));

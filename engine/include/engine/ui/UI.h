@@ -53,6 +53,10 @@ struct ClickResult {
     explicit operator bool() const { return ok(); }
 };
 
+/// Active, on an enabled canvas, and every canvas group above it (and its own) has alpha
+/// above 0 and blocks raycasts. Says nothing about overlays.
+bool IsShown(const GameObject* object);
+
 /// Whether a click could reach the object (interactable or not): error None, Missing,
 /// Hidden or Blocked. Changes nothing.
 ClickResult CheckReach(GameObject* object);

@@ -1,0 +1,70 @@
+#pragma once
+// What the game reads: buttons and axes by binding name, keys, the mouse, the controller.
+// Every read returns the state fixed at the start of the current frame, so all components see
+// the same values within a frame. Unknown names read as released and 0.
+//
+// A binding's button is held when any of its sources holds it (keys, mouse buttons,
+// controller, touch controls named after it, the scripted source); it is pressed this frame
+// when it is held now and was not on the previous frame, released this frame the other way
+// round. An axis reads the source with the largest magnitude: its keys (smoothed in GetAxis,
+// -1/0/1 in GetAxisRaw), mouse movement, a controller axis, touch controls and scripted values.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/KeyCode.h"
+
+namespace gw {
+
+class Object;
+class InputSource;
+class ScriptedInput;
+
+class Input {
+public:
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name);
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    /// Screen pixels, y down (the pointer's last position).
+    static Vector2 mousePosition();
+    /// Mouse movement during the last frame, screen pixels, y down.
+    static Vector2 mouseDelta();
+    static float mouseScrollDelta();
+    /// 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+
+    static float GetGamepadAxis(GamepadAxis axis);
+    static bool GetGamepadButton(GamepadButton button);
+
+    /// Fingers on the screen now.
+    static int touchCount();
+
+    // Bindings. A binding replaces an earlier one of the same name.
+    static void BindButton(const ButtonBinding& binding);
+    static void BindAxis(const AxisBinding& binding);
+    /// Removes every binding, the default axes too.
+    static void ClearBindings();
+    /// Adds the bindings of a JSON document (see InputBindings.h); nothing changes on error.
+    static bool LoadBindings(const Json& doc, std::string& error);
+    /// Bound here, driven by a registered source (a touch control) or a key name.
+    static bool IsKnownBinding(std::string_view name);
+
+    /// The automation source.
+    static ScriptedInput& Scripted();
+    /// Adds a source; with an owner it is dropped once the owner is destroyed.
+    static void AddSource(InputSource* source, Object* owner = nullptr);
+    static void RemoveSource(InputSource* source);
+};
+
+}  // namespace gw

@@ -1,0 +1,98 @@
+#include "engine/input/Input.h"
+
+#include "InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace gw {
+
+using input::InputSystem;
+
+namespace {
+
+bool Down(const ButtonFrame& f) { return f.held && !f.wasHeld; }
+bool Up(const ButtonFrame& f) { return !f.held && f.wasHeld; }
+
+const ButtonState* Mouse(int button) {
+    if (button < 0 || button >= input::kMouseButtonCount) return nullptr;
+    return &InputSystem::Get().mouseButtons[static_cast<std::size_t>(button)];
+}
+
+}  // namespace
+
+float Input::GetAxis(std::string_view name) { return InputSystem::Get().AxisValue(name, false); }
+float Input::GetAxisRaw(std::string_view name) { return InputSystem::Get().AxisValue(name, true); }
+bool Input::GetButton(std::string_view name) { return InputSystem::Get().BindingFrame(name).held; }
+bool Input::GetButtonDown(std::string_view name) { return Down(InputSystem::Get().BindingFrame(name)); }
+bool Input::GetButtonUp(std::string_view name) { return Up(InputSystem::Get().BindingFrame(name)); }
+
+bool Input::GetKey(KeyCode key) { return InputSystem::Get().KeyFrame(key).held; }
+bool Input::GetKeyDown(KeyCode key) { return Down(InputSystem::Get().KeyFrame(key)); }
+bool Input::GetKeyUp(KeyCode key) { return Up(InputSystem::Get().KeyFrame(key)); }
+
+Vector2 Input::mousePosition() { return InputSystem::Get().mousePosition; }
+Vector2 Input::mouseDelta() { return InputSystem::Get().mouseDelta; }
+float Input::mouseScrollDelta() { return InputSystem::Get().wheel; }
+bool Input::GetMouseButton(int button) {
+    const ButtonState* b = Mouse(button);
+    return b && b->held();
+}
+bool Input::GetMouseButtonDown(int button) {
+    const ButtonState* b = Mouse(button);
+    return b && b->down();
+}
+bool Input::GetMouseButtonUp(int button) {
+    const ButtonState* b = Mouse(button);
+    return b && b->up();
+}
+
+float Input::GetGamepadAxis(GamepadAxis axis) {
+    auto i = static_cast<std::size_t>(axis);
+    auto& s = InputSystem::Get();
+    return i < s.padAxes.size() ? s.padAxes[i] : 0.f;
+}
+
+bool Input::GetGamepadButton(GamepadButton button) {
+    auto i = static_cast<std::size_t>(button);
+    auto& s = InputSystem::Get();
+    return i < s.padButtons.size() && s.padButtons[i].held();
+}
+
+int Input::touchCount() { return static_cast<int>(InputSystem::Get().fingers.size()); }
+
+void Input::BindButton(const ButtonBinding& binding) { InputSystem::Get().buttons[binding.name] = binding; }
+
+void Input::BindAxis(const AxisBinding& binding) {
+    InputSystem::Get().axes[binding.name] = InputSystem::AxisState{binding, 0.f};
+}
+
+void Input::ClearBindings() {
+    auto& s = InputSystem::Get();
+    s.buttons.clear();
+    s.axes.clear();
+}
+
+bool Input::LoadBindings(const Json& doc, std::string& error) {
+    std::vector<ButtonBinding> buttons;
+    std::vector<AxisBinding> axes;
+    if (!ParseBindings(doc, buttons, axes, error)) return false;
+    for (const auto& b : buttons) BindButton(b);
+    for (const auto& a : axes) BindAxis(a);
+    return true;
+}
+
+bool Input::IsKnownBinding(std::string_view name) {
+    auto& s = InputSystem::Get();
+    if (s.buttons.count(name) || s.axes.count(name)) return true;
+    if (auto k = KeyCodeFromName(name); k && *k != KeyCode::None) return true;
+    return s.DrivenBySource(name);
+}
+
+ScriptedInput& Input::Scripted() { return InputSystem::Get().scripted; }
+
+void Input::AddSource(InputSource* source, Object* owner) { InputSystem::Get().AddSource(source, owner); }
+
+void Input::RemoveSource(InputSource* source) {
+    if (auto* s = InputSystem::Find()) s->RemoveSource(source);
+}
+
+}  // namespace gw
