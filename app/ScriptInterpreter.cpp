@@ -292,7 +292,8 @@ Result ScriptInterpreter::Press(const ScriptLine& line, std::size_t first) {
     if (!r.ok) return r;
     // The press is seen during the next frame; let that frame run.
     if (!StepFrame() && !engine_.failure().empty()) return EngineFailure();
-    return Result::Ok({{"time", Time::time()}});
+    r.value["time"] = Time::time();
+    return r;
 }
 
 Result ScriptInterpreter::Hold(const ScriptLine& line, std::size_t first) {
@@ -300,12 +301,12 @@ Result ScriptInterpreter::Hold(const ScriptLine& line, std::size_t first) {
     const std::size_t last = line.words.size() - 1;
     double seconds = NumberArg(line, last, "SECONDS");
     if (seconds < 0) Bad("SECONDS must not be negative");
-    const std::string binding = line.Name(first + 1, last - 1);
-    Result r = HoldBinding(binding);
+    Result r = HoldBinding(line.Name(first + 1, last - 1), static_cast<float>(seconds));
     if (!r.ok) return r;
+    // Held from the next frame for the whole time; released on the frame after.
     Advance(std::max(seconds, static_cast<double>(frameTime_)));
-    ReleaseBinding(binding);
-    return Result::Ok({{"time", Time::time()}});
+    r.value["time"] = Time::time();
+    return r;
 }
 
 Result ScriptInterpreter::Axis(const ScriptLine& line, std::size_t first) {

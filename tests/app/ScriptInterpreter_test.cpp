@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,20 @@ using namespace gw;
 using namespace gw::app;
 
 namespace {
+
+// Counts what the game would see of the "Jump" button and the horizontal axis.
+class InputProbe final : public Component {
+    GW_COMPONENT(InputProbe)
+public:
+    int downs = 0, heldFrames = 0, ups = 0;
+    float horizontal = 0;
+    void Update() override {
+        downs += Input::GetButtonDown("Jump");
+        heldFrames += Input::GetButton("Jump");
+        ups += Input::GetButtonUp("Jump");
+        horizontal = Input::GetAxisRaw("Horizontal");
+    }
+};
 
 // A headless engine with an interpreter on it, and a few test queries and commands.
 struct InterpreterTest : ::testing::Test {
@@ -306,4 +321,40 @@ TEST_F(InterpreterTest, UiCommandsUseTheControlsAsAFingerWould) {
     EXPECT_TRUE(Ok("until visible:Screen/panel/hiddenButton == true 1"));
     EXPECT_TRUE(Ok("click Screen/panel/hiddenButton"));
     EXPECT_EQ(hiddenClicks, 1);
+}
+
+TEST_F(InterpreterTest, InputCommandsDriveBindingsFrameByFrame) {
+    ButtonBinding jump;
+    jump.name = "Jump";
+    jump.keys = {KeyCode::Space};
+    Input::BindButton(jump);
+    InputProbe* probe = CreateObject("Probe")->AddComponent<InputProbe>();
+    loop.StepFrame();
+
+    Json reply = Exec("press Jump");
+    EXPECT_EQ(reply["ok"], true);
+    EXPECT_EQ(reply["known"], true);
+    EXPECT_EQ(probe->downs, 1) << "the press is seen within the command";
+    EXPECT_EQ(probe->heldFrames, 1);
+    Exec("step 0.2");
+    EXPECT_EQ(probe->ups, 1);
+    EXPECT_EQ(probe->heldFrames, 1) << "a press lasts one frame";
+
+    EXPECT_TRUE(Ok("hold Jump 0.5"));
+    EXPECT_EQ(probe->downs, 2);
+    EXPECT_EQ(probe->heldFrames, 1 + 10) << "0.5 s of 0.05 s frames";
+    Exec("step 0.2");
+    EXPECT_EQ(probe->ups, 2);
+    EXPECT_EQ(probe->heldFrames, 11);
+
+    EXPECT_TRUE(Ok("axis Horizontal -0.5"));
+    Exec("step 0.05");
+    EXPECT_FLOAT_EQ(probe->horizontal, -0.5f);
+    Exec("step 1");
+    EXPECT_FLOAT_EQ(probe->horizontal, -0.5f) << "an axis keeps its value";
+    Exec("axis Horizontal 0");
+    Exec("step 0.05");
+    EXPECT_FLOAT_EQ(probe->horizontal, 0.f);
+
+    EXPECT_EQ(Exec("press Jmup")["known"], false) << "a misspelt name shows in the reply";
 }
