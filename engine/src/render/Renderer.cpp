@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneEnvironment.h"
+#include "engine/ui/Screen.h"
 #include "render/RenderDevice.h"
 
 namespace gw {
@@ -25,9 +26,14 @@ Renderer* Renderer::Find() {
     return Engine::Current().FindService<Renderer>();
 }
 
-void Renderer::SetScreenSize(int width, int height) {
-    info_.screenWidth = std::max(1, width);
-    info_.screenHeight = std::max(1, height);
+void Renderer::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+int Renderer::screenWidth() const { return Screen::width(); }
+int Renderer::screenHeight() const { return Screen::height(); }
+
+const DeviceInfo& Renderer::deviceInfo() const {
+    info_.screenWidth = Screen::width();
+    info_.screenHeight = Screen::height();
+    return info_;
 }
 
 void Renderer::SetDisplaySize(int width, int height) {
@@ -40,8 +46,8 @@ void Renderer::SetRenderResolution(int width, int height) {
     renderHeight_ = std::max(0, height);
 }
 
-int Renderer::renderWidth() const { return renderWidth_ > 0 && renderHeight_ > 0 ? renderWidth_ : info_.screenWidth; }
-int Renderer::renderHeight() const { return renderWidth_ > 0 && renderHeight_ > 0 ? renderHeight_ : info_.screenHeight; }
+int Renderer::renderWidth() const { return renderWidth_ > 0 && renderHeight_ > 0 ? renderWidth_ : screenWidth(); }
+int Renderer::renderHeight() const { return renderWidth_ > 0 && renderHeight_ > 0 ? renderHeight_ : screenHeight(); }
 
 void Renderer::Register(Camera* c) { cameras_.emplace_back(c); }
 void Renderer::Register(Light* l) { lights_.emplace_back(l); }
@@ -115,7 +121,7 @@ void Renderer::RenderCamera(Camera& camera) {
 void Renderer::RenderFrame() {
     if (!device_) return;
     stats_ = {};
-    device_->BeginFrame(info_.screenWidth, info_.screenHeight, renderWidth(), renderHeight());
+    device_->BeginFrame(screenWidth(), screenHeight(), renderWidth(), renderHeight());
     std::vector<Camera*> cams;
     GetCameras(cams);
     // Targets first, so a screen camera may show what another camera drew this frame.
@@ -139,7 +145,7 @@ void Renderer::RenderFrame() {
     if (!screenshots_.empty()) {
         auto requests = std::move(screenshots_);
         screenshots_.clear();
-        Texture2D shot(info_.screenWidth, info_.screenHeight);
+        Texture2D shot(screenWidth(), screenHeight());
         bool read = device_->ReadScreen(shot);
         for (auto& req : requests) {
             bool ok = read && shot.SavePng(req.path);
@@ -166,7 +172,7 @@ void Renderer::RequestScreenshot(std::string path, std::function<void(bool)> don
 }
 
 std::shared_ptr<Texture2D> Renderer::CaptureScreen() {
-    auto t = Texture2D::Create(info_.screenWidth, info_.screenHeight);
+    auto t = Texture2D::Create(screenWidth(), screenHeight());
     if (device_) device_->ReadScreen(*t);
     t->Apply();
     return t;

@@ -37,7 +37,7 @@ struct DeviceInfo {
     std::string deviceModel = "PC";
     bool isMobilePlatform = false;
     /// The window's drawable size.
-    int screenWidth = 1280, screenHeight = 720;
+    int screenWidth = 1920, screenHeight = 1080;
     /// The desktop display the window is on.
     int displayWidth = 1280, displayHeight = 720;
 };
@@ -65,11 +65,11 @@ public:
 
     /// True while a window's GPU device is attached.
     bool hasDevice() const { return device_ != nullptr; }
-    const DeviceInfo& deviceInfo() const { return info_; }
+    const DeviceInfo& deviceInfo() const;
 
-    int screenWidth() const { return info_.screenWidth; }
-    int screenHeight() const { return info_.screenHeight; }
-    /// The window reports its size here; headless runs may set one for layout (default 1280x720).
+    /// The screen size (the UI's Screen): the window's drawable, 1920 x 1080 headless unless set.
+    int screenWidth() const;
+    int screenHeight() const;
     void SetScreenSize(int width, int height);
     void SetDisplaySize(int width, int height);
 
@@ -133,7 +133,7 @@ private:
     template <class T>
     static void Collect(std::vector<Ref<T>>& list, std::vector<T*>& out);
 
-    DeviceInfo info_;
+    mutable DeviceInfo info_;
     int renderWidth_ = 0, renderHeight_ = 0;
     FrameStats stats_;
     std::unique_ptr<RenderDevice> device_;

@@ -1,0 +1,265 @@
+#include "render/GlShaders.h"
+
+#include "engine/render/Material.h"
+
+namespace gw::render::glsl {
+
+std::string SurfaceVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vObjPos;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUV = aUV;
+    vColor = aColor;
+    vObjPos = aPos;
+    vShadowPos = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+}
+
+std::string SurfaceFragment() {
+    std::string s = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vObjPos;
+in vec4 vShadowPos;
+out vec4 fragColor;
+
+uniform int uMode;              // 0 lit, 1 simple lit, 2 unlit
+uniform vec4 uBaseColor;
+uniform sampler2D uBaseMap;
+uniform vec4 uBaseMapST;        // xy scale, zw offset
+uniform vec4 uEyeColor;
+uniform int uOverlayCount;
+uniform vec4 uOverlayST[8];
+uniform sampler2D uOverlay0, uOverlay1, uOverlay2, uOverlay3, uOverlay4, uOverlay5, uOverlay6, uOverlay7;
+uniform vec4 uEmission;         // rgb, a: on
+uniform vec4 uSpotPos;          // xyz position, w radius (0: off)
+uniform vec4 uSpotColor;        // rgb colour, a falloff
+uniform float uDissolve;
+uniform float uCutoff;
+uniform int uTransparent;
+
+uniform vec3 uSunDir;           // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLocalCount;
+uniform vec4 uLocalPos[8];      // xyz, w range
+uniform vec4 uLocalColor[8];    // rgb * intensity
+uniform vec4 uLocalSpot[8];     // xyz direction the light shines, w cos(outer half angle); w < -1: point
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform vec3 uCameraPos;
+uniform int uFogMode;           // 0 off, 1 linear, 2 exponential
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;        // start, end, density
+
+vec4 overlay(vec4 base, sampler2D tex, vec4 st) {
+    vec4 o = texture(tex, vUV * st.xy + st.zw);
+    return vec4(mix(base.rgb, o.rgb, o.a), base.a);
+}
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.1, 0.17, 0.13));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+
+float shadowFactor(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, uSunDir), 0.0, 1.0);
+    p.z -= 0.0015 + 0.004 * slope;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+    return sum / 9.0;
+}
+
+void main() {
+    float edge = 0.0;
+    if (uDissolve > 0.0) {
+        float n = noise(vObjPos * 9.0) * 0.7 + noise(vObjPos * 23.0) * 0.3;
+        if (n < uDissolve * 1.02) discard;
+        edge = 1.0 - smoothstep(0.0, 0.06, n - uDissolve);
+    }
+    vec4 albedo = uBaseColor * vColor * texture(uBaseMap, vUV * uBaseMapST.xy + uBaseMapST.zw);
+    albedo.rgb *= uEyeColor.rgb;
+)";
+    for (int i = 0; i < Material::kMaxOverlays; ++i) {
+        std::string k = std::to_string(i);
+        s += "    if (uOverlayCount > " + k + ") albedo = overlay(albedo, uOverlay" + k + ", uOverlayST[" + k + "]);\n";
+    }
+    s += R"(
+    if (albedo.a < uCutoff) discard;
+    vec3 color;
+    if (uMode == 2) {
+        color = albedo.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float hemi = 0.8 + 0.2 * n.y;
+        vec3 light = uAmbient * hemi;
+        float sun = max(dot(n, uSunDir), 0.0);
+        if (sun > 0.0) light += uSunColor * sun * shadowFactor(n);
+        if (uMode == 0) {
+            for (int i = 0; i < 8; ++i) {
+                if (i >= uLocalCount) break;
+                vec3 toLight = uLocalPos[i].xyz - vWorldPos;
+                float dist = length(toLight);
+                vec3 l = toLight / max(dist, 1e-4);
+                float range = uLocalPos[i].w;
+                float r = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+                float atten = r * r;
+                if (uLocalSpot[i].w >= -1.0) {
+                    float cd = dot(-l, normalize(uLocalSpot[i].xyz));
+                    float outer = uLocalSpot[i].w;
+                    float inner = mix(outer, 1.0, 0.25);
+                    atten *= smoothstep(outer, inner, cd);
+                }
+                light += uLocalColor[i].rgb * max(dot(n, l), 0.0) * atten;
+            }
+        }
+        if (uSpotPos.w > 0.0) {
+            float d = distance(vWorldPos, uSpotPos.xyz);
+            light += uSpotColor.rgb * pow(clamp(1.0 - d / uSpotPos.w, 0.0, 1.0), max(uSpotColor.a, 0.01));
+        }
+        color = albedo.rgb * light;
+    }
+    if (uEmission.a > 0.0) color += uEmission.rgb;
+    color += vec3(0.55, 0.35, 1.0) * edge * 2.0;
+    if (uFogMode != 0) {
+        float d = distance(vWorldPos, uCameraPos);
+        float f = uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0)
+                                : exp(-uFogParams.z * d);
+        color = mix(uFogColor.rgb, color, f);
+    }
+    fragColor = vec4(color, uTransparent != 0 ? albedo.a : 1.0);
+}
+)";
+    return s;
+}
+
+std::string ShadowVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * aModel * vec4(aPos, 1.0); }
+)";
+}
+
+std::string ShadowFragment() {
+    return R"(#version 330 core
+void main() {}
+)";
+}
+
+std::string FullscreenVertex() {
+    return R"(#version 330 core
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string SkyFragment() {
+    return R"(#version 330 core
+in vec2 vUV;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec4 uFogColor;   // a: blend of the fog colour into the horizon
+void main() {
+    vec4 a = uInvViewProj * vec4(vUV * 2.0 - 1.0, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float up = dir.y;
+    vec3 horizon = mix(uHorizon, uFogColor.rgb, uFogColor.a);
+    vec3 c = up >= 0.0 ? mix(horizon, uZenith, pow(up, 0.6)) : mix(horizon, horizon * 0.55, clamp(-up * 3.0, 0.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+}
+
+std::string PostFragment() {
+    return R"(#version 330 core
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uFilter;
+void main() {
+    vec3 c = texture(uScene, vUV).rgb;
+    c *= exp2(uExposure);
+    c = (c - 0.5) * (uContrast / 100.0 + 1.0) + 0.5;
+    c *= uFilter;
+    float luma = dot(c, vec3(0.2126729, 0.7151522, 0.0721750));
+    c = vec3(luma) + (uSaturation / 100.0 + 1.0) * (c - vec3(luma));
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+}
+
+std::string UiVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+}
+
+std::string UiFragment() {
+    return R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = vColor * texture(uTexture, vUV); }
+)";
+}
+
+}  // namespace gw::render::glsl
