@@ -2,6 +2,7 @@
 // Plays the game's interface and event sounds by id ("ButtonClick", "Alarm", …) on a pool of
 // reusable emitters. Kept across scene changes, so the menus and the game share it. Sounds
 // that belong to one object (voices, footsteps, tools) play on that object's own emitter.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,8 @@ private:
     std::unordered_map<std::string, AudioClipPtr> clipsById_;
     std::vector<Ref<AudioSource>> freePool_;
     std::vector<Ref<AudioSource>> activeSources_;
+    /// Bumped at every hand-out and release, so a stale release watch knows to stop.
+    std::unordered_map<const AudioSource*, std::uint64_t> uses_;
     bool tableFilled_ = false;
 };
 

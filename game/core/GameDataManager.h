@@ -102,6 +102,7 @@ private:
     std::map<LedgerCategory, LedgerEntry> ledger_;
     SaveData saveData_;
     bool saveWasUnreadable_ = false;
+    bool loaded_ = false;  // LoadGame has run: the store holds this game
 
     bool ambienceActive_ = false;
     float lastHelicopterTime_ = 0.f;

@@ -49,6 +49,8 @@ public:
     static float LinearToDecibels(float linearVolume);
     /// Re-reads the settings from the preferences on their next use (a new data dir, tests).
     static void ForgetCachedSettings();
+    /// Sends the stored volumes to the mixer (at start-up, before any slider moved).
+    static void ApplyMixerVolumes();
 
     /// Automatic supply buying (from day 4). Setting it updates both auto-supply toggles.
     static bool AutoSupplyEnabled() { return autoSupplyEnabled_; }
