@@ -19,6 +19,8 @@ void Toggle::Visit(FieldVisitor& v) {
 }
 
 void Toggle::Awake() { UpdateCheckmark(); }
+// Code-built toggles get their checkmark after Awake.
+void Toggle::Start() { UpdateCheckmark(); }
 
 void Toggle::OnEnable() {
     if (ToggleGroup* g = group_.Get()) g->Register(this);
