@@ -1,0 +1,135 @@
+#include "game/content/SoundLibrary.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "game/content/SoundRecipes.h"
+
+namespace gw {
+
+namespace {
+
+using content::RecipeList;
+using content::SoundRecipe;
+
+const RecipeList& Recipes() {
+    static const RecipeList recipes = [] {
+        RecipeList list;
+        content::AddInterfaceRecipes(list);
+        content::AddWorldRecipes(list);
+        content::AddToolRecipes(list);
+        content::AddWeaponRecipes(list);
+        content::AddBodyRecipes(list);
+        content::AddMusicRecipes(list);
+        return list;
+    }();
+    return recipes;
+}
+
+const SoundRecipe* FindRecipe(std::string_view name) {
+    for (const auto& r : Recipes())
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+AudioClipPtr Make(const SoundRecipe& recipe) {
+    synth::Rng rng = synth::Rng::For(recipe.name);
+    return recipe.make(rng).ToClip(recipe.name);
+}
+
+struct Store {
+    std::once_flag loaded;
+    std::map<std::string, AudioClipPtr, std::less<>> clips;
+};
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+}  // namespace
+
+void SoundLibrary::Load() {
+    Store& store = TheStore();
+    std::call_once(store.loaded, [&store] {
+        for (const auto& recipe : Recipes()) {
+            AudioClipPtr clip = Make(recipe);
+            RegisterAudioClip(clip);
+            store.clips.emplace(recipe.name, std::move(clip));
+        }
+    });
+}
+
+AudioClipPtr SoundLibrary::Get(std::string_view name) {
+    Load();
+    const auto& clips = TheStore().clips;
+    auto it = clips.find(name);
+    return it == clips.end() ? nullptr : it->second;
+}
+
+bool SoundLibrary::IsLoop(std::string_view name) {
+    const SoundRecipe* r = FindRecipe(name);
+    return r && r->loop;
+}
+
+std::vector<std::string> SoundLibrary::Names() {
+    std::vector<std::string> names;
+    for (const auto& r : Recipes()) names.push_back(r.name);
+    return names;
+}
+
+AudioClipPtr SoundLibrary::Footstep(int surfaceIndex, int variant) {
+    static const char* kSurfaces[] = {"Concrete", "Metal", "Grass", "Wood"};
+    const char* surface = surfaceIndex >= 0 && surfaceIndex < 4 ? kSurfaces[surfaceIndex]
+                                                                : kSurfaces[0];
+    int v = ((variant % kFootstepVariants) + kFootstepVariants) % kFootstepVariants;
+    return Get(std::string("Footstep/") + surface + "/" + std::to_string(v));
+}
+
+std::vector<AudioClipPtr> SoundLibrary::Footsteps(FootstepSurface surface) {
+    std::vector<AudioClipPtr> out;
+    for (int v = 0; v < kFootstepVariants; ++v)
+        out.push_back(Footstep(static_cast<int>(surface), v));
+    return out;
+}
+
+namespace {
+const char* SetName(SymptomSoundSet set) {
+    switch (set) {
+        case SymptomSoundSet::B: return "Wheeze";
+        case SymptomSoundSet::C: return "Groan";
+        case SymptomSoundSet::A:
+        default: return "Cough";
+    }
+}
+}  // namespace
+
+std::vector<AudioClipPtr> SoundLibrary::SymptomSet(SymptomSoundSet set, bool female) {
+    std::vector<AudioClipPtr> out;
+    for (int v = 0; v < kSymptomVariants; ++v)
+        out.push_back(Get(std::string(SetName(set)) + (female ? "/Female/" : "/Male/") +
+                          std::to_string(v)));
+    return out;
+}
+
+AudioClipPtr SoundLibrary::SymptomReference(SymptomSoundSet set) {
+    return Get(std::string(SetName(set)) + "/Reference");
+}
+
+std::vector<AudioClipPtr> SoundLibrary::Growls() {
+    std::vector<AudioClipPtr> out;
+    for (int v = 0; v < kGrowls; ++v) out.push_back(Get("Growl/" + std::to_string(v)));
+    return out;
+}
+
+AudioClipPtr SoundLibrary::DetectorTone(int signal) {
+    static const char* kTones[] = {"DetectorNone", "DetectorWeak", "DetectorStrong"};
+    return Get(kTones[std::clamp(signal, 0, 2)]);
+}
+
+AudioClipPtr SoundLibrary::Synthesise(std::string_view name) {
+    const SoundRecipe* r = FindRecipe(name);
+    return r ? Make(*r) : nullptr;
+}
+
+}  // namespace gw
