@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/CanvasGroup.h"
+#include "UISystem.h"
 #include "engine/ui/Screen.h"
 
 namespace gw {
@@ -16,6 +17,9 @@ void Canvas::Visit(FieldVisitor& v) {
     GW_FIELD(v, referenceResolution);
     GW_FIELD(v, matchWidthOrHeight);
 }
+
+// The UI service rebuilds layouts at the start of every frame; a screen needs it running.
+void Canvas::Awake() { ui::UISystem::Current(); }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())

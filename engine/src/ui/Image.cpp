@@ -11,7 +11,8 @@ GW_REGISTER_COMPONENT(Image);
 void Image::Visit(FieldVisitor& v) {
     Graphic::Visit(v);
     GW_FIELD(v, sprite);
-    GW_FIELD(v, type);
+    // Scene files name components by "type", so this field is stored as "imageType".
+    ::gw::Visit(v, "imageType", type);
     GW_FIELD(v, fillMethod);
     GW_FIELD(v, fillAmount);
     GW_FIELD(v, fillOrigin);

@@ -72,7 +72,8 @@ void HorizontalOrVerticalLayoutGroup::Visit(FieldVisitor& v) {
 void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> children;
+    static thread_local std::vector<RectTransform*> children;
+    static thread_local std::vector<Vector2> sizes;
     CollectChildren(children);
     if (children.empty()) return;
 
@@ -89,7 +90,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
     Vector2 align(ui::AlignX(childAlignment), ui::AlignY(childAlignment));
 
     const std::size_t n = children.size();
-    std::vector<Vector2> sizes(n);
+    sizes.assign(n, Vector2(0));
     float total = spacing * static_cast<float>(n - 1);
     for (std::size_t i = 0; i < n; ++i) {
         Vector2 current = children[i]->rect().size();
@@ -135,7 +136,7 @@ void GridLayoutGroup::Visit(FieldVisitor& v) {
 void GridLayoutGroup::Rebuild() {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> children;
+    static thread_local std::vector<RectTransform*> children;
     CollectChildren(children);
     if (children.empty()) return;
     const int n = static_cast<int>(children.size());

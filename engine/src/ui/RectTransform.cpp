@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -33,32 +32,24 @@ Frame ScreenFrame() {
     return f;
 }
 
-/// Objects from the top of the hierarchy down to `object`.
-void Chain(const GameObject* object, std::vector<const GameObject*>& out) {
-    for (const Transform* t = object->transform(); t; t = t->parent()) out.push_back(t->gameObject());
-    std::reverse(out.begin(), out.end());
-}
-
 const Canvas* EnabledCanvas(const GameObject* go) {
     const Canvas* c = go->GetComponent<Canvas>();
     return c && c->enabled() ? c : nullptr;
 }
 
-/// Frame of the last object of the chain, walking down from the top.
-Frame FrameAlong(const std::vector<const GameObject*>& chain, std::size_t count) {
-    Frame frame = ScreenFrame();
-    bool inCanvas = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const GameObject* go = chain[i];
-        if (!inCanvas) {
-            if (const Canvas* c = EnabledCanvas(go)) {
-                frame = CanvasFrame(*c);
-                inCanvas = true;
-                continue;
-            }
+/// Frame of an object, built from the top of its hierarchy down; `inCanvas` tells whether a
+/// canvas was passed (the first one met from the top is the root canvas).
+Frame FrameDown(const GameObject* go, bool& inCanvas) {
+    const Transform* parent = go->transform()->parent();
+    Frame frame = parent ? FrameDown(parent->gameObject(), inCanvas) : ScreenFrame();
+    if (!parent) inCanvas = false;
+    if (!inCanvas) {
+        if (const Canvas* c = EnabledCanvas(go)) {
+            inCanvas = true;
+            return CanvasFrame(*c);
         }
-        if (const RectTransform* rt = go->GetComponent<RectTransform>()) frame = ChildFrame(frame, *rt);
     }
+    if (const RectTransform* rt = go->GetComponent<RectTransform>()) frame = ChildFrame(frame, *rt);
     return frame;
 }
 
@@ -98,9 +89,8 @@ Frame ChildFrame(const Frame& parent, const RectTransform& child) {
 
 Frame FrameOf(const GameObject* object) {
     if (!object) return ScreenFrame();
-    std::vector<const GameObject*> chain;
-    Chain(object, chain);
-    return FrameAlong(chain, chain.size());
+    bool inCanvas = false;
+    return FrameDown(object, inCanvas);
 }
 
 GameObject* CreateWidget(std::string name, Transform* parent) {
@@ -115,12 +105,12 @@ namespace {
 
 /// The frame this rect is laid out in (its parent's), and its own.
 void Frames(const RectTransform& rt, ui::Frame& parent, ui::Frame& own) {
-    std::vector<const GameObject*> chain;
-    ui::Chain(rt.gameObject(), chain);
-    parent = ui::FrameAlong(chain, chain.size() - 1);
+    bool inCanvas = false;
+    const Transform* up = rt.transform()->parent();
+    parent = up ? ui::FrameDown(up->gameObject(), inCanvas) : ui::FrameOf(nullptr);
     // A root canvas ignores its parent: it covers the screen.
-    const Canvas* c = rt.GetComponent<Canvas>();
-    if (c && c->enabled() && c->isRootCanvas()) {
+    const Canvas* c = ui::EnabledCanvas(rt.gameObject());
+    if (c && !inCanvas) {
         own = ui::CanvasFrame(*c);
         parent = own;
         return;

@@ -37,7 +37,8 @@ void FindRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
 
 void RootCanvases(std::vector<Canvas*>& out) {
     out.clear();
-    std::vector<GameObject*> roots;
+    // Hit tests and drawing run this every frame: keep the scratch list between calls.
+    static thread_local std::vector<GameObject*> roots;
     for (Scene* scene : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()}) {
         if (!scene) continue;
         roots.clear();
@@ -69,8 +70,13 @@ public:
     explicit Collector(std::vector<WidgetView>& out) : out_(out) {}
 
     void Run() {
-        std::vector<Canvas*> roots;
+        static thread_local std::vector<Canvas*> roots;
         RootCanvases(roots);
+        units_.clear();
+        // Stable insertion sort by sort order (few canvases, and no allocation).
+        for (std::size_t i = 1; i < roots.size(); ++i)
+            for (std::size_t j = i; j > 0 && roots[j - 1]->sortOrder > roots[j]->sortOrder; --j)
+                std::swap(roots[j - 1], roots[j]);
         for (Canvas* c : roots) {
             Inherited top;
             top.frame = CanvasFrame(*c);
@@ -156,15 +162,19 @@ private:
     }
 
     std::vector<WidgetView>& out_;
-    std::vector<Unit> units_;
+    // Kept between runs so steady frames do not allocate.
+    static thread_local std::vector<Unit> units_;
 };
+
+thread_local std::vector<Unit> Collector::units_;
 
 void RebuildUnder(GameObject* go) {
     if (go->IsDestroyed() || !go->activeSelf()) return;
-    std::vector<LayoutGroup*> groups;
-    go->GetComponents(groups);
-    for (LayoutGroup* g : groups)
-        if (g->enabled()) g->Rebuild();
+    for (std::size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<LayoutGroup*>(c)) g->Rebuild();
+    }
     for (Transform* t : go->transform()->children()) RebuildUnder(t->gameObject());
 }
 
@@ -177,7 +187,7 @@ void CollectWidgets(std::vector<WidgetView>& out) {
 }
 
 void RebuildLayouts() {
-    std::vector<Canvas*> roots;
+    static thread_local std::vector<Canvas*> roots;
     RootCanvases(roots);
     for (Canvas* c : roots) RebuildUnder(c->gameObject());
 }

@@ -31,6 +31,9 @@ public:
     Vector2 size() const;
     bool isRootCanvas() const;
     Canvas* rootCanvas();
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace gw

@@ -17,6 +17,7 @@ class Image final : public Graphic {
 public:
     /// Sprite name, resolved by the renderer ("" draws a flat colour).
     std::string sprite;
+    /// Stored in scene files as "imageType" ("type" names the component there).
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1.f;
