@@ -201,8 +201,10 @@ bool NavMesh::Install(const NavMeshGeometry& geometry, const NavMeshBuildSetting
         return false;
     }
     const NavMeshBuildSettings s = nav::Sanitized(settings);
-    // The crowd places agents within twice this radius of the mesh and sizes its grid by it.
-    const float maxAgentRadius = std::max(1.f, 2.f * s.agentRadius);
+    // The crowd sizes its neighbour grid by this radius (cells of three radii). Small cells
+    // keep a packed crowd's neighbour queries under their 32-agent cap. Agents are placed by
+    // NavMesh itself (placementExtents), so the crowd's own placement range does not matter.
+    const float maxAgentRadius = std::max(0.1f, s.agentRadius);
     if (dtStatusFailed(im.query->init(im.mesh, kQueryNodes)) ||
         !im.crowd->init(im.maxAgents, maxAgentRadius, im.mesh)) {
         im.FreeMesh();
@@ -210,8 +212,6 @@ bool NavMesh::Install(const NavMeshGeometry& geometry, const NavMeshBuildSetting
         return false;
     }
     ConfigureAvoidance(*im.crowd);
-    im.placementExtents[0] = im.placementExtents[2] = 2.f * maxAgentRadius;
-    im.placementExtents[1] = 1.5f * maxAgentRadius;
 
     const dtNavMesh* mesh = im.mesh;
     const dtMeshTile* tile0 = mesh->getTile(0);
@@ -324,6 +324,7 @@ void NavMesh::Register(NavMeshAgent* agent) {
     if (im.agents.capacity() < static_cast<std::size_t>(im.maxAgents)) im.agents.reserve(im.maxAgents);
     agent->slot_ = static_cast<int>(im.agents.size());
     im.agents.push_back(agent);
+    if (im.arrived.capacity() < im.agents.capacity()) im.arrived.reserve(im.agents.capacity());
     NavAgentOps::Join(im, *agent, false);
 }
 
@@ -344,6 +345,9 @@ void NavMesh::OnFrameStart(float deltaTime) {
     if (!im.crowd || !(deltaTime > 0.f)) return;
     for (NavMeshAgent* agent : im.agents) NavAgentOps::BeforeUpdate(im, *agent);
     im.crowd->update(deltaTime, nullptr);
+    im.arrived.clear();
+    for (NavMeshAgent* agent : im.agents)
+        if (agent->arrived_ && agent->hasPath_ && agent->crowdIndex_ >= 0) im.arrived.push_back(agent);
     for (NavMeshAgent* agent : im.agents) NavAgentOps::AfterUpdate(im, *agent, deltaTime);
 }
 

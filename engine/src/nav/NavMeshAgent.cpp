@@ -23,8 +23,12 @@ constexpr float kMinApproachSpeed = 0.2f;
 constexpr float kTurnSpeedThreshold = 0.05f;
 // A new destination this close to the current one slides the path's end instead of replanning.
 constexpr float kRetargetDistance = 1.5f;
-// How far an agent may be from an arrived one it is pressed against (beyond touching).
-constexpr float kContactSlack = 0.1f;
+// How far apart (as a share of the two radii) an agent counts as pressed against an arrived
+// one: obstacle avoidance keeps agents that cannot pass a little short of touching.
+constexpr float kContactSlack = 0.5f;
+// Held up that long (pressed against an arrived agent and barely moving), an agent has arrived.
+constexpr float kBlockedTime = 0.25f;
+constexpr float kBlockedSpeedShare = 0.5f;
 
 Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
 float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -52,7 +56,9 @@ dtCrowdAgentParams NavAgentOps::ParamsFor(const NavMeshAgent& a, float effective
     p.height = std::max(a.height, 0.05f);
     p.maxAcceleration = std::max(a.acceleration, 0.f);
     p.maxSpeed = std::max(effectiveSpeed, 0.f);
-    p.collisionQueryRange = p.radius * 12.f;
+    // The crowd looks at no more than 32 agents in this range (then keeps the nearest six):
+    // kept short, packed crowds still see the neighbours they actually touch.
+    p.collisionQueryRange = p.radius * 3.f;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -86,7 +92,10 @@ void NavAgentOps::Join(NavMesh::Impl& nav, NavMeshAgent& a, bool keepDestination
     const Vector3 position = a.transform()->position();
     const float speed = EffectiveSpeed(a, false, 0.f);
     const dtCrowdAgentParams params = ParamsFor(a, speed);
-    const int index = nav.crowd->addAgent(&position.x, &params);
+    dtPolyRef ref;
+    Vector3 placed = position;
+    if (!nav.Snap(position, nav.placementExtents, ref, placed)) placed = position;
+    const int index = nav.crowd->addAgent(&placed.x, &params);
     if (index < 0) {
         if (!a.warnedFull_)
             LogError("navmesh: crowd is full (" + std::to_string(nav.maxAgents) + " agents); " +
@@ -105,7 +114,6 @@ void NavAgentOps::Join(NavMesh::Impl& nav, NavMeshAgent& a, bool keepDestination
     a.hasWritten_ = true;
 
     if (!keepDestination || !a.hasDestination_) return;
-    dtPolyRef ref;
     Vector3 target;
     if (onMesh && nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) && Plan(nav, a, ref, target))
         return;
@@ -138,6 +146,13 @@ void NavAgentOps::Place(NavMesh::Impl& nav, NavMeshAgent& a, const Vector3& posi
     a.requested_ = requested;
     a.target_ = target;
     a.remaining_ = glm::length(target - a.simPosition_);
+}
+
+void NavAgentOps::Halt(NavMesh::Impl& nav, int crowdIndex) {
+    // A zero velocity request rather than resetMoveTarget: the crowd leaves the desired velocity
+    // of a target-less agent as it was, so the agent would keep creeping along.
+    const float zero[3] = {0, 0, 0};
+    nav.crowd->requestMoveVelocity(crowdIndex, zero);
 }
 
 void NavAgentOps::ClearPath(NavMeshAgent& a) {
@@ -196,9 +211,10 @@ bool NavAgentOps::Plan(NavMesh::Impl& nav, NavMeshAgent& a, dtPolyRef targetRef,
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     a.hasPath_ = true;
     a.arrived_ = false;
+    a.blockedTime_ = 0;
     a.remaining_ = nav.StraightPathLength(start, end, nav.path, count);
     if (partial && cutShort) a.remaining_ += glm::length(target - end);
-    if (a.stopped_) nav.crowd->resetMoveTarget(a.crowdIndex_);
+    if (a.stopped_) NavAgentOps::Halt(nav, a.crowdIndex_);
     return true;
 }
 
@@ -249,18 +265,18 @@ float RemainingDistance(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent&
 
 }  // namespace
 
-bool NavAgentOps::BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& a, const dtCrowdAgent& ag) {
-    const Vector3 pos = V(ag.npos);
+bool NavAgentOps::BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& a) {
+    // Every arrived agent counts, not only the crowd's few nearest neighbours: in a dense
+    // crowd those are the other agents still pushing.
+    const Vector3 pos = a.simPosition_;
     const float ownDistance = Distance2D(pos, a.target_);
-    for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent* nei = nav.crowd->getAgent(ag.neis[j].idx);
-        const auto* other = static_cast<const NavMeshAgent*>(nei->params.userData);
-        if (!other || other == &a || !other->hasArrived() || !other->hasPath()) continue;
-        const float reach = ag.params.radius + nei->params.radius;
-        if (glm::length(other->destination() - a.target_) > reach) continue;
-        const Vector3 otherPos = V(nei->npos);
-        if (Distance2D(pos, otherPos) > reach * (1.f + kContactSlack) + 0.02f) continue;
-        if (Distance2D(otherPos, a.target_) >= ownDistance) continue;
+    const float ownRadius = std::max(a.radius, 0.01f);
+    for (const NavMeshAgent* other : nav.arrived) {
+        if (other == &a) continue;
+        const float reach = ownRadius + std::max(other->radius, 0.01f);
+        if (glm::length(other->target_ - a.target_) > reach) continue;
+        if (Distance2D(pos, other->simPosition_) > reach * (1.f + kContactSlack) + 0.02f) continue;
+        if (Distance2D(other->simPosition_, a.target_) >= ownDistance) continue;
         return true;
     }
     return false;
@@ -279,9 +295,12 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
 
     if (a.hasPath_ && !a.arrived_ && !a.stopped_) {
         a.remaining_ = RemainingDistance(nav, a, *ag, a.target_);
-        if (a.remaining_ <= ArriveDistance(a) || BlockedByArrived(nav, a, *ag)) {
+        const bool slow = glm::length(a.velocity_) < kBlockedSpeedShare * std::max(a.speed, 0.f) + 1e-3f;
+        a.blockedTime_ = slow && BlockedByArrived(nav, a) ? a.blockedTime_ + deltaTime : 0.f;
+        if (a.remaining_ <= ArriveDistance(a) || a.blockedTime_ >= kBlockedTime) {
             a.arrived_ = true;
-            nav.crowd->resetMoveTarget(a.crowdIndex_);
+            nav.arrived.push_back(&a);
+            NavAgentOps::Halt(nav, a.crowdIndex_);
         }
     } else if (a.hasPath_ && a.arrived_) {
         a.remaining_ = glm::length(a.target_ - a.simPosition_);
@@ -367,7 +386,7 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 
 void NavMeshAgent::ResetPath() {
     NavAgentOps::ClearPath(*this);
-    if (nav_ && crowdIndex_ >= 0) nav_->impl_->crowd->resetMoveTarget(crowdIndex_);
+    if (nav_ && crowdIndex_ >= 0) NavAgentOps::Halt(*nav_->impl_, crowdIndex_);
 }
 
 void NavMeshAgent::SetStopped(bool value) {
@@ -376,7 +395,7 @@ void NavMeshAgent::SetStopped(bool value) {
     if (!nav_ || crowdIndex_ < 0) return;
     NavMesh::Impl& nav = *nav_->impl_;
     if (value) {
-        nav.crowd->resetMoveTarget(crowdIndex_);
+        NavAgentOps::Halt(nav, crowdIndex_);
         return;
     }
     if (!hasDestination_ || arrived_) return;

@@ -86,8 +86,11 @@ bool BuildMeshData(const NavMeshGeometry& geometry, const NavMeshBuildSettings& 
         error = "no walkable geometry";
         return false;
     }
-    // Room below the lowest floor and headroom above the highest, so obstacles there count.
-    bmin[1] -= s.cellHeight;
+    // Recast rounds a surface up to the next cell boundary. Starting the grid half a cell below
+    // the lowest floor and lowering the result by half a cell puts that floor exactly where it
+    // is and every other surface within half a cell of its height.
+    const float lift = 0.5f * s.cellHeight;
+    bmin[1] -= lift;
     bmax[1] += s.agentHeight + s.cellHeight;
 
     rcConfig cfg;
@@ -161,6 +164,22 @@ bool BuildMeshData(const NavMeshGeometry& geometry, const NavMeshBuildSettings& 
         return false;
     }
     solid.reset();
+    // The solid alone does not do for low obstacles: Recast lets agents step onto anything
+    // within climb height. Clear every walkable span over an obstacle's footprint (each face's
+    // projection, so any shape works), from just below it to just above.
+    for (std::size_t t = 0; t + 2 < obstacleTris.size(); t += 3) {
+        float tri[9];
+        float lo = std::numeric_limits<float>::max(), hi = -lo;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3& v = geometry.vertices[obstacleTris[t + k]];
+            tri[3 * k] = v.x, tri[3 * k + 1] = v.y, tri[3 * k + 2] = v.z;
+            lo = std::min(lo, v.y), hi = std::max(hi, v.y);
+        }
+        const float area2 = (tri[3] - tri[0]) * (tri[8] - tri[2]) - (tri[6] - tri[0]) * (tri[5] - tri[2]);
+        if (std::fabs(area2) < 1e-6f) continue;  // a vertical face covers no ground
+        rcMarkConvexPolyArea(&ctx, tri, 3, lo - s.agentClimb - cfg.ch, hi + s.agentClimb + cfg.ch,
+                             RC_NULL_AREA, *chf);
+    }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "building regions failed";
@@ -208,6 +227,9 @@ bool BuildMeshData(const NavMeshGeometry& geometry, const NavMeshBuildSettings& 
     params.walkableClimb = s.agentClimb;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
+    params.bmin[1] -= lift;
+    params.bmax[1] -= lift;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= lift;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;

@@ -29,6 +29,7 @@ struct NavMesh::Impl {
     float placementExtents[3] = {2.f, 1.5f, 2.f};  // how far the crowd looks to place an agent
     std::vector<NavMeshAgent*> agents;  // every enabled agent, in the crowd or waiting
     std::vector<Scene*> sourceScenes;   // scenes whose geometry the mesh was built from
+    std::vector<const NavMeshAgent*> arrived;  // this frame's arrived agents (scratch)
 
     // Scratch for path queries, so planning allocates nothing.
     static constexpr int kMaxPath = 255;  // the crowd's corridor holds fewer than 256 polygons
@@ -61,9 +62,11 @@ struct NavAgentOps {
     static void BeforeUpdate(NavMesh::Impl& nav, NavMeshAgent& agent);
     static void AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& agent, float deltaTime);
     static void ClearPath(NavMeshAgent& agent);
+    /// Brakes the crowd agent to a standstill and drops its move target.
+    static void Halt(NavMesh::Impl& nav, int crowdIndex);
     /// True when the agent is pressed against an agent that already arrived at the same goal
     /// and stands nearer to it: the goal is taken, so this one has arrived as well.
-    static bool BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent);
+    static bool BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& agent);
     /// The service is going away first: forget it.
     static void Detach(NavMeshAgent& agent);
 };

@@ -9,9 +9,9 @@
 // reachable point, which `destination` then reports.
 //
 // An agent arrives, and brakes to a stop, when its remaining distance is within
-// `stoppingDistance`, or when it is pressed against an agent that has already arrived at the
-// same destination and stands between it and the goal (a crowd settles instead of pushing
-// forever). Moving the transform of an enabled agent from outside places it there (as Warp
+// `stoppingDistance`, or when it has been held up for a moment against an agent that already
+// arrived at the same destination and stands nearer to it (a crowd settles round its goal
+// instead of pushing forever). Moving the transform of an enabled agent from outside places it there (as Warp
 // does, but the destination is kept).
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
@@ -104,6 +104,7 @@ private:
     Vector3 requested_{0};  // snapped destination as asked for
     Vector3 target_{0};     // where the path actually ends
     float remaining_ = 0;
+    float blockedTime_ = 0;  // how long it has been held up by arrived agents
     Vector3 velocity_{0};
     Vector3 desiredVelocity_{0};
     Vector3 simPosition_{0};
