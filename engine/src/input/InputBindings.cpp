@@ -13,20 +13,20 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 }  // namespace
 
-bool ButtonBinding::AddSource(std::string_view spec, std::string& error) {
-    if (StartsWith(spec, kMousePrefix)) {
-        std::string_view n = spec.substr(kMousePrefix.size());
+bool ButtonBinding::AddSource(std::string_view source, std::string& error) {
+    if (StartsWith(source, kMousePrefix)) {
+        std::string_view n = source.substr(kMousePrefix.size());
         int button = -1;
         auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), button);
         if (ec != std::errc() || ptr != n.data() + n.size() || button < 0 || button > 4) {
-            error = "unknown mouse button \"" + std::string(spec) + "\"";
+            error = "unknown mouse button \"" + std::string(source) + "\"";
             return false;
         }
         mouseButtons.push_back(button);
         return true;
     }
-    if (StartsWith(spec, kPadPrefix)) {
-        std::string_view n = spec.substr(kPadPrefix.size());
+    if (StartsWith(source, kPadPrefix)) {
+        std::string_view n = source.substr(kPadPrefix.size());
         if (auto b = GamepadButtonFromName(n)) {
             padButtons.push_back(*b);
             return true;
@@ -35,12 +35,12 @@ bool ButtonBinding::AddSource(std::string_view spec, std::string& error) {
             padTriggers.push_back(*a);
             return true;
         }
-        error = "unknown controller button \"" + std::string(spec) + "\"";
+        error = "unknown controller button \"" + std::string(source) + "\"";
         return false;
     }
-    auto key = KeyCodeFromName(spec);
+    auto key = KeyCodeFromName(source);
     if (!key || *key == KeyCode::None) {
-        error = "unknown key \"" + std::string(spec) + "\"";
+        error = "unknown key \"" + std::string(source) + "\"";
         return false;
     }
     keys.push_back(*key);
@@ -107,13 +107,13 @@ bool Flag(const Json& v, bool& out, std::string& error) {
     return true;
 }
 
-bool ParseAxis(const std::string& name, const Json& spec, AxisBinding& axis, std::string& error) {
+bool ParseAxis(const std::string& name, const Json& source, AxisBinding& axis, std::string& error) {
     axis.name = name;
-    if (!spec.is_object()) {
+    if (!source.is_object()) {
         error = "must be an object";
         return false;
     }
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = source.begin(); it != source.end(); ++it) {
         const std::string& member = it.key();
         const Json& v = it.value();
         std::string why;

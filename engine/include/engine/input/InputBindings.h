@@ -33,7 +33,7 @@ struct ButtonBinding {
     std::vector<GamepadAxis> padTriggers;
 
     /// Adds one source written as in the JSON form; false with `error` when not understood.
-    bool AddSource(std::string_view spec, std::string& error);
+    bool AddSource(std::string_view source, std::string& error);
 };
 
 enum class MouseAxis { None, X, Y, Wheel };
