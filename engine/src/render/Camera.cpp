@@ -4,6 +4,7 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Screen.h"
 
 namespace gw {
 
@@ -78,6 +79,13 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
     return {(rect.x + v.x * rect.width) * targetWidth(), (rect.y + v.y * rect.height) * targetHeight(), v.z};
+}
+
+bool Camera::WorldToUiPoint(const Vector3& world, Vector2& screen) const {
+    Vector3 v = WorldToViewportPoint(world);
+    float x = rect.x + v.x * rect.width, y = rect.y + v.y * rect.height;
+    screen = {x * Screen::width(), (1.f - y) * Screen::height()};
+    return v.z > 0.f;
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {

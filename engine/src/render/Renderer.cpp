@@ -13,6 +13,7 @@
 #include "engine/render/SceneEnvironment.h"
 #include "engine/ui/Screen.h"
 #include "render/RenderDevice.h"
+#include "render/UiPainter.h"
 
 namespace gw {
 
@@ -137,11 +138,10 @@ void Renderer::RenderFrame() {
     }
     if (!anyScreen) device_->ClearScene(Color::Black());
     device_->Composite(post);
-    if (overlayPainter_) {
-        device_->BeginOverlay(Time::unscaledDeltaTime());
-        overlayPainter_();
-        device_->EndOverlay();
-    }
+    device_->BeginOverlay(Time::unscaledDeltaTime());
+    render::PaintUi(*device_);
+    if (overlayPainter_) overlayPainter_();
+    device_->EndOverlay();
     if (!screenshots_.empty()) {
         auto requests = std::move(screenshots_);
         screenshots_.clear();

@@ -66,6 +66,10 @@ public:
     /// Pixels from the bottom left of the target; z as above.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    /// Where a world point shows in UI screen space (pixels of the UI's Screen, origin top
+    /// left, y down: the space of RectTransform::SetScreenPosition), for task markers. False
+    /// when the point is behind the camera (the position is still filled in).
+    bool WorldToUiPoint(const Vector3& world, Vector2& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
     /// `screen` in pixels from the bottom left.
     Ray ScreenPointToRay(const Vector3& screen) const;

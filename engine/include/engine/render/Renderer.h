@@ -100,7 +100,8 @@ public:
     /// The picture of the screen as last drawn (blank of the screen size without a device).
     std::shared_ptr<Texture2D> CaptureScreen();
 
-    /// Called after the 3D scene is drawn, with the GPU device's UI pass open (the UI painter).
+    /// Called after the UI is drawn, with the GPU device's UI pass (a Dear ImGui frame) still
+    /// open: for debug overlays drawn with ImGui.
     void SetOverlayPainter(std::function<void()> painter) { overlayPainter_ = std::move(painter); }
 
     void OnFrameEnd(float deltaTime) override;
