@@ -15,6 +15,17 @@ PointerHandler* Live(const Ref<Component>& ref) {
     return c && c->isActiveAndEnabled() ? AsHandler(c) : nullptr;
 }
 
+/// Every enabled handler component of the object that took a pointer: like a message, a
+/// pointer event goes to all of them (a HUD control can also be a movable one).
+void HandlersOf(GameObject* go, std::vector<Ref<Component>>& out, bool swipeInOnly) {
+    if (!go) return;
+    for (const auto& c : go->components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        PointerHandler* h = AsHandler(c.get());
+        if (h && (!swipeInOnly || h->AcceptsSwipeIn())) out.emplace_back(c.get());
+    }
+}
+
 bool Tracks(const PointerState& st, const Component* c) {
     for (const auto& r : st.trackers)
         if (r.Get() == c) return true;
@@ -45,8 +56,13 @@ void Finish(int id, bool allowClick) {
     PointerEvent e = MakeEvent(id, st, Vector2(0));
     for (const auto& t : st.trackers)
         if (PointerHandler* h = Live(t)) h->OnPointerUp(e);
-    if (allowClick && upHandler && upHandler == st.press.Get())
-        if (PointerHandler* h = Live(st.press)) h->OnPointerClick(e);
+    Component* press = st.press.Get();
+    if (allowClick && upHandler && press && upHandler->gameObject() == press->gameObject()) {
+        std::vector<Ref<Component>> clicked;
+        HandlersOf(press->gameObject(), clicked, false);
+        for (const auto& c : clicked)
+            if (PointerHandler* h = Live(c)) h->OnPointerClick(e);
+    }
     // Fingers come and go; keep only the mouse's last position.
     if (id != kMousePointer) {
         auto again = ui->pointers.find(id);
@@ -102,9 +118,11 @@ bool PointerDown(const Vector2& p, int id) {
     st.pressPosition = p;
     st.press = Ref<Component>(handler);
     st.trackers.clear();
-    if (handler) st.trackers.emplace_back(handler);
+    if (handler) HandlersOf(handler->gameObject(), st.trackers, false);
     PointerEvent e = MakeEvent(id, st, Vector2(0));
-    if (PointerHandler* h = AsHandler(handler)) h->OnPointerDown(e);
+    std::vector<Ref<Component>> targets = st.trackers;
+    for (const auto& t : targets)
+        if (PointerHandler* h = Live(t)) h->OnPointerDown(e);
     return hit != nullptr;
 }
 
@@ -116,25 +134,29 @@ void PointerMove(const Vector2& p, int id) {
     st.position = p;
     if (!st.down) return;
 
-    // Swipe-in: a handler that accepts pointers arriving from elsewhere takes this one too.
-    Component* under = HandlerAt(p);
-    PointerState& cur = ui->pointers[id];
-    Ref<Component> swiped;
-    if (under && !Tracks(cur, under) && !IsHeldByPointer(under))
-        if (PointerHandler* h = AsHandler(under); h && h->AcceptsSwipeIn()) {
-            swiped = Ref<Component>(under);
-            cur.trackers.push_back(swiped);
-            PointerEvent e = MakeEvent(id, cur, Vector2(0));
-            e.swipedIn = true;
-            h->OnPointerDown(e);
-        }
+    // Swipe-in: handlers that accept pointers arriving from elsewhere take this one too.
+    std::vector<Ref<Component>> swiped;
+    if (Component* under = HandlerAt(p)) {
+        std::vector<Ref<Component>> accepting;
+        HandlersOf(under->gameObject(), accepting, true);
+        PointerState& cur = ui->pointers[id];
+        for (const auto& a : accepting)
+            if (!Tracks(cur, a.Get()) && !IsHeldByPointer(a.Get())) swiped.push_back(a);
+        cur.trackers.insert(cur.trackers.end(), swiped.begin(), swiped.end());
+        PointerEvent e = MakeEvent(id, cur, Vector2(0));
+        e.swipedIn = true;
+        for (const auto& a : swiped)
+            if (PointerHandler* h = Live(a)) h->OnPointerDown(e);
+    }
 
     auto it = ui->pointers.find(id);
     if (it == ui->pointers.end() || !it->second.down) return;
     std::vector<Ref<Component>> trackers = it->second.trackers;
     PointerEvent e = MakeEvent(id, it->second, delta);
     for (const auto& t : trackers) {
-        if (swiped && t.Get() == swiped.Get()) continue;  // it just got its down at this point
+        bool justJoined = false;  // it just got its down at this point
+        for (const auto& w : swiped) justJoined = justJoined || w.Get() == t.Get();
+        if (justJoined) continue;
         if (PointerHandler* h = Live(t)) h->OnDrag(e);
     }
 }

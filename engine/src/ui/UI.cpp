@@ -198,7 +198,8 @@ ClickResult Reach(GameObject* go, Vector2& point) {
         int top = TopAt(widgets, p);
         const GameObject* topObject = top >= 0 ? widgets[static_cast<std::size_t>(top)].object : nullptr;
         if (handler) {
-            if (topObject && HandlerFor(const_cast<GameObject*>(topObject)) == handler) {
+            Component* taker = topObject ? HandlerFor(const_cast<GameObject*>(topObject)) : nullptr;
+            if (taker && taker->gameObject() == handler->gameObject()) {
                 point = p;
                 return {};
             }

@@ -15,9 +15,9 @@ struct PointerState {
     bool down = false;
     Vector2 position{0};
     Vector2 pressPosition{0};
-    /// The handler that took the pointer when it went down (may be null).
+    /// The first handler of the object that took the pointer when it went down (may be null).
     Ref<Component> press;
-    /// Handlers receiving drags and the up: the press handler and any swiped-in ones.
+    /// Handlers receiving drags and the up: those of the press object and any swiped-in ones.
     std::vector<Ref<Component>> trackers;
 };
 

@@ -237,3 +237,32 @@ TEST_F(UiTest, NestedCanvasWithItsOwnSortOrderDrawsAboveLaterCanvases) {
     ASSERT_FALSE(views.empty());
     EXPECT_EQ(views.back().object, front->gameObject()) << "drawn last";
 }
+
+namespace {
+/// A second handler on a control's object, as a layout editor adds to movable controls.
+class DragRecorder : public Component, public ui::PointerHandler {
+    GW_COMPONENT(DragRecorder)
+public:
+    int downs = 0, clicks = 0;
+    Vector2 moved{0};
+    void OnPointerDown(const ui::PointerEvent&) override { ++downs; }
+    void OnDrag(const ui::PointerEvent& e) override { moved += e.delta; }
+    void OnPointerClick(const ui::PointerEvent&) override { ++clicks; }
+};
+}  // namespace
+
+TEST_F(UiTest, EveryHandlerOnTheObjectThatTookThePointerHearsIt) {
+    Button* b = MakeButton("b", 100, 100);
+    auto* rec = b->gameObject()->AddComponent<DragRecorder>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    ui::PointerDown(Vector2(150, 120));
+    ui::PointerMove(Vector2(160, 125));
+    ui::PointerUp(Vector2(160, 125));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(rec->downs, 1);
+    EXPECT_EQ(rec->clicks, 1);
+    EXPECT_EQ(rec->moved, Vector2(10, 5));
+    EXPECT_TRUE(ui::Click(rec).ok()) << "the object is one control";
+    EXPECT_EQ(clicks, 2);
+}

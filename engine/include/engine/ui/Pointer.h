@@ -3,13 +3,13 @@
 // same hit test.
 //
 // PointerDown(p) finds the topmost raycast target under p (see RaycastAt), then walks up from
-// that object to the first component that is a PointerHandler (Button, Toggle, Slider, the
-// touch controls, game components); that handler takes the pointer: it gets OnPointerDown now,
-// OnDrag on every move and OnPointerUp on release, wherever the pointer goes meanwhile.
-// OnPointerClick follows the up when the pointer is released over the same handler. A handler
-// that AcceptsSwipeIn() also takes a pointer that went down elsewhere and moves onto it (it
-// gets OnPointerDown with swipedIn set, then drags and the up), while the first handler keeps
-// the pointer too.
+// that object to the first object with a component that is a PointerHandler (Button, Toggle,
+// Slider, the touch controls, game components). Every enabled handler on that object takes the
+// pointer: each gets OnPointerDown now, OnDrag on every move and OnPointerUp on release,
+// wherever the pointer goes meanwhile. OnPointerClick follows the up when the pointer is
+// released over the same object. Handlers that AcceptsSwipeIn() also take a pointer that went
+// down elsewhere and moves onto them (they get OnPointerDown with swipedIn set, then drags and
+// the up), while the first object's handlers keep the pointer too.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -53,7 +53,7 @@ Graphic* RaycastAt(const Vector2& screenPoint);
 /// Every such graphic under the point, topmost first.
 void RaycastAll(const Vector2& screenPoint, std::vector<Graphic*>& hits);
 /// The component that would take a pointer going down on this object: the first
-/// PointerHandler at or above it. Null when none.
+/// PointerHandler at or above it (its object's other handlers take it as well). Null when none.
 Component* HandlerFor(GameObject* object);
 /// HandlerFor(RaycastAt(p)).
 Component* HandlerAt(const Vector2& screenPoint);
