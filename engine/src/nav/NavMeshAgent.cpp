@@ -299,6 +299,7 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
         a.blockedTime_ = slow && BlockedByArrived(nav, a) ? a.blockedTime_ + deltaTime : 0.f;
         if (a.remaining_ <= ArriveDistance(a) || a.blockedTime_ >= kBlockedTime) {
             a.arrived_ = true;
+            a.arrivedAt_ = a.target_;
             nav.arrived.push_back(&a);
             NavAgentOps::Halt(nav, a.crowdIndex_);
         }
@@ -348,6 +349,16 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     Vector3 onMesh;
     if (!nav.Snap(target, NavMesh::Impl::kSnapExtents, ref, onMesh)) return false;
 
+    // Re-aiming at (nearly) the goal it already reached keeps an arrived agent standing: a
+    // crowd chasing a target that barely moves stays settled round it.
+    if (hasPath_ && arrived_ && !stopped_ &&
+        (Distance2D(onMesh, arrivedAt_) <= std::max(radius, 0.01f) ||
+         glm::length(onMesh - simPosition_) <= ArriveDistance(*this))) {
+        requested_ = target_ = onMesh;
+        hasDestination_ = true;
+        remaining_ = glm::length(onMesh - simPosition_);
+        return true;
+    }
     // A goal that moves a little (a chased target) slides the end of the current path.
     if (hasPath_ && !arrived_ && !stopped_ && !partial_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         ag->targetRef == ag->corridor.getLastPoly() && glm::length(onMesh - target_) < kRetargetDistance &&

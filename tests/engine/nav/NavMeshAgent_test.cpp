@@ -273,6 +273,33 @@ TEST_F(AgentTest, ChasingAMovingTarget) {
     EXPECT_GT(frames, 0);
 }
 
+// Chasers re-aim every frame (a zombie after the convoy): round a target that stands still
+// they settle as any crowd does; when it moves on, they follow.
+TEST_F(AgentTest, CrowdReAimingEveryFrameSettles) {
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 40; ++i)
+        agents.push_back(AddAgent({-15.f + 1.5f * (i % 8), 0, -15.f + 1.5f * (i / 8)}, 0.5f));
+    Vector3 target(10, 0, 10);
+    const auto aim = [&] {
+        for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination(target));
+    };
+    const auto settled = [&] {
+        for (NavMeshAgent* agent : agents)
+            if (!agent->hasArrived() || glm::length(agent->velocity()) > 0.1f) return false;
+        return true;
+    };
+    aim();
+    ASSERT_GT(StepUntil(engine, settled, 60 * 30, aim), 0);
+    target = Vector3(10, 0, -12);
+    aim();
+    engine.Step(kFrame);
+    int walking = 0;
+    for (NavMeshAgent* agent : agents) walking += !agent->hasArrived();
+    EXPECT_EQ(walking, 40);
+    ASSERT_GT(StepUntil(engine, settled, 60 * 30, aim), 0);
+    for (NavMeshAgent* agent : agents) EXPECT_LT(Flat(agent->transform()->position(), target), 8.f);
+}
+
 TEST_F(AgentTest, PausedGameHoldsAgents) {
     NavMeshAgent* agent = AddAgent({-10, 0, -10}, 0.5f);
     ASSERT_TRUE(agent->SetDestination({10, 0, -10}));

@@ -45,6 +45,8 @@ public:
 
     /// Plans a path to `target` (snapped onto the mesh). False, and the agent keeps what it
     /// was doing, when the agent is disabled or off the mesh or no mesh lies near `target`.
+    /// An agent that has arrived stays arrived when re-aimed within its radius of where it
+    /// arrived (or within its stopping distance of where it stands).
     bool SetDestination(const Vector3& target);
     /// Where the agent is heading: the snapped target, or the closest reachable point when the
     /// target is unreachable. The agent's position when it has no path.
@@ -54,7 +56,7 @@ public:
     NavMeshPathStatus pathStatus() const;
     /// Distance along the path to the destination (0 without a path).
     float remainingDistance() const { return hasPath_ ? remaining_ : 0.f; }
-    /// True once the agent arrived (see above) and until a new destination is set.
+    /// True once the agent arrived (see above), until it is sent somewhere else.
     bool hasArrived() const { return arrived_; }
     /// Drops the path; the agent brakes and stands.
     void ResetPath();
@@ -103,6 +105,7 @@ private:
     bool stopped_ = false;
     Vector3 requested_{0};  // snapped destination as asked for
     Vector3 target_{0};     // where the path actually ends
+    Vector3 arrivedAt_{0};  // the destination when the agent arrived
     float remaining_ = 0;
     float blockedTime_ = 0;  // how long it has been held up by arrived agents
     Vector3 velocity_{0};

@@ -1,0 +1,189 @@
+// 300 navigation agents in one crowd: time per crowd step and heap allocations per step.
+// Steady state (agents walking, re-aimed when they arrive or every frame while chasing)
+// should allocate nothing: neither through operator new nor through Detour's allocator.
+#include <benchmark/benchmark.h>
+#include <recastnavigation/DetourAlloc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+std::atomic<std::uint64_t> gDetourAllocations{0};
+
+void* CountedDetourAlloc(size_t size, dtAllocHint) {
+    gDetourAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+}  // namespace
+
+// Every operator new of the process is counted, the engine's and the standard library's alike.
+// GCC cannot see that these replacements pair malloc with free and warns once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace gw;
+
+constexpr int kAgents = 300;
+constexpr float kFrame = 1.f / 60.f;
+constexpr float kHalf = 40.f;  // the floor is 80 x 80 m
+
+// Deterministic points on the floor, away from the obstacles' rows.
+struct Points {
+    std::uint32_t state = 12345;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    Vector3 Any() { return {(Next() * 2 - 1) * (kHalf - 3), 0, (Next() * 2 - 1) * (kHalf - 3)}; }
+};
+
+struct World {
+    Engine engine;
+    NavMesh& nav = engine.Service<NavMesh>();
+    std::vector<NavMeshAgent*> agents;
+    Points points;
+
+    World() {
+        dtAllocSetCustom(CountedDetourAlloc, std::free);
+        GameObject* floor = CreateObject("Floor");
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<NavMeshSource>()->size = {2 * kHalf, 1, 2 * kHalf};
+        // A few rows of crates and walls to walk around.
+        for (int i = 0; i < 12; ++i) {
+            GameObject* box = CreateObject("Crate");
+            box->transform()->SetPosition({-30.f + 5.5f * i, 1, (i % 2 ? 10.f : -10.f)});
+            auto* source = box->AddComponent<NavMeshSource>();
+            source->kind = NavMeshSourceKind::Obstacle;
+            source->size = {2, 2, 8};
+        }
+        nav.Build();
+        for (int i = 0; i < kAgents; ++i) {
+            GameObject* go = CreateObject("Agent");
+            go->transform()->SetPosition(points.Any());
+            auto* agent = go->AddComponent<NavMeshAgent>();
+            agent->stoppingDistance = 0.5f;
+            agents.push_back(agent);
+        }
+        for (NavMeshAgent* agent : agents) agent->SetDestination(points.Any());
+    }
+    ~World() { dtAllocSetCustom(nullptr, nullptr); }
+
+    void RetargetArrived() {
+        for (NavMeshAgent* agent : agents)
+            if (agent->hasArrived()) agent->SetDestination(points.Any());
+    }
+};
+
+void Report(benchmark::State& state, std::uint64_t steps, std::uint64_t allocations,
+            std::uint64_t detourAllocations) {
+    const double n = static_cast<double>(steps ? steps : 1);
+    state.counters["agents"] = kAgents;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / n;
+    state.counters["detour_allocs_per_step"] = static_cast<double>(detourAllocations) / n;
+}
+
+// Agents walk to random points; whoever arrives gets a new one (planned at once).
+void BM_CrowdStep300(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 120; ++i) {
+        world.nav.OnFrameStart(kFrame);
+        world.RetargetArrived();
+    }
+    std::uint64_t steps = 0;
+    const std::uint64_t allocBefore = gAllocations.load();
+    const std::uint64_t detourBefore = gDetourAllocations.load();
+    for (auto _ : state) {
+        world.nav.OnFrameStart(kFrame);
+        world.RetargetArrived();
+        ++steps;
+    }
+    Report(state, steps, gAllocations.load() - allocBefore, gDetourAllocations.load() - detourBefore);
+}
+
+// Every agent chases a target that moves each frame and re-aims at it every frame. Argument:
+// obstacle avoidance on (1) or off (0, as zombies walk).
+void BM_CrowdStepChasing300(benchmark::State& state) {
+    World world;
+    for (NavMeshAgent* agent : world.agents) agent->obstacleAvoidance = state.range(0) != 0;
+    Vector3 target(-20, 0, 0);
+    float t = 0;
+    const auto aim = [&] {
+        t += kFrame;
+        target = {-20.f + 15.f * std::sin(0.2f * t), 0, 20.f * std::cos(0.13f * t)};
+        for (NavMeshAgent* agent : world.agents) agent->SetDestination(target);
+    };
+    for (int i = 0; i < 120; ++i) {
+        aim();
+        world.nav.OnFrameStart(kFrame);
+    }
+    std::uint64_t steps = 0;
+    const std::uint64_t allocBefore = gAllocations.load();
+    const std::uint64_t detourBefore = gDetourAllocations.load();
+    for (auto _ : state) {
+        aim();
+        world.nav.OnFrameStart(kFrame);
+        ++steps;
+    }
+    Report(state, steps, gAllocations.load() - allocBefore, gDetourAllocations.load() - detourBefore);
+}
+
+// Planning alone: a new far destination for one agent.
+void BM_SetDestination(benchmark::State& state) {
+    World world;
+    world.nav.OnFrameStart(kFrame);
+    std::size_t i = 0;
+    const std::uint64_t allocBefore = gAllocations.load();
+    std::uint64_t calls = 0;
+    for (auto _ : state) {
+        NavMeshAgent* agent = world.agents[i++ % world.agents.size()];
+        const Vector3 p = agent->nextPosition();
+        benchmark::DoNotOptimize(agent->SetDestination({-p.x, 0, -p.z}));
+        ++calls;
+    }
+    Report(state, calls, gAllocations.load() - allocBefore, 0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CrowdStep300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_CrowdStepChasing300)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SetDestination)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
