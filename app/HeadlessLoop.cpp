@@ -1,10 +1,12 @@
 #include "app/HeadlessLoop.h"
 
+#include "app/StopSignal.h"
 #include "engine/core/Engine.h"
 
 namespace gw::app {
 
 bool HeadlessLoop::StepFrame() {
+    if (StopSignal() != 0) engine_.RequestQuit();
     if (engine_.quitRequested() || !engine_.failure().empty()) return false;
     engine_.Step(frameTime_);
     return !engine_.quitRequested() && engine_.failure().empty();

@@ -9,6 +9,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/ProgramOptions.h"
 #include "app/ScriptInterpreter.h"
+#include "app/StopSignal.h"
 #include "app/WindowedLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kBootScene = "BootScene";
+
+// Set when the program runs as the process (not inside a test): it may own the signals.
+bool gProcessEntry = false;
 
 std::uint64_t ChooseSeed(const ProgramOptions& options) {
     if (options.seed) return *options.seed;
@@ -82,6 +86,10 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
         }
     }
 
+    // A script is run to its end or killed outright (a blocked read of the script would not
+    // notice a stop request); the interactive loops stop cleanly on Ctrl-C.
+    if (gProcessEntry && !script) InstallStopSignalHandlers();
+
     EngineConfig config;
     config.seed = ChooseSeed(options);
     config.headless = options.headless;
@@ -117,6 +125,8 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
         err << kProgramName << ": could not save the preferences\n";
         status = 1;
     }
+    // Stopped by a signal: say so in the status, the shell's way.
+    if (StopSignal() != 0) status = 128 + StopSignal();
     return status;
 }
 
@@ -130,6 +140,7 @@ int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream
 }
 
 int RunProgram(int argc, char** argv) {
+    gProcessEntry = true;
     return RunProgram(argc, argv, std::cin, std::cout, std::cerr);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/StopSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 
@@ -28,7 +29,8 @@ int WindowedLoop::Run(std::ostream& err) {
     platform::KeepScreenAwake(true);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    while (!window->quitRequested() && !engine_.quitRequested() && engine_.failure().empty()) {
+    while (!window->quitRequested() && !engine_.quitRequested() && engine_.failure().empty() &&
+           StopSignal() == 0) {
         window->PollEvents();
         Clock::time_point now = Clock::now();
         float frameTime = std::chrono::duration<float>(now - last).count();
