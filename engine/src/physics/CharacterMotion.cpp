@@ -46,7 +46,7 @@ struct CharacterSweep final : btCollisionWorld::ConvexResultCallback {
         if (n.length2() < 1e-12f) return m_closestHitFraction;
         n.normalize();
         // Touching something we move away from or along does not block.
-        if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
+        if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         normal = n;
@@ -148,60 +148,150 @@ Vector3 PhysicsWorld::Impl::Depenetrate(ColliderRecord& rec, Vector3 center) {
     return center;
 }
 
-Vector3 PhysicsWorld::Impl::Slide(ColliderRecord& rec, Vector3 center, Vector3 motion, bool sidePass,
-                                  float cosLimit, float skin, std::uint8_t& flags) {
-    const Vector3 original = motion;
-    for (int i = 0; i < kSlideIterations; ++i) {
-        float length = glm::length(motion);
-        if (length < kTiny) break;
-        SweepHit hit = SweepCharacter(rec, center, motion);
-        if (!hit.hit) {
-            center += motion;
-            break;
+namespace {
+
+struct MoveResult {
+    Vector3 center{0};
+    std::uint8_t flags = CollisionNone;
+    bool grounded = false;
+    float groundHeight = 0;
+    bool overreached = false;  // stood on something higher than a step allows
+};
+
+// One attempt at a move, in three passes: up (the requested rise, or a step's height when
+// walking on the ground), across (slide along what is in the way), down (undo the lift, fall,
+// and when on the ground snap down slopes and small steps so walking downhill stays grounded).
+class CharacterMove {
+public:
+    CharacterMove(PhysicsWorld::Impl& world, ColliderRecord& rec, const CharacterController& cc, bool wasGrounded)
+        : world_(world),
+          rec_(rec),
+          skin_(cc.skinWidth()),
+          stepOffset_(cc.stepOffset()),
+          cosLimit_(std::cos(std::clamp(cc.slopeLimit(), 0.f, 90.f) * math::kDeg2Rad) - 1e-4f),
+          wasGrounded_(wasGrounded),
+          maxGround_(wasGrounded ? rec.groundHeight + cc.stepOffset() + 0.01f : INFINITY) {}
+
+    MoveResult Run(Vector3 center, const Vector3& motion, bool allowStep) {
+        MoveResult out;
+        const float vertical = motion.y;
+        const Vector3 across(motion.x, 0, motion.z);
+        const bool walking = glm::length(across) > 1e-6f;
+
+        float lift = (allowStep && wasGrounded_ && vertical <= 0 && walking) ? stepOffset_ : 0.f;
+        float rise = std::max(vertical, 0.f) + lift;
+        float lifted = 0;
+        if (rise > 0) {
+            SweepHit hit = world_.SweepCharacter(rec_, center, kUp * rise);
+            float moved = hit.hit ? std::max(0.f, hit.distance - skin_) : rise;
+            center.y += moved;
+            if (vertical > 0) {
+                if (hit.hit && moved < vertical) out.flags |= CollisionAbove;
+            } else {
+                lifted = moved;
+            }
         }
-        Vector3 dir = motion / length;
-        float advance = std::max(0.f, hit.distance - skin);
-        center += dir * advance;
-        Vector3 n = hit.normal;
-        if (n.y >= cosLimit) {
-            flags |= CollisionBelow;
-        } else {
-            if (n.y < -0.1f)
+
+        if (walking) center = Slide(center, across, true, !allowStep, out.flags);
+
+        float fall = std::max(-vertical, 0.f) + lifted;
+        float snap = (wasGrounded_ && vertical <= 0) ? std::max(stepOffset_, 2.f * skin_) : 0.f;
+        if (fall + snap > 0) {
+            SweepHit hit = world_.SweepCharacter(rec_, center, -kUp * (fall + snap));
+            if (!hit.hit) {
+                center.y -= fall;
+            } else {
+                float drop = std::max(0.f, hit.distance - skin_);
+                bool walkable = hit.normal.y >= cosLimit_ || IsLedge(center, hit);
+                if (walkable) {
+                    center.y -= drop;
+                    out.grounded = true;
+                    out.groundHeight = hit.point.y;
+                    out.flags |= CollisionBelow;
+                    if (hit.point.y > maxGround_) out.overreached = true;
+                } else if (drop <= fall) {
+                    // Steep ground: slide down along it with what is left of the fall.
+                    center.y -= drop;
+                    Vector3 down = -kUp * (fall - drop);
+                    Vector3 along = down - hit.normal * glm::dot(down, hit.normal);
+                    out.flags |= CollisionSides;
+                    center = Slide(center, along, false, false, out.flags);
+                } else {
+                    center.y -= fall;  // the steep surface is only within the snap range
+                }
+            }
+        }
+        out.center = center;
+        return out;
+    }
+
+private:
+    // Moves along `motion`, turning along each surface met. On the side pass anything too
+    // steep to walk stops it like a wall and never lifts it; `wallsOnly` treats every surface so.
+    Vector3 Slide(Vector3 center, Vector3 motion, bool sidePass, bool wallsOnly, std::uint8_t& flags) {
+        const Vector3 original = motion;
+        for (int i = 0; i < kSlideIterations; ++i) {
+            float length = glm::length(motion);
+            if (length < kTiny) break;
+            SweepHit hit = world_.SweepCharacter(rec_, center, motion);
+            if (!hit.hit) {
+                center += motion;
+                break;
+            }
+            Vector3 dir = motion / length;
+            float advance = std::max(0.f, hit.distance - skin_);
+            center += dir * advance;
+            Vector3 n = hit.normal;
+            bool walkable = n.y >= cosLimit_;
+            if (walkable) {
+                flags |= CollisionBelow;
+            } else if (n.y < -0.1f) {
                 flags |= CollisionAbove;
-            else
+            } else {
                 flags |= CollisionSides;
-            if (sidePass) {
-                // Too steep to walk: it stops us like a wall, never lifts us.
+            }
+            // Ceilings are slid along like any surface; only what faces sideways or up is a wall.
+            bool ceiling = n.y < -0.1f;
+            if (sidePass && !ceiling && (!walkable || wallsOnly)) {
                 n.y = 0;
                 float len = glm::length(n);
                 if (len < 1e-4f) break;
                 n /= len;
             }
+            Vector3 rest = dir * (length - advance);
+            motion = rest - n * glm::dot(rest, n);
+            if (glm::dot(motion, original) <= 0) break;  // would turn back: a corner
         }
-        Vector3 rest = dir * (length - advance);
-        motion = rest - n * glm::dot(rest, n);
-        if (glm::dot(motion, original) <= 0) break;  // would turn back: a corner
+        return center;
     }
-    return center;
-}
 
-bool PhysicsWorld::Impl::IsLedge(ColliderRecord& rec, const Vector3& center, const SweepHit& hit,
-                                 float cosLimit) {
     // A capsule resting on the edge of a step gets a tilted contact normal. Look just beyond
     // the contact, away from the capsule's axis: flat walkable ground there means a ledge.
-    Vector3 out = hit.point - center;
-    out.y = 0;
-    float len = glm::length(out);
-    if (len < 1e-4f) return false;
-    Vector3 probe = hit.point + out / len * 0.02f;
-    btVector3 from = ToBt(probe + kUp * 0.05f), to = ToBt(probe - kUp * 0.1f);
-    LedgeRay cb(*this, rec);
-    world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    btVector3 n = cb.normal;
-    if (n.length2() < 1e-12f) return false;
-    return n.normalized().y() >= cosLimit;
-}
+    bool IsLedge(const Vector3& center, const SweepHit& hit) {
+        Vector3 out = hit.point - center;
+        out.y = 0;
+        float len = glm::length(out);
+        if (len < 1e-4f) return false;
+        Vector3 probe = hit.point + out / len * 0.02f;
+        btVector3 from = ToBt(probe + kUp * 0.05f), to = ToBt(probe - kUp * 0.1f);
+        LedgeRay cb(world_, rec_);
+        world_.world.rayTest(from, to, cb);
+        if (!cb.hasHit()) return false;
+        btVector3 n = cb.normal;
+        if (n.length2() < 1e-12f) return false;
+        return n.normalized().y() >= cosLimit_;
+    }
+
+    PhysicsWorld::Impl& world_;
+    ColliderRecord& rec_;
+    const float skin_;
+    const float stepOffset_;
+    const float cosLimit_;
+    const bool wasGrounded_;
+    const float maxGround_;
+};
+
+}  // namespace
 
 CollisionFlags PhysicsWorld::Impl::MoveCharacter(ColliderRecord& rec, CharacterController& cc,
                                                  const Vector3& requested) {
@@ -211,82 +301,31 @@ CollisionFlags PhysicsWorld::Impl::MoveCharacter(ColliderRecord& rec, CharacterC
     rec.layer = ClampLayer(cc.gameObject()->layer);
     rec.tag.layer = rec.layer;
 
-    Vector3 motion = Finite(requested) ? requested : Vector3(0);
-    const float skin = cc.skinWidth();
-    const float stepOffset = cc.stepOffset();
-    const float cosLimit = std::cos(std::clamp(cc.slopeLimit(), 0.f, 90.f) * math::kDeg2Rad) - 1e-4f;
-    const bool wasGrounded = cc.isGrounded();
-
+    const Vector3 motion = Finite(requested) ? requested : Vector3(0);
     const Vector3 startPosition = t->position();
     const Vector3 offset = t->TransformPoint(cc.center()) - startPosition;
-    Vector3 center = Depenetrate(rec, startPosition + offset);
-    std::uint8_t flags = CollisionNone;
+    const Vector3 start = Depenetrate(rec, startPosition + offset);
 
-    const float vertical = motion.y;
-    const Vector3 across(motion.x, 0, motion.z);
-    const bool walking = glm::length(across) > 1e-6f;
+    CharacterMove move(*this, rec, cc, cc.isGrounded());
+    MoveResult result = move.Run(start, motion, true);
+    // Stepping up must not carry it onto anything higher than stepOffset (riding up an edge
+    // over several moves would): then the move is redone with every obstacle as a wall.
+    if (result.overreached || (motion.y <= 0 && result.center.y - start.y > cc.stepOffset() + 0.01f))
+        result = move.Run(start, motion, false);
 
-    // 1. Up: the requested rise, or a step's height when walking on the ground.
-    float lift = (wasGrounded && vertical <= 0 && walking) ? stepOffset : 0.f;
-    float rise = std::max(vertical, 0.f) + lift;
-    float lifted = 0;
-    if (rise > 0) {
-        SweepHit hit = SweepCharacter(rec, center, kUp * rise);
-        float moved = hit.hit ? std::max(0.f, hit.distance - skin) : rise;
-        center.y += moved;
-        if (vertical > 0) {
-            if (hit.hit && moved < vertical) flags |= CollisionAbove;
-        } else {
-            lifted = moved;
-        }
-    }
-
-    // 2. Across: slide along whatever stands in the way.
-    if (walking) center = Slide(rec, center, across, true, cosLimit, skin, flags);
-
-    // 3. Down: undo the lift, apply the requested fall and, when on the ground, snap down
-    //    slopes and small steps so walking downhill stays grounded.
-    bool grounded = false;
-    float fall = std::max(-vertical, 0.f) + lifted;
-    float snap = (wasGrounded && vertical <= 0) ? std::max(stepOffset, 2.f * skin) : 0.f;
-    if (fall + snap > 0) {
-        SweepHit hit = SweepCharacter(rec, center, -kUp * (fall + snap));
-        if (!hit.hit) {
-            center.y -= fall;
-        } else {
-            float drop = std::max(0.f, hit.distance - skin);
-            bool walkable = hit.normal.y >= cosLimit || IsLedge(rec, center, hit, cosLimit);
-            if (walkable) {
-                center.y -= drop;
-                grounded = true;
-                flags |= CollisionBelow;
-            } else if (drop <= fall) {
-                // Steep ground: slide down along it with what is left of the fall.
-                center.y -= drop;
-                float rest = fall - drop;
-                Vector3 down = -kUp * rest;
-                Vector3 along = down - hit.normal * glm::dot(down, hit.normal);
-                flags |= CollisionSides;
-                center = Slide(rec, center, along, false, cosLimit, skin, flags);
-            } else {
-                center.y -= fall;  // the steep surface is only within the snap range
-            }
-        }
-    }
-
-    Vector3 newPosition = center - offset;
+    Vector3 newPosition = result.center - offset;
     t->SetPosition(newPosition);
-    PlaceCharacter(rec, center);
+    PlaceCharacter(rec, result.center);
     world.updateSingleAabb(rec.object.get());
-    btTransform pose = ColliderWorld(rec);
-    rec.position = FromBt(pose.getOrigin());
+    rec.position = FromBt(ColliderWorld(rec).getOrigin());
     rec.rotation = Quaternion(1, 0, 0, 0);
+    if (result.grounded) rec.groundHeight = result.groundHeight;
 
     float dt = Engine::HasCurrent() ? Time::deltaTime() : 0.f;
     Vector3 velocity = dt > 0 ? (newPosition - startPosition) / dt : Vector3(0);
-    auto result = static_cast<CollisionFlags>(flags);
-    detail::PhysicsAccess::SetMotionResult(cc, grounded, velocity, result);
-    return result;
+    auto flags = static_cast<CollisionFlags>(result.flags);
+    detail::PhysicsAccess::SetMotionResult(cc, result.grounded, velocity, flags);
+    return flags;
 }
 
 }  // namespace gw

@@ -71,6 +71,7 @@ struct ColliderRecord {
     Vector3 scale{1};
     std::size_t hierarchyKey = 0;
     btTransform childLocal = btTransform::getIdentity();  // in the body frame, before the COM shift
+    float groundHeight = 0;  // controllers: height of the ground contact of the last move
 };
 
 struct BodyRecord {
@@ -91,6 +92,15 @@ struct PairKey {
     std::uint32_t a = 0, b = 0;  // collider serials, a < b
     bool operator==(const PairKey&) const = default;
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+/// A trigger contact and which of its two sides have been told it began; only those are
+/// told it ended.
+struct TriggerPair {
+    PairKey key;
+    bool toldA = false;
+    bool toldB = false;
+    bool operator<(const TriggerPair& o) const { return key < o.key; }
 };
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -153,8 +163,8 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0, -9.81f, 0};
     float fixedDeltaTime = 0.02f;
 
-    // Trigger pairs whose enter has been delivered and exit not yet, sorted.
-    std::vector<detail::PairKey> pairs;
+    // Current trigger contacts, sorted by key.
+    std::vector<detail::TriggerPair> pairs;
     std::vector<detail::PairKey> found, exits, enters;
     std::vector<std::uint32_t> doomed;
     btManifoldArray manifolds;
@@ -204,7 +214,9 @@ struct PhysicsWorld::Impl {
     void UpdateTriggers();
     void CollectTriggerPairs(detail::ColliderRecord& trigger);
     void DropPairsOf(detail::ColliderRecord& rec, const Scene* silentScene);
-    void Deliver(const detail::PairKey& key, bool enter);
+    void DeliverEnter(const detail::PairKey& key);
+    void DeliverExit(const detail::TriggerPair& pair, const Scene* silentScene);
+    detail::TriggerPair* FindPair(const detail::PairKey& key);
     static void Send(Collider* self, Rigidbody* selfBody, Collider* other, bool enter);
     bool HasPair(const detail::PairKey& key) const;
     detail::ColliderRecord* Find(std::uint32_t serial) const;
@@ -222,10 +234,6 @@ struct PhysicsWorld::Impl {
     detail::SweepHit SweepCharacter(detail::ColliderRecord& rec, const Vector3& from,
                                     const Vector3& delta);
     Vector3 Depenetrate(detail::ColliderRecord& rec, Vector3 center);
-    Vector3 Slide(detail::ColliderRecord& rec, Vector3 center, Vector3 motion, bool sidePass,
-                  float cosLimit, float skin, std::uint8_t& flags);
-    bool IsLedge(detail::ColliderRecord& rec, const Vector3& center, const detail::SweepHit& hit,
-                 float cosLimit);
     bool BlocksCharacter(const detail::ColliderRecord& character, const btCollisionObject* other,
                          int childIndex) const;
     void PlaceCharacter(detail::ColliderRecord& rec, const Vector3& center);

@@ -746,8 +746,13 @@ void PhysicsWorld::Impl::CollectTriggerPairs(ColliderRecord& trigger) {
     }
 }
 
+detail::TriggerPair* PhysicsWorld::Impl::FindPair(const PairKey& key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), detail::TriggerPair{key});
+    return it != pairs.end() && it->key == key ? &*it : nullptr;
+}
+
 bool PhysicsWorld::Impl::HasPair(const PairKey& key) const {
-    return std::binary_search(pairs.begin(), pairs.end(), key);
+    return std::binary_search(pairs.begin(), pairs.end(), detail::TriggerPair{key});
 }
 
 void PhysicsWorld::Impl::UpdateTriggers() {
@@ -760,27 +765,40 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     found.erase(std::unique(found.begin(), found.end()), found.end());
     exits.clear();
     enters.clear();
-    std::set_difference(pairs.begin(), pairs.end(), found.begin(), found.end(), std::back_inserter(exits));
-    std::set_difference(found.begin(), found.end(), pairs.begin(), pairs.end(), std::back_inserter(enters));
+    {
+        // Both lists are sorted: one merge gives what ended and what began.
+        std::size_t i = 0, j = 0;
+        while (i < pairs.size() || j < found.size()) {
+            if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j])) {
+                exits.push_back(pairs[i++].key);
+            } else if (i == pairs.size() || found[j] < pairs[i].key) {
+                enters.push_back(found[j++]);
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+    }
     // Each delivery runs game code that may add or remove colliders: re-check every pair.
     for (const PairKey& key : exits) {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-        if (it == pairs.end() || !(*it == key)) continue;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), detail::TriggerPair{key});
+        if (it == pairs.end() || !(it->key == key)) continue;
+        detail::TriggerPair pair = *it;
         pairs.erase(it);
-        Deliver(key, false);
+        DeliverExit(pair, nullptr);
     }
     for (const PairKey& key : enters) {
         ColliderRecord* a = Find(key.a);
         ColliderRecord* b = Find(key.b);
         if (!a || !b || a->removing || b->removing) continue;
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-        if (it != pairs.end() && *it == key) continue;
-        pairs.insert(it, key);
-        Deliver(key, true);
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), detail::TriggerPair{key});
+        if (it != pairs.end() && it->key == key) continue;
+        pairs.insert(it, detail::TriggerPair{key});
+        DeliverEnter(key);
     }
 }
 
-void PhysicsWorld::Impl::Deliver(const PairKey& key, bool enter) {
+void PhysicsWorld::Impl::DeliverEnter(const PairKey& key) {
     ColliderRecord* a = Find(key.a);
     ColliderRecord* b = Find(key.b);
     if (!a || !b) return;
@@ -788,28 +806,37 @@ void PhysicsWorld::Impl::Deliver(const PairKey& key, bool enter) {
     Collider* cb = b->collider;
     Ref<Rigidbody> ra = a->rigidbody;
     Ref<Rigidbody> rb = b->rigidbody;
-    Send(ca, ra.Get(), cb, enter);
-    // The first side's handler may already have ended the contact (and sent both exits).
-    if (enter && !HasPair(key)) return;
-    Send(cb, rb.Get(), ca, enter);
+    // Marked before the call: a handler that ends the contact at once owes this side its exit.
+    if (detail::TriggerPair* p = FindPair(key)) p->toldA = true;
+    Send(ca, ra.Get(), cb, true);
+    detail::TriggerPair* p = FindPair(key);
+    if (!p) return;  // the first side's handler ended the contact; the second never saw it
+    p->toldB = true;
+    Send(cb, rb.Get(), ca, true);
+}
+
+void PhysicsWorld::Impl::DeliverExit(const detail::TriggerPair& pair, const Scene* silentScene) {
+    // Records of colliders being removed stay findable until their exits are out.
+    ColliderRecord* a = Find(pair.key.a);
+    ColliderRecord* b = Find(pair.key.b);
+    if (!a || !b) return;
+    Collider* ca = a->collider;
+    Collider* cb = b->collider;
+    Ref<Rigidbody> ra = a->rigidbody;
+    Ref<Rigidbody> rb = b->rigidbody;
+    if (pair.toldA && !InScene(ca, silentScene)) Send(ca, ra.Get(), cb, false);
+    if (pair.toldB && !InScene(cb, silentScene)) Send(cb, rb.Get(), ca, false);
 }
 
 void PhysicsWorld::Impl::DropPairsOf(ColliderRecord& rec, const Scene* silentScene) {
     for (;;) {
-        auto it = std::find_if(pairs.begin(), pairs.end(), [&](const PairKey& k) {
-            return k.a == rec.serial || k.b == rec.serial;
+        auto it = std::find_if(pairs.begin(), pairs.end(), [&](const detail::TriggerPair& p) {
+            return p.key.a == rec.serial || p.key.b == rec.serial;
         });
         if (it == pairs.end()) break;
-        std::uint32_t otherSerial = it->a == rec.serial ? it->b : it->a;
+        detail::TriggerPair pair = *it;
         pairs.erase(it);
-        ColliderRecord* other = Find(otherSerial);
-        Collider* self = rec.collider;
-        Ref<Rigidbody> selfBody = rec.rigidbody;
-        Collider* otherCollider = other ? other->collider : nullptr;
-        Ref<Rigidbody> otherBody = other ? other->rigidbody : Ref<Rigidbody>();
-        if (!InScene(self, silentScene) && otherCollider) Send(self, selfBody.Get(), otherCollider, false);
-        if (otherCollider && !InScene(otherCollider, silentScene))
-            Send(otherCollider, otherBody.Get(), self, false);
+        DeliverExit(pair, silentScene);
     }
 }
 

@@ -2,6 +2,7 @@
 // A static triangle mesh (floors, walls, terrain) in the object's local space, typically fed
 // from a render mesh: meshCollider->SetMesh(mesh->vertices(), mesh->indices()). It collides
 // with bodies and controllers but never as part of a moving body; `center` is not used.
+// Both faces of each triangle are solid, for rays too.
 #include <cstdint>
 #include <vector>
 

@@ -66,7 +66,8 @@ public:
     static int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                           RaycastHit* buffer, int capacity, std::uint32_t layerMask = kAllLayers,
                           QueryTriggers triggers = QueryTriggers::Ignore);
-    /// Sweeps a sphere of `radius` from `origin` along `direction`; the nearest hit.
+    /// Sweeps a sphere of `radius` from `origin` along `direction`; the nearest hit. A sphere
+    /// that starts overlapping a collider hits it at distance 0.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                            float maxDistance, RaycastHit& hit, std::uint32_t layerMask = kAllLayers,
                            QueryTriggers triggers = QueryTriggers::Ignore);
