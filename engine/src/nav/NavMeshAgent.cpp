@@ -65,7 +65,6 @@ dtCrowdAgentParams NavAgentOps::ParamsFor(const NavMeshAgent& a, float effective
     if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
-    p.userData = const_cast<NavMeshAgent*>(&a);
     return p;
 }
 
@@ -293,6 +292,16 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
     a.velocity_ = V(ag->vel);
     a.desiredVelocity_ = V(ag->dvel);
 
+    if (a.hasPath_ && !a.arrived_ && !a.stopped_ &&
+        (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_FAILED)) {
+        // The crowd gave up on the path (its replanning failed): plan afresh, or stand.
+        dtPolyRef ref;
+        Vector3 target;
+        if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) || !Plan(nav, a, ref, target)) {
+            ClearPath(a);
+            Halt(nav, a.crowdIndex_);
+        }
+    }
     if (a.hasPath_ && !a.arrived_ && !a.stopped_) {
         a.remaining_ = RemainingDistance(nav, a, *ag, a.target_);
         const bool slow = glm::length(a.velocity_) < kBlockedSpeedShare * std::max(a.speed, 0.f) + 1e-3f;

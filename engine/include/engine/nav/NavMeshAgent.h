@@ -11,7 +11,11 @@
 // An agent arrives, and brakes to a stop, when its remaining distance is within
 // `stoppingDistance`, or when it has been held up for a moment against an agent that already
 // arrived at the same destination and stands nearer to it (a crowd settles round its goal
-// instead of pushing forever). Moving the transform of an enabled agent from outside places it there (as Warp
+// instead of pushing forever).
+//
+// Disabling the agent (or deactivating its object) takes it out of the crowd and leaves the
+// transform where it is; enabling it puts it back at the transform's position, standing, with
+// no path. Moving the transform of an enabled agent from outside places it there (as Warp
 // does, but the destination is kept).
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
