@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 using namespace gw;
@@ -321,6 +322,30 @@ TEST_F(InterpreterTest, UiCommandsUseTheControlsAsAFingerWould) {
     EXPECT_TRUE(Ok("until visible:Screen/panel/hiddenButton == true 1"));
     EXPECT_TRUE(Ok("click Screen/panel/hiddenButton"));
     EXPECT_EQ(hiddenClicks, 1);
+}
+
+TEST_F(InterpreterTest, SliderDragsToAValueWithinItsRange) {
+    GameObject* screen = CreateObject("Screen");
+    screen->AddComponent<Canvas>();
+    GameObject* go = ui::CreateWidget("volume", screen->transform());
+    go->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {400, 40});
+    go->AddComponent<Image>();
+    Slider* slider = go->AddComponent<Slider>();
+    std::vector<float> changes;
+    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    loop.StepFrame();
+
+    Json reply = Exec("slider Screen/volume 0.25");
+    ASSERT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_FLOAT_EQ(reply["value"].get<float>(), 0.25f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(Exec("slider Screen/volume 7")["value"].get<float>(), 1.f) << "clamped";
+    EXPECT_EQ(changes, (std::vector<float>{0.25f, 1.f}));
+
+    slider->interactable = false;
+    EXPECT_EQ(Exec("slider Screen/volume 0.5")["ok"], false);
+    EXPECT_FLOAT_EQ(slider->value(), 1.f) << "a refused drag changes nothing";
+    EXPECT_EQ(Exec("slider Screen/none 0.5")["ok"], false);
 }
 
 TEST_F(InterpreterTest, InputCommandsDriveBindingsFrameByFrame) {
