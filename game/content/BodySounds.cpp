@@ -41,12 +41,12 @@ void AddCough(Signal& s, float at, Rng& rng, Speaker who, float strength) {
     hah.f0 = [who](float u) { return (155.f - 45.f * u) * who.pitch; };
     hah.amplitude = [](float u) { return std::exp(-u * 4.f); };
     hah.vowel = [](float) { return synth::VowelA(); };
-    hah.breath = 0.55f;
+    hah.breath = 0.65f;
     hah.jitter = 0.03f;
     hah.shimmer = 0.1f;
     hah.roughness = 0.2f;
     hah.formantScale = who.formant;
-    AddVoice(s, at + 0.008f, 0.16f, rng, hah, 0.45f * strength);
+    AddVoice(s, at + 0.008f, 0.16f, rng, hah, 0.3f * strength);
     AddThump(s, at, 110.f, 80.f, 0.03f, 0.25f * strength);
 }
 
@@ -87,7 +87,7 @@ void AddWheezeBreath(Signal& s, float at, float length, Rng& rng, Speaker who, f
                      float gain) {
     AddBreath(s, at, length, rng,
               [](float u) { return Mix(synth::VowelUh(), synth::VowelU(), u); },
-              Points({0.f, 0.8f, 1.f, 0.7f, 0.f}), 0.35f * gain, who.formant);
+              Points({0.f, 0.8f, 1.f, 0.7f, 0.f}), 0.2f * gain, who.formant);
     const float r = static_cast<float>(s.rate());
     Signal whistle(s.rate(), length);
     synth::Phase phase;
@@ -103,7 +103,7 @@ void AddWheezeBreath(Signal& s, float at, float length, Rng& rng, Speaker who, f
         float tone = synth::Sine(p) + 0.3f * synth::Sine(std::fmod(2.f * p, 1.f));
         float flutter = 1.f + 0.3f * std::sin(synth::kTau * 7.f * t + drift);
         float crackle = rasp.Process(rng.Bipolar()) * (0.5f + 0.5f * std::sin(synth::kTau * 28.f * t));
-        whistle[i] = env(u) * (0.25f * tone * flutter + 0.5f * crackle);
+        whistle[i] = env(u) * (0.9f * tone * flutter + 0.12f * crackle);
     }
     s.Add(whistle, at, gain);
 }

@@ -39,7 +39,7 @@ AudioClipPtr Make(const SoundRecipe& recipe) {
 }
 
 struct Store {
-    std::once_flag loaded;
+    std::recursive_mutex mutex;
     std::map<std::string, AudioClipPtr, std::less<>> clips;
 };
 Store& TheStore() {
@@ -47,24 +47,28 @@ Store& TheStore() {
     return store;
 }
 
+// Scene files may name a clip before anything has asked the library for it.
+const bool kResolverInstalled = [] {
+    SetAudioClipResolver([](std::string_view name) { return SoundLibrary::Get(name); });
+    return true;
+}();
+
 }  // namespace
 
 void SoundLibrary::Load() {
-    Store& store = TheStore();
-    std::call_once(store.loaded, [&store] {
-        for (const auto& recipe : Recipes()) {
-            AudioClipPtr clip = Make(recipe);
-            RegisterAudioClip(clip);
-            store.clips.emplace(recipe.name, std::move(clip));
-        }
-    });
+    for (const auto& recipe : Recipes()) Get(recipe.name);
 }
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
-    Load();
-    const auto& clips = TheStore().clips;
-    auto it = clips.find(name);
-    return it == clips.end() ? nullptr : it->second;
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
+    const SoundRecipe* recipe = FindRecipe(name);
+    if (!recipe) return nullptr;
+    AudioClipPtr clip = Make(*recipe);
+    store.clips.emplace(recipe->name, clip);
+    RegisterAudioClip(clip);
+    return clip;
 }
 
 bool SoundLibrary::IsLoop(std::string_view name) {

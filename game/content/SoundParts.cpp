@@ -154,13 +154,21 @@ void AddBreath(Signal& s, float at, float length, Rng& rng,
     const float r = static_cast<float>(rate);
     Signal part(rate, length);
     FormantFilter formants(r);
-    Biquad hiss(Biquad::Kind::HighPass, r, 1800.f);
+    // A little air above the formants, but most of a breath's energy sits below 4 kHz.
+    Biquad hiss(Biquad::Kind::BandPass, r, 3500.f, 1.2f);
+    Biquad lp1(Biquad::Kind::LowPass, r, 4500.f), lp2(Biquad::Kind::LowPass, r, 4500.f);
     const float n = static_cast<float>(std::max<std::size_t>(part.size(), 1));
     for (std::size_t i = 0; i < part.size(); ++i) {
         float u = static_cast<float>(i) / n;
-        if (i % 32 == 0) formants.Set(synth::Scaled(vowel(u), formantScale));
+        if (i % 32 == 0) {
+            // Turbulent air excites the tract less sharply than the voice does.
+            Vowel v = synth::Scaled(vowel(u), formantScale);
+            for (float& b : v.bandwidth) b *= 2.5f;
+            formants.Set(v);
+        }
         float w = rng.Bipolar();
-        part[i] = (formants.Process(w) + 0.25f * hiss.Process(w)) * envelope(u);
+        float x = formants.Process(w) + 0.06f * hiss.Process(w);
+        part[i] = lp2.Process(lp1.Process(x)) * envelope(u);
     }
     part.Normalise(1.f);
     s.Add(part, at, gain);

@@ -74,8 +74,9 @@ Signal RotaryFire(Rng& rng) {
 Signal RotarySpinUp(Rng& rng) {
     const float length = 1.f;
     Signal s(kRate, length);
-    AddTone(s, 0.f, length, [](float u) { return 200.f + (kSpinHz - 200.f) * std::pow(u, 0.7f); },
-            0.3f, 0.05f, 0.f, {0.5f, 0.25f});
+    // Whole cycles, so the whine ends on the phase the spin loop starts with.
+    Curve whine = [](float u) { return 200.f + (kSpinHz - 200.f) * std::pow(u, 0.7f); };
+    AddTone(s, 0.f, length, LoopingPitch(whine, length, kRate), 0.3f, 0.05f, 0.f, {0.5f, 0.25f});
     AddRattle(s, 0.f, length, rng, [](float u) { return 4.f + (kRattleHz - 4.f) * u; }, 0.15f);
     s.Normalise(0.6f);
     return s;

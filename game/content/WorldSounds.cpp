@@ -195,8 +195,8 @@ Signal Helicopter(Rng& rng) {
         AddThump(slap, 0.f, 65.f, 50.f, 0.03f, 0.6f);
         s.Add(slap, t, a * (0.8f + 0.2f * rng.Uniform()));
     }
-    // Tail rotor buzz, turbine whine and the wash of air.
-    synth::Phase tail, turbine;
+    // Tail rotor buzz, turbine whine and the wash of air, which throbs with the blades.
+    synth::Phase tail, turbine, throb;
     synth::Noise noise(rng);
     Biquad tailLp(Biquad::Kind::LowPass, r, 600.f), washLp(Biquad::Kind::LowPass, r, 800.f);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -208,8 +208,9 @@ Signal Helicopter(Rng& rng) {
         }
         float buzz = tailLp.Process(synth::Saw(tail.Step(88.f * d, r), 88.f * d, r));
         float whine = synth::Sine(turbine.Step(1650.f * d, r));
-        float wash = washLp.Process(noise.Pink());
-        s[i] += 0.12f * a * buzz + 0.025f * a * a * whine + 0.5f * a * wash;
+        float beat = std::exp(-8.f * throb.Step(17.f * d, r));
+        float wash = washLp.Process(noise.Pink()) * (0.25f + 0.75f * beat);
+        s[i] += 0.12f * a * buzz + 0.025f * a * a * whine + 0.2f * a * wash;
     }
     s.FadeIn(0.5f);
     s.FadeOut(0.5f);
@@ -241,7 +242,7 @@ Signal OutdoorAmbience(Rng& rng) {
     };
     synth::Noise noise(rng);
     Biquad band(Biquad::Kind::BandPass, r, 400.f, 0.8f), whistle(Biquad::Kind::BandPass, r, 900.f, 8.f);
-    Biquad rumble(Biquad::Kind::LowPass, r, 120.f);
+    Biquad rumble(Biquad::Kind::LowPass, r, 120.f), dull(Biquad::Kind::LowPass, r, 1500.f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         float t = static_cast<float>(i) / r;
         float g = gust(t);
@@ -250,8 +251,9 @@ Signal OutdoorAmbience(Rng& rng) {
             whistle.Set(900.f + 300.f * g, 8.f);
         }
         float pink = noise.Pink();
-        s[i] = (0.35f + 0.65f * g) * band.Process(pink) * 1.5f + 0.2f * g * g * whistle.Process(pink) * 3.f +
-               0.4f * rumble.Process(noise.Brown());
+        float wind = (0.35f + 0.65f * g) * band.Process(pink) * 1.5f +
+                     0.2f * g * g * whistle.Process(pink) * 3.f;
+        s[i] = dull.Process(wind) + 0.4f * rumble.Process(noise.Brown());
     }
     // Crows somewhere beyond the wall.
     AddCrow(s, 2.3f, rng, 0.12f);

@@ -14,6 +14,7 @@ std::atomic<std::uint64_t> nextClipId{1};
 struct ClipRegistry {
     std::mutex mutex;
     std::map<std::string, AudioClipPtr, std::less<>> byName;
+    AudioClipResolver resolver;
 };
 ClipRegistry& Registry() {
     static ClipRegistry registry;
@@ -48,9 +49,26 @@ void RegisterAudioClip(const AudioClipPtr& clip) {
 
 AudioClipPtr FindAudioClip(std::string_view name) {
     auto& r = Registry();
+    AudioClipResolver resolver;
+    {
+        std::lock_guard lock(r.mutex);
+        auto it = r.byName.find(name);
+        if (it != r.byName.end()) return it->second;
+        resolver = r.resolver;
+    }
+    // Outside the lock: the resolver may register clips itself.
+    AudioClipPtr clip = resolver ? resolver(name) : nullptr;
+    if (clip) {
+        std::lock_guard lock(r.mutex);
+        r.byName.emplace(std::string(name), clip);
+    }
+    return clip;
+}
+
+void SetAudioClipResolver(AudioClipResolver resolver) {
+    auto& r = Registry();
     std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second;
+    r.resolver = std::move(resolver);
 }
 
 }  // namespace gw

@@ -2,6 +2,7 @@
 // A sound clip: mono 16-bit PCM at its own sample rate. Clips are immutable once made and
 // shared by every source that plays them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 /// Clips by name for scene files: content registers its clips here, and an AudioSource
 /// field `"clip": "Alarm"` resolves through it. Registering a name again replaces it.
 void RegisterAudioClip(const AudioClipPtr& clip);
+/// The registered clip, else the resolver's (which is then registered), else null.
 AudioClipPtr FindAudioClip(std::string_view name);
+/// Content that makes its clips on demand answers names not registered yet.
+using AudioClipResolver = std::function<AudioClipPtr(std::string_view name)>;
+void SetAudioClipResolver(AudioClipResolver resolver);
 
 }  // namespace gw
