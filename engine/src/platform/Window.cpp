@@ -201,6 +201,11 @@ void Window::SetFullscreen(bool on) {
     UpdateSize();
 }
 
+void Window::SetResolution(int width, int height, bool fullscreen) {
+    if (renderer_ && Renderer::Find() == renderer_) renderer_->SetRenderResolution(width, height);
+    SetFullscreen(fullscreen);
+}
+
 void Window::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(Sdl(window_), title.c_str());
 }

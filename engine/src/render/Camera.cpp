@@ -28,16 +28,7 @@ void Camera::Visit(FieldVisitor& v) {
 
 Camera* Camera::main() {
     Renderer* r = Renderer::Find();
-    if (!r) return nullptr;
-    std::vector<Camera*> cams;
-    r->GetCameras(cams);
-    Camera* best = nullptr;
-    for (Camera* c : cams)
-        if (c->gameObject()->CompareTag("MainCamera") && (!best || c->depth < best->depth)) best = c;
-    if (best) return best;
-    for (Camera* c : cams)
-        if (!c->targetTexture && (!best || c->depth < best->depth)) best = c;
-    return best;
+    return r ? r->MainCamera() : nullptr;
 }
 
 int Camera::targetWidth() const {

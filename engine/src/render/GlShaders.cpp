@@ -98,11 +98,13 @@ float shadowFactor(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, uSunDir), 0.0, 1.0);
     p.z -= 0.0015 + 0.004 * slope;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    return sum / 9.0;
+    // Four bilinear-compared taps: a soft 3 x 3 texel footprint.
+    vec2 o = vec2(0.5 * uShadowTexel);
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    return sum * 0.25;
 }
 
 void main() {

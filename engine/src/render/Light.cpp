@@ -11,7 +11,8 @@ Vector3 Light::direction() const { return transform()->forward(); }
 void Light::Awake() { Renderer::Get().Register(this); }
 
 void Light::Visit(FieldVisitor& v) {
-    GW_FIELD(v, type);
+    // "type" names the component itself in scene files.
+    ::gw::Visit(v, "lightType", type);
     GW_FIELD(v, color);
     GW_FIELD(v, intensity);
     GW_FIELD(v, range);

@@ -81,6 +81,18 @@ void Renderer::GetRenderers(std::vector<MeshRenderer*>& out) { Collect(renderers
 void Renderer::GetLines(std::vector<LineRenderer*>& out) { Collect(lines_, out); }
 void Renderer::GetTrails(std::vector<TrailRenderer*>& out) { Collect(trails_, out); }
 
+Camera* Renderer::MainCamera() {
+    Camera* tagged = nullptr;
+    Camera* screen = nullptr;
+    for (auto& ref : cameras_) {
+        Camera* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->CompareTag("MainCamera") && (!tagged || c->depth < tagged->depth)) tagged = c;
+        if (!c->targetTexture && (!screen || c->depth < screen->depth)) screen = c;
+    }
+    return tagged ? tagged : screen;
+}
+
 ColorAdjustment* Renderer::ActiveColorAdjustment() {
     std::vector<ColorAdjustment*> list;
     Collect(adjustments_, list);

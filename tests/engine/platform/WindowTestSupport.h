@@ -145,6 +145,14 @@ protected:
         b->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0, 22}, {120, 30});
         b->AddComponent<Image>()->color = {0.2f, 0.7f, 0.3f, 1};
         s.button = b->AddComponent<Button>();
+        GameObject* caption = ui::CreateWidget("Caption", b->transform());
+        caption->GetComponent<RectTransform>()->Stretch();
+        auto* captionText = caption->AddComponent<Text>();
+        captionText->text = "ADMIT";
+        captionText->fontSize = 16;
+        captionText->fontStyle = FontStyle::Bold;
+        captionText->alignment = TextAnchor::MiddleCenter;
+        captionText->raycastTarget = false;
         GameObject* t = ui::CreateWidget("Label", s.panel->transform());
         t->GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0, -20}, {150, 30});
         s.label = t->AddComponent<Text>();

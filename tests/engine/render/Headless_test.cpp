@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorAdjustment.h"
@@ -372,6 +373,48 @@ TEST(Texture2D, PixelsEditsAndPng) {
     EXPECT_EQ(px[(4 + 3) * 4 + 0], 255) << "bottom row stays red";
     stbi_image_free(px);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(Headless, RenderComponentsLoadFromSceneFiles) {
+    auto doc = nlohmann::ordered_json::parse(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.9, 0], "components": [
+            {"type": "Camera", "fieldOfView": 60, "farClipPlane": 300, "clearFlags": 2,
+             "backgroundColor": {"r": 0.1, "g": 0.2, "b": 0.3, "a": 1},
+             "rect": {"x": 0, "y": 0, "width": 1, "height": 1}}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [
+            {"type": "Light", "lightType": 1, "intensity": 1.2, "shadows": true}]},
+        {"name": "Crate", "components": [{"type": "MeshRenderer", "primitive": "Box",
+             "color": {"r": 0.6, "g": 0.4, "b": 0.2, "a": 1}, "castShadows": false}]},
+        {"name": "Wave", "components": [{"type": "LineRenderer", "startWidth": 0.02,
+             "positions": [{"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 20}]}]},
+        {"name": "Look", "components": [{"type": "ColorAdjustment", "saturation": -12.5},
+             {"type": "SceneEnvironment", "fog": true, "fogEndDistance": 80},
+             {"type": "RevealController", "transitionTime": 0.5}]}
+    ]})");
+    std::string error;
+    ASSERT_TRUE(LoadSceneJson(doc, "test scene", *SceneManager::GetActiveScene(), error)) << error;
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->farClipPlane, 300);
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+    auto* crate = SceneManager::Find("Crate")->GetComponent<MeshRenderer>();
+    ASSERT_NE(crate->mesh, nullptr) << "the primitive became a mesh";
+    EXPECT_EQ(crate->mesh->triangleCount(), 12);
+    EXPECT_FALSE(crate->castShadows);
+    EXPECT_EQ(crate->sharedMaterial()->GetColor("_BaseColor"), Color(0.6f, 0.4f, 0.2f, 1));
+    EXPECT_EQ(SceneManager::Find("Wave")->GetComponent<LineRenderer>()->positionCount(), 2);
+    EXPECT_FLOAT_EQ(Renderer::Get().ActiveColorAdjustment()->saturation(), -12.5f);
+    EXPECT_FLOAT_EQ(Renderer::Get().Environment().fogEndDistance, 80);
+    std::vector<Light*> lights;
+    Renderer::Get().GetLights(lights);
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_TRUE(lights[0]->shadows);
 }
 
 }  // namespace

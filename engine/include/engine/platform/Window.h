@@ -70,6 +70,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    /// What a quality set-up asks for when it picks a resolution: scene cameras draw at
+    /// width x height and are scaled to the window (0 x 0: the window's own size), and the
+    /// window goes full screen or not. The window keeps its size on the desktop.
+    void SetResolution(int width, int height, bool fullscreen);
+
     void SetTitle(const std::string& title);
     void SetScreenshotDir(std::string dir) { screenshotDir_ = std::move(dir); }
     /// Saves the next frame as screenshot-<date>-<time>[-n].png in the screenshot dir and

@@ -122,6 +122,9 @@ public:
     void GetLines(std::vector<LineRenderer*>& out);
     void GetTrails(std::vector<TrailRenderer*>& out);
     ColorAdjustment* ActiveColorAdjustment();
+    /// Camera::main(): the active camera tagged "MainCamera" with the lowest depth, else the
+    /// lowest screen camera. Allocates nothing (markers ask every frame).
+    Camera* MainCamera();
     const EnvironmentSettings& Environment();
 
     // The GPU device (window side).

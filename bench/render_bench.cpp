@@ -1,0 +1,114 @@
+// Drawing 2,000 meshes at 1280 x 720 on the offscreen GL driver (Mesa llvmpipe here):
+// frames per second, draw calls and triangles per frame, with and without instancing and
+// sun shadows.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+using namespace gw;
+
+struct World {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<platform::Window> window;
+};
+
+// 2,000 props on a 50 x 40 grid: four kinds of mesh, eight materials, seen from above at an
+// angle so every one is in view.
+std::unique_ptr<World> Build(bool mixed) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto w = std::make_unique<World>();
+    EngineConfig cfg;
+    cfg.headless = false;
+    w->engine = std::make_unique<Engine>(cfg);
+    platform::WindowConfig wc;
+    wc.width = 1280;
+    wc.height = 720;
+    wc.vsync = false;
+    wc.visible = false;
+    std::string error;
+    w->window = platform::Window::Open(wc, &error);
+    if (!w->window) return nullptr;
+
+    GameObject* cam = CreateObject("Camera");
+    cam->transform()->SetPosition({0, 38, -42});
+    cam->transform()->SetEulerAngles({42, 0, 0});
+    cam->AddComponent<Camera>()->farClipPlane = 200;
+    GameObject* sun = CreateObject("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->shadows = true;
+    GameObject* ground = CreateObject("Ground");
+    auto* g = ground->AddComponent<MeshRenderer>();
+    g->mesh = Mesh::Plane(120, 120);
+    g->sharedMaterials = {Material::Colored({0.5f, 0.5f, 0.48f})};
+    g->castShadows = false;  // floors only receive, as in the game's scenes
+
+    std::shared_ptr<Mesh> meshes[] = {Mesh::Box(Vector3(0.8f)), Mesh::Cylinder(0.4f, 1.f, 12),
+                                      Mesh::Sphere(0.45f, 12, 8), Mesh::Capsule(0.3f, 1.2f, 10)};
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 8; ++i) materials.push_back(Material::Colored({0.3f + 0.08f * i, 0.6f - 0.05f * i, 0.4f}));
+    for (int i = 0; i < 2000; ++i) {
+        int x = i % 50, z = i / 50;
+        GameObject* go = CreateObject("Prop");
+        go->transform()->SetPosition({(x - 25) * 1.6f, 0.5f, (z - 20) * 1.6f});
+        go->transform()->SetEulerAngles({0, float(i * 37 % 360), 0});
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = mixed ? meshes[i % 4] : meshes[0];
+        r->sharedMaterials = {mixed ? materials[(i / 4) % 8] : materials[0]};
+    }
+    return w;
+}
+
+void BM_Draw2000Meshes(benchmark::State& state) {
+    bool instanced = state.range(0) != 0;
+    bool shadows = state.range(1) != 0;
+    bool mixed = state.range(2) != 0;
+    auto w = Build(mixed);
+    if (!w) {
+        state.SkipWithError("no GL window (SDL offscreen driver)");
+        return;
+    }
+    Renderer& r = Renderer::Get();
+    r.instancing = instanced;
+    r.shadowsEnabled = shadows;
+    w->engine->Step(1 / 60.f);  // uploads
+    for (auto _ : state) {
+        w->window->PollEvents();
+        w->engine->Step(1 / 60.f);
+        w->window->Present();
+    }
+    const FrameStats& s = r.lastFrameStats();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["triangles"] = double(s.triangles);
+    state.counters["visible"] = s.visibleRenderers;
+    state.SetLabel(r.deviceInfo().graphicsDeviceName);
+}
+
+BENCHMARK(BM_Draw2000Meshes)
+    ->ArgNames({"instanced", "shadows", "mixed"})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
