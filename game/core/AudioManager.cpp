@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/content/SoundLibrary.h"
 #include "game/core/GameUtils.h"
 
 namespace gw {
@@ -42,6 +43,9 @@ void AudioManager::Awake() {
         }
     }
     if (!transform()->parent()) SceneManager::DontDestroyOnLoad(gameObject());
+    // The game's sounds are made in code; they are registered by name before any scene
+    // object asks for one.
+    SoundLibrary::Load();
 }
 
 void AudioManager::Start() {

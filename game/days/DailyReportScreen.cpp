@@ -89,9 +89,9 @@ int DailyReportScreen::FillList(const std::vector<LedgerEntry>& entries,
 void DailyReportScreen::Fill() {
     auto* data = GameDataManager::Instance();
     if (!data) return;
-    const int incomeSum = FillList(data->GetIncomeEntries(), incomeRows_, incomeList.Get(), "incomeRows");
+    const int incomeSum = FillList(data->GetIncomeEntries(), incomeRows_, incomeList.Get(), "incomeRow");
     const int expenseSum =
-        FillList(data->GetExpenseEntries(), expenseRows_, expenseList.Get(), "expenseRows");
+        FillList(data->GetExpenseEntries(), expenseRows_, expenseList.Get(), "expenseRow");
     if (Text* t = incomeTotalText.Get()) t->text = "$" + std::to_string(incomeSum);
     if (Text* t = expenseTotalText.Get())
         t->text = "-$" + std::to_string(std::llabs(static_cast<long long>(expenseSum)));

@@ -22,6 +22,8 @@ class DailyReportScreen final : public Component, public SceneSingleton<DailyRep
 public:
     // Scene settings.
     Ref<CanvasGroup> panel;
+    /// The list containers; scripts reach row k as DailyReportScreen/incomeRows/k, so the
+    /// containers are named incomeRows and expenseRows.
     Ref<Transform> incomeList;
     Ref<Transform> expenseList;
     /// Prefab of one row, made on demand inside the lists and reused on every showing.

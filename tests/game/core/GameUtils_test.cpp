@@ -7,6 +7,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/Preferences.h"
 #include "game/core/GameUtils.h"
 #include "tests/game/core/FrameFixture.h"
@@ -163,4 +165,26 @@ TEST_F(GameUtilsTest, LocalizeFindsTheEnglishTextAndFallsBackToTheKey) {
     EXPECT_EQ(GameUtils::Localize("HUD_DAY"), "Day");
     EXPECT_EQ(GameUtils::Localize("REPORT_BASECOST"), "Base upkeep");
     EXPECT_EQ(GameUtils::Localize("NO_SUCH_KEY_ANYWHERE"), "NO_SUCH_KEY_ANYWHERE");
+}
+
+TEST_F(GameUtilsTest, InputReadersFollowTheirBindings) {
+    auto& scripted = Input::Scripted();
+    scripted.Press("interactButton");
+    scripted.Hold("jumpButton");
+    scripted.SetAxis("CartHor", 0.5f);
+    engine->Step(1 / 60.f);
+    EXPECT_TRUE(GameUtils::InteractPressed());
+    EXPECT_FALSE(GameUtils::ReleasePressed());
+    EXPECT_TRUE(GameUtils::JumpHeld());
+    EXPECT_FLOAT_EQ(GameUtils::TrolleyMoveAxis().x, 0.5f);
+    EXPECT_FLOAT_EQ(GameUtils::MoveAxis().x, 0.f);
+    engine->Step(1 / 60.f);
+    EXPECT_FALSE(GameUtils::InteractPressed()) << "pressed only in its frame";
+    EXPECT_TRUE(GameUtils::JumpHeld());
+    scripted.Release("jumpButton");
+    scripted.Press("Left Shift");
+    engine->Step(1 / 60.f);
+    EXPECT_FALSE(GameUtils::JumpHeld());
+    EXPECT_TRUE(GameUtils::RunTogglePressed()) << "the keyboard key counts too";
+    scripted.Clear();
 }

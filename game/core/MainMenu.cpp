@@ -1,0 +1,59 @@
+#include "game/core/MainMenu.h"
+
+#include "engine/io/Preferences.h"
+#include "engine/ui/Button.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/GameUtils.h"
+#include "game/core/SceneLoader.h"
+#include "game/core/SettingsMenu.h"
+
+namespace gw {
+
+namespace {
+void Click() {
+    if (auto* audio = AudioManager::Instance()) audio->Play("ButtonClick");
+}
+}  // namespace
+
+void MainMenu::Visit(FieldVisitor& v) {
+    GW_FIELD(v, newGameButton);
+    GW_FIELD(v, continueButton);
+    GW_FIELD(v, settingsButton);
+}
+
+void MainMenu::Awake() {
+    if (Button* b = newGameButton.Get()) b->onClick.AddListener(this, [this] { NewGame(); });
+    if (Button* b = continueButton.Get()) b->onClick.AddListener(this, [this] { Continue(); });
+    if (Button* b = settingsButton.Get()) b->onClick.AddListener(this, [this] { OpenSettings(); });
+}
+
+void MainMenu::Start() {
+    if (Button* b = continueButton.Get())
+        b->gameObject()->SetActive(Preferences::HasKey(GameDataManager::kSaveFlag));
+}
+
+void MainMenu::StartGame() {
+    GameUtils::SetInGameSession(true);
+    if (auto* loader = SceneLoader::Instance()) loader->Load(kGameScene);
+}
+
+void MainMenu::NewGame() {
+    Click();
+    Preferences::DeleteKey(GameDataManager::kSaveFlag);
+    StartGame();
+}
+
+void MainMenu::Continue() {
+    Click();
+    StartGame();
+}
+
+void MainMenu::OpenSettings() {
+    Click();
+    if (auto* settings = SettingsMenu::Instance()) settings->Show(true);
+}
+
+GW_REGISTER_COMPONENT(MainMenu);
+
+}  // namespace gw

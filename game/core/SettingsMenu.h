@@ -1,0 +1,48 @@
+#pragma once
+// The settings: music and effects volume, look sensitivity; in the game also the way back to
+// the main menu and on to the touch-control layout. Kept across scene changes.
+#include "engine/core/GameObject.h"
+#include "game/core/SceneSingleton.h"
+
+namespace gw {
+
+class Button;
+class CanvasGroup;
+class Slider;
+class Text;
+
+class SettingsMenu final : public Component, public SceneSingleton<SettingsMenu> {
+    GW_COMPONENT(SettingsMenu)
+public:
+    static constexpr const char* kMainMenuScene = "MainMenuScene";
+
+    Ref<CanvasGroup> panel;
+    Ref<Button> closeButton;
+    Ref<Button> backToMenuButton;
+    Ref<Button> resumeButton;
+    Ref<Button> layoutButton;
+    Ref<Slider> musicSlider;
+    Ref<Slider> effectsSlider;
+    Ref<Slider> sensitivitySlider;
+    Ref<Text> musicLabel;
+    Ref<Text> effectsLabel;
+    Ref<Text> sensitivityLabel;
+
+    void Visit(FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+
+    /// Shows or hides the panel; in the game the back-to-menu and resume buttons show too.
+    void Show(bool isActive);
+    bool IsShown() const;
+
+    /// "75" for 0.75; "1.5" for 1.5.
+    static std::string VolumeLabel(float value);
+    static std::string SensitivityLabel(float value);
+
+private:
+    void BackToMenu();
+    void OpenLayout();
+};
+
+}  // namespace gw
