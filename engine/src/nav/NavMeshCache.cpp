@@ -43,6 +43,11 @@ std::uint64_t HashData(const unsigned char* data, std::size_t size) {
 
 std::uint64_t Align4(std::uint64_t v) { return (v + 3) & ~std::uint64_t(3); }
 
+template <class T>
+void CopyOut(std::vector<T>& out, const unsigned char* from) {
+    if (!out.empty()) std::memcpy(out.data(), from, out.size() * sizeof(T));
+}
+
 bool FiniteFloats(const float* f, std::uint64_t count) {
     for (std::uint64_t i = 0; i < count; ++i)
         if (!std::isfinite(f[i])) return false;
@@ -171,21 +176,21 @@ bool ValidateMeshData(const unsigned char* data, std::size_t size) {
     // Copies keep every read aligned; tiles are small enough for that to be cheap.
     const unsigned char* p = data + headerSize;
     std::vector<float> verts(3ull * h.vertCount);
-    std::memcpy(verts.data(), p, verts.size() * sizeof(float));
+    CopyOut(verts, p);
     p += vertsSize;
     std::vector<dtPoly> polys(h.polyCount);
-    std::memcpy(polys.data(), p, polys.size() * sizeof(dtPoly));
+    CopyOut(polys, p);
     p += polysSize + linksSize;
     std::vector<dtPolyDetail> details(h.detailMeshCount);
-    std::memcpy(details.data(), p, details.size() * sizeof(dtPolyDetail));
+    CopyOut(details, p);
     p += detailMeshesSize;
     std::vector<float> detailVerts(3ull * h.detailVertCount);
-    std::memcpy(detailVerts.data(), p, detailVerts.size() * sizeof(float));
+    CopyOut(detailVerts, p);
     p += detailVertsSize;
     const unsigned char* detailTris = p;
     p += detailTrisSize;
     std::vector<dtBVNode> nodes(h.bvNodeCount);
-    std::memcpy(nodes.data(), p, nodes.size() * sizeof(dtBVNode));
+    CopyOut(nodes, p);
 
     if (!FiniteFloats(verts.data(), verts.size()) ||
         !FiniteFloats(detailVerts.data(), detailVerts.size()))

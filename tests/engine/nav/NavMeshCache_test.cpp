@@ -188,6 +188,44 @@ TEST(NavMeshCache, DamagedFileIsRebuilt) {
     }
 }
 
+// Bytes changed anywhere in the tile, checksum fixed up: either refused, or a mesh that
+// queries and agents use without reading out of bounds (run under the sanitizers).
+TEST(NavMeshCache, AlteredTileNeverCrashes) {
+    const auto dir = FreshDir("navcache");
+    const BuildResult good = BuildIn(dir);
+    ASSERT_TRUE(good.ok);
+    const Bytes original = ReadBytes(good.file);
+    std::uint32_t seed = 7;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        Bytes altered = original;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            const std::size_t at = kHeader + next() % (altered.size() - kHeader);
+            altered[at] = static_cast<unsigned char>(next() >> 24);
+        }
+        Rehash(altered);
+        WriteBytes(good.file, altered);
+        Engine engine;
+        NavMesh& nav = engine.Service<NavMesh>();
+        nav.SetCacheDirectory(dir);
+        AddFloor();
+        AddObstacle(0, 0, 4, 4);
+        ASSERT_TRUE(nav.Build());
+        refused += nav.lastBuildSource() == NavMesh::BuildSource::Built;
+        NavMeshPath path;
+        NavMeshHit hit;
+        nav.CalculatePath({-10, 0, 0}, {10, 0, 0}, path);
+        nav.Raycast({-10, 0, 5}, {10, 0, -5}, hit);
+        nav.SamplePosition({3, 0, 3}, 2, hit);
+        NavMeshAgent* agent = AddAgent({-10, 0, -10});
+        agent->SetDestination({10, 0, 10});
+        for (int i = 0; i < 20; ++i) engine.Step(kFrame);
+        ASSERT_TRUE(Finite(agent->transform()->position()));
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST(NavMeshCache, FileOfAnotherKeyIsNotUsed) {
     const auto dir = FreshDir("navcache");
     const BuildResult a = BuildIn(dir);
