@@ -320,6 +320,10 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
     if (a.updatePosition) {
         t->SetPosition(a.simPosition_);
         a.written_ = t->position();
+        a.hasWritten_ = true;
+    } else {
+        // Not synced: when updatePosition comes back on, the transform jumps to the agent.
+        a.hasWritten_ = false;
     }
     if (a.updateRotation) {
         const Vector3 flat(a.velocity_.x, 0.f, a.velocity_.z);

@@ -229,6 +229,25 @@ TEST_F(AgentTest, MovingTheTransformCarriesTheAgent) {
     EXPECT_LE(Flat(agent->transform()->position(), {10, 0, -10}), 0.51f);
 }
 
+TEST_F(AgentTest, UpdatePositionOffLeavesTheTransformToOthers) {
+    NavMeshAgent* agent = AddAgent({-10, 0, -10}, 0.5f);
+    agent->updatePosition = false;
+    ASSERT_TRUE(agent->SetDestination({10, 0, -10}));
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    EXPECT_LT(Flat(agent->transform()->position(), {-10, 0, -10}), 1e-4f);
+    EXPECT_GT(agent->nextPosition().x, -8.f);
+    // Something else (root motion, say) moves the transform: the agent is not dragged along.
+    agent->transform()->SetPosition({-10, 0, -5});
+    engine.Step(kFrame);
+    EXPECT_GT(agent->nextPosition().x, -8.f);
+    EXPECT_NEAR(agent->nextPosition().z, -10, 0.1f);
+    agent->updatePosition = true;
+    engine.Step(kFrame);
+    EXPECT_EQ(agent->transform()->position(), agent->nextPosition());
+    EXPECT_NEAR(agent->nextPosition().z, -10, 0.1f);
+    EXPECT_GT(Run(agent, 600), 0);
+}
+
 TEST_F(AgentTest, StopAndResume) {
     NavMeshAgent* agent = AddAgent({-10, 0, -10}, 0.5f);
     ASSERT_TRUE(agent->SetDestination({10, 0, -10}));

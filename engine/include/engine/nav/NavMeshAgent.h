@@ -43,7 +43,9 @@ public:
     bool obstacleAvoidance = true;
     /// 0 (cheapest) .. 3 (best) when obstacleAvoidance is on.
     int avoidanceQuality = 2;
-    /// Whether the agent writes its position / rotation into the transform.
+    /// Whether the agent writes its position / rotation into the transform. With
+    /// updatePosition off the agent walks on (see nextPosition) and the transform is left to
+    /// others; switched back on, the transform moves to the agent.
     bool updatePosition = true;
     bool updateRotation = true;
 
