@@ -9,7 +9,8 @@ PhysicsWorld::Impl* WorldOf(detail::ColliderRecord* rec) { return rec ? rec->wor
 }  // namespace
 
 Collider::~Collider() {
-    if (auto* w = WorldOf(record_)) w->RemoveCollider(record_);
+    // Normally gone already (OnDisable); if not, its object is mid-destruction: tell no one.
+    if (auto* w = WorldOf(record_)) w->RemoveCollider(record_, nullptr, true);
 }
 
 void Collider::SetIsTrigger(bool value) {

@@ -178,8 +178,9 @@ struct PhysicsWorld::Impl {
 
     // ---- membership (PhysicsWorld.cpp)
     void AddCollider(Collider& c);
-    /// `silentScene`: objects of this scene get no exits (it is being unloaded).
-    void RemoveCollider(detail::ColliderRecord* rec, const Scene* silentScene = nullptr);
+    /// `silentScene`: objects of this scene get no exits (it is being unloaded); `quiet`: nobody
+    /// does (the collider is being freed without having been retired).
+    void RemoveCollider(detail::ColliderRecord* rec, const Scene* silentScene = nullptr, bool quiet = false);
     void AddBody(Rigidbody& rb);
     void RemoveBody(detail::BodyRecord* rec);
     void ColliderChanged(detail::ColliderRecord& rec);

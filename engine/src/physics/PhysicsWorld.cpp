@@ -162,7 +162,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     dirty = true;
 }
 
-void PhysicsWorld::Impl::RemoveCollider(ColliderRecord* rec, const Scene* silentScene) {
+void PhysicsWorld::Impl::RemoveCollider(ColliderRecord* rec, const Scene* silentScene, bool quiet) {
     if (!rec || rec->removing) return;
     rec->removing = true;
     Collider* c = rec->collider;
@@ -171,7 +171,14 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderRecord* rec, const Scene* silent
     if (rec->character) ReresolveMovedBy(c);
     // Exits may run game code that changes the world; the record stays findable meanwhile so
     // the other side of each pair still gets its exit.
-    DropPairsOf(*rec, silentScene);
+    if (quiet)
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                                   [&](const detail::TriggerPair& p) {
+                                       return p.key.a == rec->serial || p.key.b == rec->serial;
+                                   }),
+                    pairs.end());
+    else
+        DropPairsOf(*rec, silentScene);
     bySerial.erase(rec->serial);
     auto it = std::find_if(colliders.begin(), colliders.end(),
                            [rec](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; });

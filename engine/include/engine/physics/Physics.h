@@ -1,9 +1,9 @@
 #pragma once
 // World queries and the layer rules. Every query takes a layer mask (a bit per layer 0-31, as
 // GameObject::layer numbers them) and ignores trigger colliders unless asked to see them.
-// Queries see colliders where the last physics step (or the first query of this frame) left
-// them; call SyncTransforms after moving static objects by hand if a query must see the move
-// within the same frame.
+// Queries see colliders as this frame's physics step left them (in a frame without a step, as
+// of the frame's first query); colliders added since are seen at once. Call SyncTransforms
+// when a query must see transforms moved later in the same frame.
 #include <cstdint>
 #include <limits>
 
