@@ -300,3 +300,60 @@ TEST_F(PhysicsTest, ComponentsLoadFromSceneFiles) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+// Parents whatever body enters it, as the trolley's cart area does with crates.
+class CartArea : public Component {
+    GW_COMPONENT(CartArea)
+public:
+    int loaded = 0;
+    int unloaded = 0;
+    void OnTriggerEnter(Collider* other) override {
+        if (Rigidbody* rb = other->attachedRigidbody()) {
+            rb->transform()->SetParent(transform(), true);
+            ++loaded;
+        }
+    }
+    void OnTriggerExit(Collider* other) override {
+        if (Rigidbody* rb = other->attachedRigidbody()) {
+            rb->transform()->SetParent(nullptr, true);
+            ++unloaded;
+        }
+    }
+};
+
+TEST_F(PhysicsTest, CratesRideADrivenTrolley) {
+    Ground();
+    GameObject* trolley = CreateObject("Trolley");
+    auto* cc = trolley->AddComponent<CharacterController>();
+    cc->SetRadius(0.4f);
+    cc->SetHeight(0.8f);
+    cc->SetCenter({0, 0.4f, 0});
+    GameObject* bed = CreateObject("Bed", trolley->transform());
+    bed->transform()->SetLocalPosition({0, 0.9f, 0});
+    bed->AddComponent<BoxCollider>()->SetSize({1.6f, 0.2f, 2.f});
+    GameObject* area = CreateObject("CartArea", trolley->transform());
+    area->transform()->SetLocalPosition({0, 1.5f, 0});
+    auto* areaBox = area->AddComponent<BoxCollider>();
+    areaBox->SetSize({1.6f, 1.f, 2.f});
+    areaBox->SetIsTrigger(true);
+    auto* cart = area->AddComponent<CartArea>();
+
+    GameObject* crate = DynamicBox("Crate", {0, 2.5f, 0}, 0.5f);
+    Run(2.f);
+    ASSERT_EQ(cart->loaded, 1);
+    ASSERT_NEAR(Y(crate), 1.25f, 0.03f) << "resting on the bed";
+    for (int i = 0; i < 100; ++i) {  // drive 6 m along z at the trolley's 3 m/s
+        cc->Move({0, -0.04f, 0.06f});
+        Step();
+    }
+    EXPECT_NEAR(trolley->transform()->position().z, 6.f, 0.05f);
+    EXPECT_NEAR(crate->transform()->position().z, 6.f, 0.1f) << "carried along";
+    EXPECT_NEAR(Y(crate), 1.25f, 0.05f);
+    EXPECT_EQ(cart->unloaded, 0);
+}
+
+}  // namespace
+}  // namespace gw::test
