@@ -96,8 +96,7 @@ GLint Program::U(const char* name) {
 // ---- set-up ---------------------------------------------------------------------------
 
 GlDevice::GlDevice(const std::string& fontDir) {
-    ok_ = Compile(surface_, glsl::SurfaceVertex(), glsl::SurfaceFragment(), "surface") &&
-          Compile(shadow_, glsl::ShadowVertex(), glsl::ShadowFragment(), "shadow") &&
+    ok_ = Compile(shadow_, glsl::ShadowVertex(), glsl::ShadowFragment(), "shadow") &&
           Compile(sky_, glsl::FullscreenVertex(), glsl::SkyFragment(), "sky") &&
           Compile(post_, glsl::FullscreenVertex(), glsl::PostFragment(), "post") &&
           Compile(ui_, glsl::UiVertex(), glsl::UiFragment(), "ui");
@@ -118,13 +117,14 @@ GlDevice::GlDevice(const std::string& fontDir) {
     SetupMeshLayout(ribbon_);
 
     if (ok_) {
-        glUseProgram(surface_.id);
-        glUniform1i(surface_.U("uBaseMap"), 0);
-        for (int i = 0; i < Material::kMaxOverlays; ++i) {
-            std::string n = "uOverlay" + std::to_string(i);
-            glUniform1i(surface_.U(n.c_str()), 1 + i);
-        }
-        glUniform1i(surface_.U("uShadowMap"), kShadowUnit);
+        // Every feature at once, so a shader fault shows when the window opens.
+        glsl::SurfaceVariant all;
+        all.overlays = Material::kMaxOverlays;
+        all.baseMap = all.dissolve = all.shadows = all.lightSpot = all.localLights = all.cutoff = true;
+        all.fog = 1;
+        ok_ = Surface(all) != nullptr && Surface({}) != nullptr;
+    }
+    if (ok_) {
         glUseProgram(post_.id);
         glUniform1i(post_.U("uScene"), 0);
         glUseProgram(ui_.id);
@@ -162,8 +162,10 @@ GlDevice::~GlDevice() {
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
     if (uiIbo_) glDeleteBuffers(1, &uiIbo_);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    for (Program* p : {&surface_, &shadow_, &sky_, &post_, &ui_})
+    for (Program* p : {&shadow_, &sky_, &post_, &ui_})
         if (p->id) glDeleteProgram(p->id);
+    for (auto& [key, p] : surfaces_)
+        if (p.id) glDeleteProgram(p.id);
     if (imgui_) {
         ImGui::DestroyContext(imgui_);
         gRegular = gBold = nullptr;
@@ -240,9 +242,9 @@ void GlDevice::SetupMeshLayout(GpuMesh& m) {
     attrib(2, 2, offsetof(Vertex, uv));
     attrib(3, 4, offsetof(Vertex, color));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(4 + i);
-        glVertexAttribDivisor(4 + i, 1);
+    for (GLuint i = 4; i < 11; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
 }
@@ -474,55 +476,134 @@ void GlDevice::Collect(Renderer& r, unsigned cullingMask, const Matrix4& viewPro
     }
 }
 
+void GlDevice::UploadInstances(const std::vector<DrawItem>& items, bool normals) {
+    instances_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Instance& in = instances_[i];
+        in.model = items[i].model;
+        if (normals) {
+            // Per instance rather than per vertex: software vertex shading runs on our thread.
+            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(items[i].model)));
+            for (int c = 0; c < 3; ++c) in.normal[c] = Vector4(n[c], 0.f);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(Instance), instances_.data(), GL_STREAM_DRAW);
+}
+
 void GlDevice::BindInstances(std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                              reinterpret_cast<const void*>(first * sizeof(Matrix4) + i * sizeof(Vector4)));
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + i * sizeof(Vector4)));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + offsetof(Instance, normal) + i * sizeof(Vector4)));
+}
+
+Program* GlDevice::Surface(const glsl::SurfaceVariant& variant) {
+    auto it = surfaces_.find(variant.Key());
+    if (it != surfaces_.end()) return it->second.id ? &it->second : nullptr;
+    Program& p = surfaces_[variant.Key()];
+    if (!Compile(p, glsl::SurfaceVertex(variant), glsl::SurfaceFragment(variant), "surface")) {
+        if (p.id) glDeleteProgram(p.id);
+        p.id = 0;
+        return nullptr;
+    }
+    glUseProgram(p.id);
+    glUniform1i(p.U("uBaseMap"), 0);
+    for (int i = 0; i < Material::kMaxOverlays; ++i) {
+        std::string n = "uOverlay" + std::to_string(i);
+        glUniform1i(p.U(n.c_str()), 1 + i);
+    }
+    glUniform1i(p.U("uShadowMap"), kShadowUnit);
+    current_ = nullptr;
+    return &p;
+}
+
+void GlDevice::BeginSurface(Program& p) {
+    if (current_ != &p) glUseProgram(p.id);
+    current_ = &p;
+    if (p.pass == pass_) return;
+    p.pass = pass_;
+    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform1f(p.U("uShadowTexel"), shadowTexel_);
+    glUniform3f(p.U("uCameraPos"), eye_.x, eye_.y, eye_.z);
+    const auto& env = *env_;
+    glUniform3f(p.U("uAmbient"), env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+    glUniform3f(p.U("uSunDir"), lights_.sunDir.x, lights_.sunDir.y, lights_.sunDir.z);
+    Vector3 sun = lights_.hasSun ? lights_.sunColor : Vector3(0);
+    glUniform3f(p.U("uSunColor"), sun.x, sun.y, sun.z);
+    glUniform1i(p.U("uLocalCount"), lights_.localCount);
+    if (lights_.localCount) {
+        glUniform4fv(p.U("uLocalPos"), lights_.localCount, glm::value_ptr(lights_.pos[0]));
+        glUniform4fv(p.U("uLocalColor"), lights_.localCount, glm::value_ptr(lights_.color[0]));
+        glUniform4fv(p.U("uLocalSpot"), lights_.localCount, glm::value_ptr(lights_.spot[0]));
+    }
+    glUniform4f(p.U("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, 1);
+    glUniform3f(p.U("uFogParams"), env.fogStartDistance, env.fogEndDistance, env.fogDensity);
 }
 
 void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShadows) {
-    Program& p = surface_;
-    glUniform1i(p.U("uMode"), ShaderMode(m.shader()));
+    glsl::SurfaceVariant variant;
+    variant.mode = ShaderMode(m.shader());
+    const TextureSlot* baseMap = m.GetTextureSlot("_BaseMap");
+    variant.baseMap = baseMap && baseMap->texture;
+    const TextureSlot* overlays[Material::kMaxOverlays];
+    for (const auto& [name, slot] : m.textures()) {
+        if (variant.overlays == Material::kMaxOverlays) break;
+        if (slot.texture && IsOverlayProperty(name)) overlays[variant.overlays++] = &slot;
+    }
+    variant.dissolve = dissolve > 0.f;
+    bool lit = variant.mode != 2;
+    variant.shadows = lit && shadowsOn_ && receiveShadows;
+    float radius = m.GetFloat("_LightRadius", 0.f);
+    variant.lightSpot = lit && radius > 0.f;
+    variant.localLights = variant.mode == 0 && lights_.localCount > 0;
+    variant.fog = env_ && env_->fog ? static_cast<int>(env_->fogMode) : 0;
+    float cutoff = m.GetFloat("_Cutoff", 0.f);
+    variant.cutoff = cutoff > 0.f;
+
+    Program* program = Surface(variant);
+    if (!program) program = Surface({});
+    if (!program) return;
+    Program& p = *program;
+    BeginSurface(p);
+
     Color base = m.GetColor("_BaseColor");
     glUniform4f(p.U("uBaseColor"), base.r, base.g, base.b, base.a);
-    const TextureSlot* baseMap = m.GetTextureSlot("_BaseMap");
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, Texture(baseMap ? baseMap->texture.get() : nullptr));
-    glActiveTexture(GL_TEXTURE0);
-    Vector2 s = baseMap ? baseMap->scale : Vector2(1), o = baseMap ? baseMap->offset : Vector2(0);
-    glUniform4f(p.U("uBaseMapST"), s.x, s.y, o.x, o.y);
+    if (variant.baseMap) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Texture(baseMap->texture.get()));
+        glUniform4f(p.U("uBaseMapST"), baseMap->scale.x, baseMap->scale.y, baseMap->offset.x, baseMap->offset.y);
+    }
     Color eye = m.GetColor("_EyeBallColor");
     glUniform4f(p.U("uEyeColor"), eye.r, eye.g, eye.b, eye.a);
-
-    int overlays = 0;
-    Vector4 st[Material::kMaxOverlays];
-    for (const auto& [name, slot] : m.textures()) {
-        if (overlays == Material::kMaxOverlays) break;
-        if (!slot.texture || !IsOverlayProperty(name)) continue;
-        glActiveTexture(GL_TEXTURE1 + overlays);
-        glBindTexture(GL_TEXTURE_2D, Texture(slot.texture.get()));
-        st[overlays] = Vector4(slot.scale, slot.offset);
-        ++overlays;
+    if (variant.overlays) {
+        Vector4 st[Material::kMaxOverlays];
+        for (int i = 0; i < variant.overlays; ++i) {
+            glActiveTexture(GL_TEXTURE1 + i);
+            glBindTexture(GL_TEXTURE_2D, Texture(overlays[i]->texture.get()));
+            st[i] = Vector4(overlays[i]->scale, overlays[i]->offset);
+        }
+        glUniform4fv(p.U("uOverlayST"), variant.overlays, glm::value_ptr(st[0]));
     }
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(p.U("uOverlayCount"), overlays);
-    if (overlays) glUniform4fv(p.U("uOverlayST"), overlays, glm::value_ptr(st[0]));
 
     bool emission = m.IsKeywordEnabled("_EMISSION");
     Color e = m.GetColor("_EmissionColor", Color::Black());
     glUniform4f(p.U("uEmission"), e.r, e.g, e.b, emission ? 1.f : 0.f);
-
-    float radius = m.GetFloat("_LightRadius", 0.f);
-    Vector4 spotPos = m.GetVector("_LightPosition");
-    Color spotColor = m.GetColor("_LightColor", Color::White());
-    glUniform4f(p.U("uSpotPos"), spotPos.x, spotPos.y, spotPos.z, radius);
-    glUniform4f(p.U("uSpotColor"), spotColor.r, spotColor.g, spotColor.b, m.GetFloat("_LightFalloff", 1.f));
-
-    glUniform1f(p.U("uDissolve"), dissolve);
-    glUniform1f(p.U("uCutoff"), m.GetFloat("_Cutoff", 0.f));
+    if (variant.lightSpot) {
+        Vector4 spotPos = m.GetVector("_LightPosition");
+        Color spotColor = m.GetColor("_LightColor", Color::White());
+        glUniform4f(p.U("uSpotPos"), spotPos.x, spotPos.y, spotPos.z, radius);
+        glUniform4f(p.U("uSpotColor"), spotColor.r, spotColor.g, spotColor.b, m.GetFloat("_LightFalloff", 1.f));
+    }
+    if (variant.dissolve) glUniform1f(p.U("uDissolve"), dissolve);
+    if (variant.cutoff) glUniform1f(p.U("uCutoff"), cutoff);
     glUniform1i(p.U("uTransparent"), m.transparent() ? 1 : 0);
-    glUniform1i(p.U("uShadows"), shadowsOn_ && receiveShadows ? 1 : 0);
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -541,10 +622,7 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
             return a.receiveShadows < b.receiveShadows;
         });
     }
-    instances_.clear();
-    for (auto& it : items) instances_.push_back(it.model);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(Matrix4), instances_.data(), GL_STREAM_DRAW);
+    UploadInstances(items, true);
 
     bool batch = !transparentPass && Renderer::Find() && Renderer::Find()->instancing;
     const Material* bound = nullptr;
@@ -612,10 +690,7 @@ void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3&
 
     auto& items = opaque_;
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-    instances_.clear();
-    for (auto& it : items) instances_.push_back(it.model);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(Matrix4), instances_.data(), GL_STREAM_DRAW);
+    UploadInstances(items, false);
     bool batch = r.instancing;
     std::size_t i = 0;
     while (i < items.size()) {
@@ -737,9 +812,9 @@ void GlDevice::DrawRibbons(Renderer& r, const Vector3& eye, unsigned cullingMask
     glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(Vertex), verts.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbon_.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(std::uint32_t), idx.data(), GL_STREAM_DRAW);
-    Matrix4 identity(1.f);
+    Instance identity{Matrix4(1.f), {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)}};
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Matrix4), glm::value_ptr(identity), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &identity, GL_STREAM_DRAW);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -748,7 +823,7 @@ void GlDevice::DrawRibbons(Renderer& r, const Vector3& eye, unsigned cullingMask
     BindInstances(0);
     for (const Strip& s : strips) {
         ApplyMaterial(*s.material, 0.f, false);
-        glUniform1i(surface_.U("uTransparent"), 1);
+        if (current_) glUniform1i(current_->U("uTransparent"), 1);
         glDisable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(s.firstIndex * sizeof(std::uint32_t)));
@@ -818,26 +893,9 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(surface_.id);
-    Program& p = surface_;
-    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glUniform1f(p.U("uShadowTexel"), shadowTexel_);
-    glUniform3f(p.U("uCameraPos"), eye.x, eye.y, eye.z);
-    const auto& env = *env_;
-    glUniform3f(p.U("uAmbient"), env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-    glUniform3f(p.U("uSunDir"), lights_.sunDir.x, lights_.sunDir.y, lights_.sunDir.z);
-    Vector3 sun = lights_.hasSun ? lights_.sunColor : Vector3(0);
-    glUniform3f(p.U("uSunColor"), sun.x, sun.y, sun.z);
-    glUniform1i(p.U("uLocalCount"), lights_.localCount);
-    if (lights_.localCount) {
-        glUniform4fv(p.U("uLocalPos"), lights_.localCount, glm::value_ptr(lights_.pos[0]));
-        glUniform4fv(p.U("uLocalColor"), lights_.localCount, glm::value_ptr(lights_.color[0]));
-        glUniform4fv(p.U("uLocalSpot"), lights_.localCount, glm::value_ptr(lights_.spot[0]));
-    }
-    glUniform1i(p.U("uFogMode"), env.fog ? static_cast<int>(env.fogMode) : 0);
-    glUniform4f(p.U("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, 1);
-    glUniform3f(p.U("uFogParams"), env.fogStartDistance, env.fogEndDistance, env.fogDensity);
+    // Programs pick up this pass's uniforms when first used in it.
+    ++pass_;
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.depth ? shadowMap_.depth : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -845,7 +903,6 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     DrawItems(opaque_, false);
     DrawRibbons(r, eye, camera.cullingMask);
     if (!transparent_.empty()) {
-        glUseProgram(surface_.id);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -856,6 +913,7 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(0);
+    current_ = nullptr;
     stats_ = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneEnvironment.h"
+#include "render/GlShaders.h"
 #include "render/RenderDevice.h"
 
 struct ImFont;
@@ -46,6 +47,7 @@ struct GpuTarget {
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
+    unsigned pass = 0;  // the camera pass whose uniforms it holds
     GLint U(const char* name);
 };
 
@@ -104,6 +106,9 @@ private:
     void GatherLights(Renderer& r, const Vector3& eye, unsigned cullingMask, LightSet& out);
     void RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye, const Vector3& forward);
     void DrawItems(std::vector<DrawItem>& items, bool transparentPass);
+    Program* Surface(const glsl::SurfaceVariant& variant);
+    /// Uses a surface program, giving it this camera pass's uniforms if it lacks them.
+    void BeginSurface(Program& p);
     void ApplyMaterial(const Material& m, float dissolve, bool receiveShadows);
     void DrawRibbons(Renderer& r, const Vector3& eye, unsigned cullingMask);
     void DrawSky(const Matrix4& viewProj, const EnvironmentSettings& env);
@@ -112,11 +117,19 @@ private:
 
     bool ok_ = true;
     std::string error_;
-    Program surface_, shadow_, sky_, post_, ui_;
+    Program shadow_, sky_, post_, ui_;
+    std::unordered_map<unsigned, Program> surfaces_;
+    Program* current_ = nullptr;
+    unsigned pass_ = 0;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
-    std::vector<Matrix4> instances_;
+    struct Instance {
+        Matrix4 model;
+        Vector4 normal[3];  // inverse-transpose of the model's 3 x 3 part, by column
+    };
+    void UploadInstances(const std::vector<DrawItem>& items, bool normals);
+    std::vector<Instance> instances_;
     GLuint whiteTexture_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

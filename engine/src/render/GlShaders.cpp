@@ -4,13 +4,31 @@
 
 namespace gw::render::glsl {
 
-std::string SurfaceVertex() {
-    return R"(#version 330 core
+namespace {
+std::string Defines(const SurfaceVariant& v) {
+    std::string d;
+    auto def = [&](const char* name, int value) { d += "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
+    def("MODE", v.mode);
+    def("OVERLAYS", v.overlays);
+    def("BASEMAP", v.baseMap);
+    def("DISSOLVE", v.dissolve);
+    def("SHADOWS", v.shadows);
+    def("LIGHTSPOT", v.lightSpot);
+    def("LOCAL_LIGHTS", v.localLights);
+    def("FOG", v.fog);
+    def("CUTOFF", v.cutoff);
+    return d;
+}
+}  // namespace
+
+std::string SurfaceVertex(const SurfaceVariant& variant) {
+    return "#version 330 core\n" + Defines(variant) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 out vec3 vWorldPos;
@@ -22,18 +40,22 @@ out vec4 vShadowPos;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUV = aUV;
     vColor = aColor;
     vObjPos = aPos;
+#if SHADOWS
     vShadowPos = uShadowMatrix * world;
+#else
+    vShadowPos = vec4(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 }
 
-std::string SurfaceFragment() {
-    std::string s = R"(#version 330 core
+std::string SurfaceFragment(const SurfaceVariant& variant) {
+    std::string s = "#version 330 core\n" + Defines(variant) + R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -42,16 +64,14 @@ in vec3 vObjPos;
 in vec4 vShadowPos;
 out vec4 fragColor;
 
-uniform int uMode;              // 0 lit, 1 simple lit, 2 unlit
 uniform vec4 uBaseColor;
 uniform sampler2D uBaseMap;
 uniform vec4 uBaseMapST;        // xy scale, zw offset
 uniform vec4 uEyeColor;
-uniform int uOverlayCount;
 uniform vec4 uOverlayST[8];
 uniform sampler2D uOverlay0, uOverlay1, uOverlay2, uOverlay3, uOverlay4, uOverlay5, uOverlay6, uOverlay7;
 uniform vec4 uEmission;         // rgb, a: on
-uniform vec4 uSpotPos;          // xyz position, w radius (0: off)
+uniform vec4 uSpotPos;          // xyz position, w radius
 uniform vec4 uSpotColor;        // rgb colour, a falloff
 uniform float uDissolve;
 uniform float uCutoff;
@@ -65,10 +85,8 @@ uniform vec4 uLocalPos[8];      // xyz, w range
 uniform vec4 uLocalColor[8];    // rgb * intensity
 uniform vec4 uLocalSpot[8];     // xyz direction the light shines, w cos(outer half angle); w < -1: point
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform vec3 uCameraPos;
-uniform int uFogMode;           // 0 off, 1 linear, 2 exponential
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;        // start, end, density
 
@@ -77,6 +95,7 @@ vec4 overlay(vec4 base, sampler2D tex, vec4 st) {
     return vec4(mix(base.rgb, o.rgb, o.a), base.a);
 }
 
+#if DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.1, 0.17, 0.13));
     p *= 17.0;
@@ -91,9 +110,10 @@ float noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
                    mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#endif
 
+#if SHADOWS
 float shadowFactor(vec3 n) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, uSunDir), 0.0, 1.0);
@@ -106,65 +126,75 @@ float shadowFactor(vec3 n) {
               + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
     return sum * 0.25;
 }
+#endif
 
 void main() {
     float edge = 0.0;
-    if (uDissolve > 0.0) {
-        float n = noise(vObjPos * 9.0) * 0.7 + noise(vObjPos * 23.0) * 0.3;
-        if (n < uDissolve * 1.02) discard;
-        edge = 1.0 - smoothstep(0.0, 0.06, n - uDissolve);
-    }
-    vec4 albedo = uBaseColor * vColor * texture(uBaseMap, vUV * uBaseMapST.xy + uBaseMapST.zw);
+#if DISSOLVE
+    float n = noise(vObjPos * 9.0) * 0.7 + noise(vObjPos * 23.0) * 0.3;
+    if (n < uDissolve * 1.02) discard;
+    edge = 1.0 - smoothstep(0.0, 0.06, n - uDissolve);
+#endif
+    vec4 albedo = uBaseColor * vColor;
+#if BASEMAP
+    albedo *= texture(uBaseMap, vUV * uBaseMapST.xy + uBaseMapST.zw);
+#endif
     albedo.rgb *= uEyeColor.rgb;
 )";
-    for (int i = 0; i < Material::kMaxOverlays; ++i) {
+    for (int i = 0; i < variant.overlays && i < Material::kMaxOverlays; ++i) {
         std::string k = std::to_string(i);
-        s += "    if (uOverlayCount > " + k + ") albedo = overlay(albedo, uOverlay" + k + ", uOverlayST[" + k + "]);\n";
+        s += "    albedo = overlay(albedo, uOverlay" + k + ", uOverlayST[" + k + "]);\n";
     }
     s += R"(
+#if CUTOFF
     if (albedo.a < uCutoff) discard;
-    vec3 color;
-    if (uMode == 2) {
-        color = albedo.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float hemi = 0.8 + 0.2 * n.y;
-        vec3 light = uAmbient * hemi;
-        float sun = max(dot(n, uSunDir), 0.0);
-        if (sun > 0.0) light += uSunColor * sun * shadowFactor(n);
-        if (uMode == 0) {
-            for (int i = 0; i < 8; ++i) {
-                if (i >= uLocalCount) break;
-                vec3 toLight = uLocalPos[i].xyz - vWorldPos;
-                float dist = length(toLight);
-                vec3 l = toLight / max(dist, 1e-4);
-                float range = uLocalPos[i].w;
-                float r = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
-                float atten = r * r;
-                if (uLocalSpot[i].w >= -1.0) {
-                    float cd = dot(-l, normalize(uLocalSpot[i].xyz));
-                    float outer = uLocalSpot[i].w;
-                    float inner = mix(outer, 1.0, 0.25);
-                    atten *= smoothstep(outer, inner, cd);
-                }
-                light += uLocalColor[i].rgb * max(dot(n, l), 0.0) * atten;
-            }
+#endif
+#if MODE == 2
+    vec3 color = albedo.rgb;
+#else
+    vec3 nrm = normalize(vNormal);
+    if (!gl_FrontFacing) nrm = -nrm;
+    vec3 light = uAmbient * (0.8 + 0.2 * nrm.y);
+    float sun = max(dot(nrm, uSunDir), 0.0);
+#if SHADOWS
+    sun *= shadowFactor(nrm);
+#endif
+    light += uSunColor * sun;
+#if MODE == 0 && LOCAL_LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLocalCount) break;
+        vec3 toLight = uLocalPos[i].xyz - vWorldPos;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float range = uLocalPos[i].w;
+        float r = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+        float atten = r * r;
+        if (uLocalSpot[i].w >= -1.0) {
+            float cd = dot(-l, normalize(uLocalSpot[i].xyz));
+            float outer = uLocalSpot[i].w;
+            float inner = mix(outer, 1.0, 0.25);
+            atten *= smoothstep(outer, inner, cd);
         }
-        if (uSpotPos.w > 0.0) {
-            float d = distance(vWorldPos, uSpotPos.xyz);
-            light += uSpotColor.rgb * pow(clamp(1.0 - d / uSpotPos.w, 0.0, 1.0), max(uSpotColor.a, 0.01));
-        }
-        color = albedo.rgb * light;
+        light += uLocalColor[i].rgb * max(dot(nrm, l), 0.0) * atten;
     }
-    if (uEmission.a > 0.0) color += uEmission.rgb;
+#endif
+#if LIGHTSPOT
+    float d = distance(vWorldPos, uSpotPos.xyz);
+    light += uSpotColor.rgb * pow(clamp(1.0 - d / uSpotPos.w, 0.0, 1.0), max(uSpotColor.a, 0.01));
+#endif
+    vec3 color = albedo.rgb * light;
+#endif
+    color += uEmission.rgb * uEmission.a;
     color += vec3(0.55, 0.35, 1.0) * edge * 2.0;
-    if (uFogMode != 0) {
-        float d = distance(vWorldPos, uCameraPos);
-        float f = uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0)
-                                : exp(-uFogParams.z * d);
-        color = mix(uFogColor.rgb, color, f);
-    }
+#if FOG
+    float fd = distance(vWorldPos, uCameraPos);
+#if FOG == 1
+    float f = clamp((uFogParams.y - fd) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#else
+    float f = exp(-uFogParams.z * fd);
+#endif
+    color = mix(uFogColor.rgb, color, f);
+#endif
     fragColor = vec4(color, uTransparent != 0 ? albedo.a : 1.0);
 }
 )";

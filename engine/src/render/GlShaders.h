@@ -4,10 +4,29 @@
 
 namespace gw::render::glsl {
 
-/// The surface shader used for every mesh, line and trail: lit, simple lit or unlit by a
-/// uniform, with overlays, emission, a light spot, dissolve, shadows and fog.
-std::string SurfaceVertex();
-std::string SurfaceFragment();
+/// Features of one compiled variant of the surface shader. Software rasterisers run every
+/// branch of a shader, so each material gets a program with only what it uses.
+struct SurfaceVariant {
+    int mode = 0;          // 0 lit, 1 simple lit (sun and ambient), 2 unlit
+    int overlays = 0;      // texture layers over the surface, 0..8
+    bool baseMap = false;
+    bool dissolve = false;
+    bool shadows = false;
+    bool lightSpot = false;
+    bool localLights = false;
+    int fog = 0;           // 0 off, 1 linear, 2 exponential
+    bool cutoff = false;
+
+    unsigned Key() const {
+        return unsigned(mode) | unsigned(overlays) << 2 | unsigned(baseMap) << 6 | unsigned(dissolve) << 7 |
+               unsigned(shadows) << 8 | unsigned(lightSpot) << 9 | unsigned(localLights) << 10 |
+               unsigned(fog) << 11 | unsigned(cutoff) << 13;
+    }
+};
+
+/// The surface shader used for every mesh, line and trail.
+std::string SurfaceVertex(const SurfaceVariant& v);
+std::string SurfaceFragment(const SurfaceVariant& v);
 /// Depth-only pass for the sun shadow map.
 std::string ShadowVertex();
 std::string ShadowFragment();
