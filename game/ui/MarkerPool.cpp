@@ -1,10 +1,47 @@
 #include "game/ui/MarkerPool.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
 namespace gw {
 
-// Filled in with the HUD work.
-TaskMarker* MarkerPool::Acquire(Transform*) { return nullptr; }
-void MarkerPool::Release(TaskMarker*) {}
+void MarkerPool::Visit(FieldVisitor& v) {
+    GW_FIELD(v, markerTemplate);
+    GW_FIELD(v, parent);
+}
+
+TaskMarker* MarkerPool::Acquire(Transform* target) {
+    TaskMarker* marker = nullptr;
+    while (!marker && !free_.empty()) {
+        marker = free_.front().Get();
+        free_.pop_front();
+    }
+    if (!marker) {
+        Transform* under = parent ? parent->transform() : transform();
+        GameObject* made = Instantiate(markerTemplate, under);
+        marker = made ? made->GetComponent<TaskMarker>() : nullptr;
+        if (!marker) {
+            LogError("MarkerPool: the template " + markerTemplate + " gives no TaskMarker");
+            if (made) Destroy(made);
+            return nullptr;
+        }
+        ++made_;
+    }
+    marker->gameObject()->name = "Target_" + (target ? target->gameObject()->name : std::string());
+    marker->SetActive(true);
+    marker->SetTarget(target);
+    return marker;
+}
+
+void MarkerPool::Release(TaskMarker* marker) {
+    if (!marker) return;
+    marker->SetActive(false);
+    for (const Ref<TaskMarker>& held : free_)
+        if (held.Get() == marker) return;  // released twice: hand it out only once
+    free_.emplace_back(marker);
+}
 
 GW_REGISTER_COMPONENT(MarkerPool);
 

@@ -1,5 +1,8 @@
 #pragma once
-// Hands out task markers and takes them back.
+// Hands out task markers and takes them back. Markers are never destroyed: released ones are
+// hidden and handed out again first-in, first-out; a new one is made from the template only
+// when every marker is in use.
+#include <deque>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -8,12 +11,29 @@
 
 namespace gw {
 
+class RectTransform;
+
 class MarkerPool final : public Component, public SceneSingleton<MarkerPool> {
     GW_COMPONENT(MarkerPool)
 public:
-    /// A marker pointing at `target` (null when none can be made).
+    // Scene settings.
+    /// The prefab a new marker is made from (a TaskMarker at its root).
+    std::string markerTemplate = "prefabs/TaskMarker.json";
+    /// Where new markers go; the pool's own object when not set.
+    Ref<RectTransform> parent;
+
+    void Visit(FieldVisitor& v) override;
+
+    /// A marker pointing at `target` (null when none can be made), named "Target_" + name.
     TaskMarker* Acquire(Transform* target);
     void Release(TaskMarker* marker);
+
+    int FreeCount() const { return static_cast<int>(free_.size()); }
+    int MadeCount() const { return made_; }
+
+private:
+    std::deque<Ref<TaskMarker>> free_;
+    int made_ = 0;
 };
 
 }  // namespace gw

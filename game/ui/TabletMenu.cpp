@@ -1,12 +1,120 @@
 #include "game/ui/TabletMenu.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/LedgerCategory.h"
+#include "game/core/SettingsMenu.h"
+#include "game/inspection/EquipmentManager.h"
+#include "game/ui/TutorialPointer.h"
+#include "game/ui/UIManager.h"
+
+#if __has_include("game/base/TestKitOfferWindow.h")
+#include "game/base/TestKitOfferWindow.h"
+#define GW_HAVE_OFFER_WINDOW 1
+#endif
+
 namespace gw {
 
-// Filled in with the tablet menu work.
-void TabletMenu::SetVisible(bool) {}
-void TabletMenu::HideTabletButton() {}
-void TabletMenu::RevealTabletButton() {}
-void TabletMenu::HideTestKitButton() {}
+namespace {
+
+void Play(const char* id) {
+    if (auto* audio = AudioManager::Instance()) audio->Play(id);
+}
+
+constexpr float kPointerSize = 100.f;
+
+template <class E>
+void AddKits(E* equipment, int count) {
+    if constexpr (requires { equipment->AddTestKits(count, false); }) equipment->AddTestKits(count, false);
+}
+
+void ShowOfferWindow() {
+#ifdef GW_HAVE_OFFER_WINDOW
+    if (auto* window = TestKitOfferWindow::Instance()) window->SetVisible(true);
+#endif
+}
+
+}  // namespace
+
+void TabletMenu::Visit(FieldVisitor& v) {
+    GW_FIELD(v, panel);
+    GW_FIELD(v, settingsButton);
+    GW_FIELD(v, tabletButton);
+    GW_FIELD(v, offerButton);
+    GW_FIELD(v, testKitButton);
+}
+
+void TabletMenu::Awake() {
+    if (Button* b = settingsButton.Get()) b->onClick.AddListener(this, [this] { OpenSettings(); });
+    if (Button* b = tabletButton.Get()) b->onClick.AddListener(this, [this] { OpenTablet(); });
+    if (Button* b = offerButton.Get()) b->onClick.AddListener(this, [this] { OpenOffers(); });
+    if (Button* b = testKitButton.Get()) b->onClick.AddListener(this, [this] { BuyTestKits(); });
+}
+
+void TabletMenu::SetVisible(bool isActive) {
+    if (CanvasGroup* group = panel.Get()) group->SetShown(isActive);
+}
+
+bool TabletMenu::IsVisible() const {
+    const CanvasGroup* group = panel.Get();
+    return group && group->IsShown();
+}
+
+void TabletMenu::HideTabletButton() {
+    if (Button* b = tabletButton.Get()) b->gameObject()->SetActive(false);
+}
+
+void TabletMenu::RevealTabletButton() {
+    Button* b = tabletButton.Get();
+    if (!b) return;
+    if (auto* pointer = TutorialPointer::Instance()) {
+        Ref<TabletMenu> self(this);
+        pointer->PointAt(
+            [self] {
+                if (TabletMenu* menu = self.Get()) menu->OpenTablet();
+            },
+            b->GetComponent<RectTransform>(), kPointerSize);
+    }
+    b->gameObject()->SetActive(true);
+}
+
+void TabletMenu::ShowTestKitButton() {
+    if (Button* b = testKitButton.Get()) b->gameObject()->SetActive(true);
+}
+
+void TabletMenu::HideTestKitButton() {
+    if (Button* b = testKitButton.Get()) b->gameObject()->SetActive(false);
+}
+
+void TabletMenu::OpenSettings() {
+    Play("ButtonClick");
+    if (auto* settings = SettingsMenu::Instance()) settings->Show(true);
+}
+
+void TabletMenu::OpenTablet() {
+    Play("TabletSelect");
+    if (auto* ui = UIManager::Instance()) ui->SetVisible(true);
+}
+
+void TabletMenu::OpenOffers() {
+    Play("ButtonClick");
+    ShowOfferWindow();
+}
+
+void TabletMenu::BuyTestKits() {
+    Play("ButtonClick");
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data) return;
+    if (data->Money() < kTestKitPrice) {
+        ShowOfferWindow();
+        return;
+    }
+    data->BookMoney(LedgerCategory::ResourcesCost, -kTestKitPrice, 1);
+    if (auto* equipment = EquipmentManager::Instance()) AddKits(equipment, kTestKitPack);
+}
 
 GW_REGISTER_COMPONENT(TabletMenu);
 

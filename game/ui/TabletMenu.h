@@ -1,5 +1,6 @@
 #pragma once
-// The on-screen menu: tablet button, test-kit refill button.
+// The on-screen menu in a corner of the working day: settings, the tablet, the test-kit
+// offers and a direct test-kit refill.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -7,14 +8,39 @@
 
 namespace gw {
 
+class Button;
+class CanvasGroup;
+
 class TabletMenu final : public Component, public SceneSingleton<TabletMenu> {
     GW_COMPONENT(TabletMenu)
 public:
+    static constexpr int kTestKitPrice = 5000;
+    static constexpr int kTestKitPack = 10;
+
+    // Scene settings.
+    Ref<CanvasGroup> panel;
+    Ref<Button> settingsButton;
+    Ref<Button> tabletButton;
+    Ref<Button> offerButton;
+    Ref<Button> testKitButton;
+
+    void Visit(FieldVisitor& v) override;
+    void Awake() override;
+
     void SetVisible(bool isActive);
+    bool IsVisible() const;
     void HideTabletButton();
     /// Shows the tablet button with a pointer hint.
     void RevealTabletButton();
+    void ShowTestKitButton();
     void HideTestKitButton();
+
+    void OpenSettings();
+    /// "TabletSelect", then the tablet opens.
+    void OpenTablet();
+    void OpenOffers();
+    /// Buys 10 kits for 5000 when affordable, else opens the offer window.
+    void BuyTestKits();
 };
 
 }  // namespace gw

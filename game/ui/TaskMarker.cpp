@@ -1,8 +1,83 @@
 #include "game/ui/TaskMarker.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
 namespace gw {
 
-// Filled in with the HUD work.
+void TaskMarker::Visit(FieldVisitor& v) {
+    GW_FIELD(v, group);
+    GW_FIELD(v, markerRect);
+}
+
+void TaskMarker::Awake() {
+    if (!group) group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    if (!markerRect) markerRect = Ref<RectTransform>(GetComponent<RectTransform>());
+    viewCamera_ = Ref<Camera>(Camera::main());
+    Vector2 canvasSize = Screen::size();
+    if (RectTransform* rect = markerRect.Get())
+        if (Canvas* canvas = rect->canvas())
+            if (Canvas* root = canvas->rootCanvas()) canvasSize = root->size();
+    usableWidth = canvasSize.x - kEdgeMargin;
+    usableHeight = canvasSize.y - kEdgeMargin;
+}
+
+void TaskMarker::SetActive(bool value) {
+    active_ = value;
+    if (CanvasGroup* g = group.Get()) g->alpha = value ? 1.f : 0.f;
+    Log(gameObject()->name + "  " + (value ? "True" : "False"));
+}
+
+void TaskMarker::SetTarget(Transform* target) { target_ = Ref<Transform>(target); }
+
+void TaskMarker::SetViewCamera(Camera* camera) { viewCamera_ = Ref<Camera>(camera); }
+
+static float Sign(float v) { return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f); }
+
+Vector2 TaskMarker::Placement(const Vector3& viewPoint, float width, float height) {
+    const float s = viewPoint.z > 0.f ? 1.f : -1.f;
+    const float cx = (viewPoint.x - 0.5f) * s;
+    const float cy = (viewPoint.y - 0.5f) * s;
+    const float length = std::sqrt(cx * cx + cy * cy);
+    const float nx = length > 1e-5f ? cx / length : 0.f;
+    const float ny = length > 1e-5f ? cy / length : 0.f;
+    const bool xOut = cx > 0.5f || cx < -0.5f;
+    const bool yOut = cy > 0.5f || cy < -0.5f;
+    if (!xOut && !yOut && viewPoint.z > 0.f) return {cx * width, cy * height};
+    // A target exactly behind the camera has no direction at all: the bottom edge's middle
+    // says "turn around" without pretending to know a side.
+    if (nx == 0.f && ny == 0.f) return {0.f, -0.5f * height};
+    bool side;
+    if (xOut && !yOut)
+        side = true;
+    else if (yOut && !xOut)
+        side = false;
+    else
+        side = std::fabs(cx) > std::fabs(cy);
+    if (side) return {Sign(cx) * 0.5f * width, Sign(cy) * std::fabs(ny / nx) * 0.5f * height};
+    return {Sign(cx) * std::fabs(nx / ny) * 0.5f * width, Sign(cy) * 0.5f * height};
+}
+
+void TaskMarker::LateUpdate() {
+    CanvasGroup* g = group.Get();
+    if (!active_) {
+        if (g) g->alpha = 0.f;
+        return;
+    }
+    Transform* target = target_.Get();
+    Camera* camera = viewCamera_.Get();
+    if (!camera) camera = Camera::main(), viewCamera_ = Ref<Camera>(camera);
+    RectTransform* rect = markerRect.Get();
+    if (!target || !camera || !rect) return;
+    const Vector3 view = camera->WorldToViewportPoint(target->position());
+    rect->anchoredPosition = Placement(view, usableWidth, usableHeight);
+}
 
 GW_REGISTER_COMPONENT(TaskMarker);
 

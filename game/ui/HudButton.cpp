@@ -1,0 +1,29 @@
+#include "game/ui/HudButton.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace gw {
+
+void HudButton::Visit(FieldVisitor& v) { GW_FIELD(v, highlight); }
+
+void HudButton::Awake() { Group(); }
+
+CanvasGroup* HudButton::Group() {
+    if (!group_) group_ = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    return group_.Get();
+}
+
+void HudButton::SetShown(bool value) {
+    if (value == shown_) return;
+    shown_ = value;
+    if (CanvasGroup* g = Group()) g->SetShown(value);
+}
+
+void HudButton::SetHighlighted(bool value) {
+    highlighted_ = value;
+    if (GameObject* h = highlight.Get()) h->SetActive(value);
+}
+
+GW_REGISTER_COMPONENT(HudButton);
+
+}  // namespace gw

@@ -1,0 +1,38 @@
+#pragma once
+// A slot of the tool bar: the tool's name and icon, a frame while it is the held tool. A
+// click asks the equipment manager for that tool.
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace gw {
+
+class Button;
+class Image;
+class Text;
+class Tool;
+
+class ToolSlotButton : public Component {
+    GW_COMPONENT(ToolSlotButton)
+public:
+    // Scene settings.
+    Ref<Button> button;
+    Ref<Text> nameText;
+    Ref<Image> iconImage;
+    Ref<GameObject> selectionFrame;
+    int slotIndex = 0;
+
+    void Visit(FieldVisitor& v) override;
+    void Awake() override;
+
+    // Overridable, in this order.
+    virtual void ShowSelected();
+    virtual void ShowUnselected();
+
+    /// The tool's display name and icon.
+    void ShowTool(Tool* tool);
+    void ShowTool(const std::string& displayName, const std::string& icon);
+    bool IsSelectedShown() const;
+};
+
+}  // namespace gw
