@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,6 +14,11 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace gw {
 
@@ -96,13 +102,35 @@ struct AudioSystem::Impl {
     void PurgeBuffers();
     ALuint AcquireSource();
     void ReleaseSource(Voice& v);
-    void ApplyParameters(Voice& v, const Vector3& listenerPos, const Quaternion& listenerInv);
+    void ApplyParameters(Voice& v, const Vector3& listenerPos, const Quaternion& listenerInv,
+                         const float groupGain[2]);
     void RenderInto(std::int64_t frames, std::size_t offsetFrames);
 };
 
+/// Opens the default output device. Without a sound card the system's audio libraries
+/// report the failure at length on stderr; we say it in one line of our own instead.
+static ALCdevice* OpenDefaultDevice() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int sink = open("/dev/null", O_WRONLY);
+    bool muted = saved >= 0 && sink >= 0 && dup2(sink, STDERR_FILENO) >= 0;
+    ALCdevice* d = alcOpenDevice(nullptr);
+    if (muted) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+    }
+    if (saved >= 0) close(saved);
+    if (sink >= 0) close(sink);
+    return d;
+#else
+    return alcOpenDevice(nullptr);
+#endif
+}
+
 void AudioSystem::Impl::Open(bool tryRealDevice) {
     if (tryRealDevice && !gNoRealDevice) {
-        device = alcOpenDevice(nullptr);
+        device = OpenDefaultDevice();
         if (device && CreateContext(nullptr)) {
             ALCint freq = 0;
             alcGetIntegerv(device, ALC_FREQUENCY, 1, &freq);
@@ -249,11 +277,10 @@ void AudioSystem::Impl::ReleaseSource(Voice& v) {
 }
 
 void AudioSystem::Impl::ApplyParameters(Voice& v, const Vector3& listenerPos,
-                                        const Quaternion& listenerInv) {
+                                        const Quaternion& listenerInv, const float groupGain[2]) {
     if (!v.al) return;
     AudioSource* s = v.source;
-    AudioMixer* mixer = Engine::HasCurrent() ? Engine::Current().FindService<AudioMixer>() : nullptr;
-    float gain = mixer ? mixer->GroupGain(s->outputGroup) : 1.f;
+    float gain = groupGain[s->outputGroup == AudioGroup::Music ? 0 : 1];
     gain *= std::max(s->volume, 0.f) * v.volumeScale;
     Vector3 local(0.f);
     if (s->spatialBlend > 0.f) {
@@ -391,15 +418,20 @@ void AudioSystem::PauseVoices(AudioSource* source, bool paused) {
     }
 }
 
+namespace {
+// Giving a source another clip ends the clip it was playing (one-shots go on).
+bool Superseded(const AudioSystem::Impl::Voice& v) { return v.main && v.source->clip != v.clip; }
+}  // namespace
+
 bool AudioSystem::IsPlaying(const AudioSource* source) const {
     for (const auto& v : impl_->voices)
-        if (v.source == source && !v.paused) return true;
+        if (v.source == source && !v.paused && !Superseded(v)) return true;
     return false;
 }
 
 float AudioSystem::MainPosition(const AudioSource* source) const {
     for (const auto& v : impl_->voices)
-        if (v.source == source && v.main) return static_cast<float>(v.position);
+        if (v.source == source && v.main && !Superseded(v)) return static_cast<float>(v.position);
     return 0.f;
 }
 
@@ -414,6 +446,10 @@ void AudioSystem::OnFrameEnd(float deltaTime) {
 
     const bool mixer = m.HasMixer();
     if (mixer) m.MakeCurrent();
+
+    for (auto& v : m.voices)
+        if (Superseded(v) && mixer) m.ReleaseSource(v);
+    std::erase_if(m.voices, [](const Impl::Voice& v) { return Superseded(v); });
 
     // Listener pose.
     Vector3 listenerPos(0.f);
@@ -445,7 +481,13 @@ void AudioSystem::OnFrameEnd(float deltaTime) {
                      });
 
     if (mixer) {
-        for (auto& v : m.voices) m.ApplyParameters(v, listenerPos, listenerInv);
+        float groupGain[2] = {1.f, 1.f};
+        if (AudioMixer* mix = Engine::HasCurrent() ? Engine::Current().FindService<AudioMixer>()
+                                                   : nullptr) {
+            groupGain[0] = mix->GroupGain(AudioGroup::Music);
+            groupGain[1] = mix->GroupGain(AudioGroup::Effects);
+        }
+        for (auto& v : m.voices) m.ApplyParameters(v, listenerPos, listenerInv, groupGain);
         if (m.mode == Mode::Loopback) {
             m.block.assign(static_cast<std::size_t>(n) * 2, 0.f);
             // Render up to each delayed start so it begins on its exact sample.

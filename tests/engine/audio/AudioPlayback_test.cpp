@@ -133,6 +133,25 @@ TEST_F(PlaybackTest, PlayRestartsTheClipButLeavesOneShotsAlone) {
     EXPECT_EQ(audio.voiceCount(), 0);
 }
 
+TEST_F(PlaybackTest, GivingASourceAnotherClipEndsTheOneItPlays) {
+    // How the detector swaps tones: set the new clip, and play it because nothing plays.
+    AudioSource* s = MakeSource();
+    s->clip = Tone(2.f, 440.f);
+    s->loop = true;
+    s->Play();
+    s->PlayOneShot(Tone(0.5f, 660.f));
+    Run(0.2f);
+    s->clip = Tone(2.f, 880.f);
+    EXPECT_TRUE(s->isPlaying());  // the one-shot goes on
+    engine.Step(kFrame);
+    EXPECT_EQ(audio.voiceCount(), 1);
+    Run(0.4f);
+    EXPECT_FALSE(s->isPlaying());
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(audio.voiceCount(), 1);
+}
+
 TEST_F(PlaybackTest, NothingPlaysWithoutAClip) {
     AudioSource* s = MakeSource();
     s->Play();

@@ -21,6 +21,8 @@ public:
     ~AudioSource() override;
 
     // Settings; changes act on sounds already playing at the next mix.
+    /// The clip Play starts. Giving the source another clip ends the one playing (isPlaying
+    /// turns false at once, one-shots go on), so the next Play starts the new clip.
     AudioClipPtr clip;
     /// Plays the clip whenever the source becomes enabled.
     bool playOnAwake = false;
