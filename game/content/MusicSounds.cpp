@@ -45,7 +45,7 @@ void Tom(Signal& s, float at, float hz) {
     s.Add(hit, at, 0.5f, true);
 }
 
-void BassNote(Signal& s, float at, float hz) {
+Signal BassNote(float hz) {
     const float r = static_cast<float>(kRate);
     const float length = 0.19f;
     Signal note(kRate, length);
@@ -58,10 +58,10 @@ void BassNote(Signal& s, float at, float hz) {
         note[i] = lp.Process(v) * synth::Trapezoid(t, 0.004f, 0.04f, length);
     }
     note.Saturate(2.f);
-    s.Add(note, at, 0.45f, true);
+    return note;
 }
 
-void Stab(Signal& s, float at, const std::array<float, 3>& chord) {
+Signal Stab(const std::array<float, 3>& chord) {
     const float r = static_cast<float>(kRate);
     const float length = 0.4f;
     Signal stab(kRate, length);
@@ -79,7 +79,7 @@ void Stab(Signal& s, float at, const std::array<float, 3>& chord) {
         stab[i] = lp.Process(stab[i]) * synth::AttackDecay(t, 0.01f, 0.15f);
     }
     stab.Normalise(1.f);
-    s.Add(stab, at, 0.3f, true);
+    return stab;
 }
 
 void Lead(Signal& s, float at, float hz) {
@@ -98,15 +98,22 @@ Signal BattleZombie(Rng& rng) {
                                                              {130.81f, 164.81f, 196.f},
                                                              {110.f, 138.59f, 164.81f}}};
     const float bassOctave[8] = {1, 1, 1, 2, 1, 1, 2, 1};
+    // The drum pattern is the same every bar (its tails run into the next bar, which the
+    // wrap inside one bar reproduces).
+    Signal drums(kRate, bar);
+    for (int step : {0, 6, 8, 11}) Kick(drums, step * kStep, rng);
+    Snare(drums, 4 * kStep, rng, 0.7f);
+    Snare(drums, 12 * kStep, rng, 0.7f);
+    for (int e = 0; e < 8; ++e) Hat(drums, e * 2 * kStep, rng, e == 7 ? 0.15f : 0.04f, 0.18f);
     for (int b = 0; b < kBars; ++b) {
         float t0 = b * bar;
-        for (int step : {0, 6, 8, 11}) Kick(s, t0 + step * kStep, rng);
-        Snare(s, t0 + 4 * kStep, rng, 0.7f);
-        Snare(s, t0 + 12 * kStep, rng, 0.7f);
-        for (int e = 0; e < 8; ++e) Hat(s, t0 + e * 2 * kStep, rng, e == 7 ? 0.15f : 0.04f, 0.18f);
-        for (int e = 0; e < 8; ++e) BassNote(s, t0 + e * 2 * kStep, roots[b] * bassOctave[e]);
-        Stab(s, t0, chords[b]);
-        Stab(s, t0 + 10 * kStep, chords[b]);
+        s.Add(drums, t0, 1.f, true);
+        Signal root = BassNote(roots[b]), octave = BassNote(2.f * roots[b]);
+        for (int e = 0; e < 8; ++e)
+            s.Add(bassOctave[e] > 1 ? octave : root, t0 + e * 2 * kStep, 0.45f, true);
+        Signal stab = Stab(chords[b]);
+        s.Add(stab, t0, 0.3f, true);
+        s.Add(stab, t0 + 10 * kStep, 0.3f, true);
     }
     // A creeping line over bars two and four.
     const float line2[4] = {440.f, 466.16f, 440.f, 392.f};

@@ -260,7 +260,7 @@ Vowel Scaled(const Vowel& v, float factor) {
     return out;
 }
 
-FormantFilter::FormantFilter(float rate) : rate_(rate) {
+FormantFilter::FormantFilter(float rate) {
     for (auto& b : bands_) b = Biquad(Biquad::Kind::BandPass, rate, 500.f, 5.f);
 }
 

@@ -150,7 +150,6 @@ public:
     float Process(float x);
 
 private:
-    float rate_;
     std::array<Biquad, 3> bands_;
     std::array<float, 3> level_{1, 1, 1};
 };
