@@ -67,7 +67,8 @@ void Renderer::Collect(std::vector<Ref<T>>& list, std::vector<T*>& out) {
         if (!c) continue;
         if (keep != i) list[keep] = list[i];
         ++keep;
-        if (c->isActiveAndEnabled() && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        // Each component registers once, when it wakes.
+        if (c->isActiveAndEnabled()) out.push_back(c);
     }
     list.resize(keep);
 }
