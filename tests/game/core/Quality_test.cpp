@@ -2,8 +2,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/DeviceTier.h"
+#include "game/core/ParticleSwitch.h"
 #include "game/core/QualitySetup.h"
+#include "game/core/ShaderDowngrade.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;
@@ -122,4 +126,30 @@ TEST_F(QualityTest, FirstRunStoresTheLevelAndALaterRunKeepsThePlayers) {
     engine->Step(1 / 60.f);
     EXPECT_EQ(QualitySetup::CurrentLevel(), 1);
     EXPECT_EQ(Preferences::GetInt("QualityLevel", -1), 1);
+}
+
+TEST_F(QualityTest, LowestLevelSwitchesEffectsOffAndCheapensLitMaterials) {
+    QualitySetup::ApplyLevel(0);
+    GameObject* smoke = CreateObject("Smoke");
+    smoke->AddComponent<ParticleSwitch>();
+    engine->Step(1 / 60.f);
+    EXPECT_FALSE(smoke->activeSelf());
+    QualitySetup::ApplyLevel(1);
+    GameObject* later = CreateObject("Later");
+    later->AddComponent<ParticleSwitch>();
+    engine->Step(1 / 60.f);
+    EXPECT_TRUE(later->activeSelf());
+
+    auto shared = Material::Create(shaders::kLit);
+    shared->EnableKeyword("_NORMALMAP");
+    auto unlit = Material::Create(shaders::kUnlit);
+    for (const char* name : {"WallA", "WallB"}) {
+        auto* r = CreateObject(name)->AddComponent<MeshRenderer>();
+        r->sharedMaterials = {shared, unlit};
+    }
+    auto* downgrade = CreateObject("Downgrade")->AddComponent<ShaderDowngrade>();
+    EXPECT_EQ(downgrade->Downgrade(), 1) << "a material shared by two renderers is changed once";
+    EXPECT_EQ(shared->shader(), shaders::kSimpleLit);
+    EXPECT_FALSE(shared->IsKeywordEnabled("_NORMALMAP"));
+    EXPECT_EQ(unlit->shader(), shaders::kUnlit);
 }
