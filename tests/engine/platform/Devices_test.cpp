@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopBindings.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/Screen.h"
 
 namespace gw::test {
 namespace {
@@ -264,6 +265,19 @@ TEST_F(Devices, F12SavesAScreenshotIntoTheScreenshotDir) {
     // A second shot in the same second gets its own name.
     EXPECT_NE(window->TakeScreenshot(), files[0].string());
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(Devices, ResizingTheWindowResizesTheScreen) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window->nativeHandle()), 400, 300);
+    Tick();
+    EXPECT_EQ(window->width(), 400);
+    EXPECT_EQ(window->height(), 300);
+    EXPECT_EQ(Screen::width(), 400);
+    EXPECT_EQ(Screen::height(), 300);
+    engine->Step(1 / 60.f);
+    auto shot = Renderer::Get().CaptureScreen();
+    EXPECT_EQ(shot->width(), 400);
+    EXPECT_EQ(shot->height(), 300);
 }
 
 TEST_F(Devices, QuitFullscreenAndClosingLeaveTheEngineRunning) {

@@ -211,6 +211,15 @@ TEST_F(Headless, CameraProjectionRoundTripsAndRays) {
     EXPECT_NEAR(seen.x, 1.f, 1e-3f);
     EXPECT_NEAR(seen.y, 1.f, 1e-3f);
 
+    // UI space for task markers: pixels of the UI screen, from the top left.
+    Vector2 ui;
+    EXPECT_TRUE(cam->WorldToUiPoint(ahead, ui));
+    EXPECT_NEAR(ui.x, 640, 0.05f);
+    EXPECT_NEAR(ui.y, 360, 0.05f);
+    EXPECT_TRUE(cam->WorldToUiPoint(up, ui));
+    EXPECT_LT(ui.y, 360) << "higher in the world is higher on screen: smaller y";
+    EXPECT_FALSE(cam->WorldToUiPoint(go->transform()->position() - go->transform()->forward() * 5.f, ui));
+
     // A viewport rect maps screen pixels inside it.
     cam->rect = {0.5f, 0.f, 0.5f, 1.f};
     ExpectVec(cam->WorldToScreenPoint(ahead), {960, 360, 10.f}, 0.05f);
