@@ -257,6 +257,11 @@ void GameDataManager::SetSaturation(float value) {
 void GameDataManager::SetAmbienceActive(bool active) {
     ambienceActive_ = active;
     lastHelicopterTime_ = Time::time();
+    // Switched off (the daily report, a defense) the outdoor loop falls silent at once rather
+    // than playing on unattended until the ambience is switched on again.
+    if (!active)
+        if (AudioSource* source = ambienceSource.Get())
+            if (source->isPlaying()) source->Pause();
 }
 
 void GameDataManager::UpdateAmbience() {

@@ -228,4 +228,9 @@ TEST_F(StartUpTest, HelicoptersFlyOverWhileTheAmbiencePausesAndResumes) {
     EXPECT_TRUE(wind->isPlaying()) << "more than 3 s since the last toggle: the loop starts";
     Run(1.1f);
     EXPECT_FALSE(wind->isPlaying()) << "after its play length it pauses";
+
+    Run(2.5f);
+    ASSERT_TRUE(wind->isPlaying());
+    data->SetAmbienceActive(false);
+    EXPECT_FALSE(wind->isPlaying()) << "switching the ambience off silences a loop that plays";
 }
