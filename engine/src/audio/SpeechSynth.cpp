@@ -69,11 +69,24 @@ std::string NormaliseLocale(std::string_view locale) {
     return out.empty() ? "en" : out;
 }
 
+/// Language codes whose espeak-ng voice goes by another name.
+std::string VoiceLanguage(const std::string& language) {
+    if (language == "zh") return "cmn";
+    if (language == "no") return "nb";
+    if (language == "iw") return "he";
+    if (language == "in") return "id";
+    return language;
+}
+
 bool SelectVoice(Synth& s, const std::string& locale, SpeechVoice voice) {
     const char* variant = voice == SpeechVoice::Female ? "+f2" : "";
     std::vector<std::string> candidates{locale};
-    if (auto dash = locale.find('-'); dash != std::string::npos)
-        candidates.push_back(locale.substr(0, dash));
+    std::string language = locale.substr(0, locale.find('-'));
+    if (language == "zh" && (locale.find("-hk") != std::string::npos ||
+                             locale.find("-yue") != std::string::npos))
+        candidates.push_back("yue");
+    if (language != locale) candidates.push_back(language);
+    if (VoiceLanguage(language) != language) candidates.push_back(VoiceLanguage(language));
     candidates.push_back("en");
     for (const auto& language : candidates) {
         std::string name = language + variant;
