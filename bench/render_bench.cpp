@@ -58,7 +58,8 @@ std::unique_ptr<World> Build(bool mixed) {
     std::shared_ptr<Mesh> meshes[] = {Mesh::Box(Vector3(0.8f)), Mesh::Cylinder(0.4f, 1.f, 12),
                                       Mesh::Sphere(0.45f, 12, 8), Mesh::Capsule(0.3f, 1.2f, 10)};
     std::vector<std::shared_ptr<Material>> materials;
-    for (int i = 0; i < 8; ++i) materials.push_back(Material::Colored({0.3f + 0.08f * i, 0.6f - 0.05f * i, 0.4f}));
+    for (int i = 0; i < 8; ++i)
+        materials.push_back(Material::Colored({0.3f + 0.08f * i, 0.6f - 0.05f * i, 0.4f}));
     for (int i = 0; i < 2000; ++i) {
         int x = i % 50, z = i / 50;
         GameObject* go = CreateObject("Prop");
@@ -90,7 +91,8 @@ void BM_Draw2000Meshes(benchmark::State& state) {
         w->window->Present();
     }
     const FrameStats& s = r.lastFrameStats();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);
     state.counters["visible"] = s.visibleRenderers;

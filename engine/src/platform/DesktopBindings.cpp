@@ -17,7 +17,8 @@ void Button(const char* name, std::vector<KeyCode> keys, std::vector<GamepadButt
     Input::BindButton(b);
 }
 
-void MoveAxis(const char* name, KeyCode negA, KeyCode posA, KeyCode negB, KeyCode posB, GamepadAxis stick) {
+void MoveAxis(const char* name, KeyCode negA, KeyCode posA, KeyCode negB, KeyCode posB,
+              GamepadAxis stick) {
     AxisBinding a;
     a.name = name;
     a.keys = {{negA, posA}, {negB, posB}};
@@ -66,7 +67,8 @@ void RegisterDefaultBindings() {
     Button("fireButton", {}, {}, {0}, {GamepadAxis::RightTrigger});
     Button("reloadButton", {K::R}, {P::RightShoulder});
     Button("flashlightButton", {K::F}, {P::LeftShoulder});
-    const K digits[] = {K::Alpha1, K::Alpha2, K::Alpha3, K::Alpha4, K::Alpha5, K::Alpha6, K::Alpha7, K::Alpha8};
+    const K digits[] = {K::Alpha1, K::Alpha2, K::Alpha3, K::Alpha4,
+                        K::Alpha5, K::Alpha6, K::Alpha7, K::Alpha8};
     for (int i = 0; i < 8; ++i) {
         std::string name = "tool" + std::to_string(i + 1) + "Button";
         Button(name.c_str(), {digits[i]});

@@ -8,8 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/input/InputFeed.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Screen.h"
 #include "platform/SdlInput.h"
@@ -22,10 +22,14 @@ Window* gCurrent = nullptr;
 bool gCursorCaptured = false;
 bool gKeepAwake = false;
 
-SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* Sdl(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 }  // namespace
 
-Window* Window::Current() { return gCurrent; }
+Window* Window::Current() {
+    return gCurrent;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<Window> {
@@ -53,8 +57,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     flags |= config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
 
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, config.width), std::max(1, config.height), flags);
+    w->window_ =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, config.width), std::max(1, config.height), flags);
     if (!w->window_) {
         std::string why = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -89,7 +94,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     w->renderer_->SetScreenSize(w->width_, w->height_);
 
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(Sdl(w->window_))), &mode) == 0)
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(Sdl(w->window_))), &mode) ==
+        0)
         w->renderer_->SetDisplaySize(mode.w, mode.h);
     else
         w->renderer_->SetDisplaySize(w->width_, w->height_);
@@ -177,8 +183,8 @@ void Window::HandleEvent(const void* raw) {
     // Window pixels may differ from drawable pixels on high-DPI screens.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(Sdl(window_), &ww, &wh);
-    input::sdl::HandleEvent(e, float(width_) / float(std::max(1, ww)), float(height_) / float(std::max(1, wh)),
-                            width_, height_);
+    input::sdl::HandleEvent(e, float(width_) / float(std::max(1, ww)),
+                            float(height_) / float(std::max(1, wh)), width_, height_);
 }
 
 void Window::Present() {
@@ -216,7 +222,8 @@ std::string Window::TakeScreenshot() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path dir = screenshotDir_.empty() ? std::filesystem::path(".") : std::filesystem::path(screenshotDir_);
+    std::filesystem::path dir =
+        screenshotDir_.empty() ? std::filesystem::path(".") : std::filesystem::path(screenshotDir_);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::filesystem::path path = dir / ("screenshot-" + std::string(stamp) + ".png");
@@ -237,7 +244,9 @@ void SetCursorCaptured(bool captured) {
     }
 }
 
-bool IsCursorCaptured() { return gCursorCaptured; }
+bool IsCursorCaptured() {
+    return gCursorCaptured;
+}
 
 void KeepScreenAwake(bool awake) {
     gKeepAwake = awake;

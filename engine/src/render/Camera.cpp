@@ -10,7 +10,9 @@ namespace gw {
 
 GW_REGISTER_COMPONENT(Camera);
 
-void Camera::Awake() { Renderer::Get().Register(this); }
+void Camera::Awake() {
+    Renderer::Get().Register(this);
+}
 
 void Camera::Visit(FieldVisitor& v) {
     GW_FIELD(v, fieldOfView);
@@ -41,9 +43,15 @@ int Camera::targetHeight() const {
     Renderer* r = Renderer::Find();
     return r ? r->renderHeight() : 720;
 }
-int Camera::pixelWidth() const { return std::max(1, int(targetWidth() * rect.width + 0.5f)); }
-int Camera::pixelHeight() const { return std::max(1, int(targetHeight() * rect.height + 0.5f)); }
-float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return std::max(1, int(targetWidth() * rect.width + 0.5f));
+}
+int Camera::pixelHeight() const {
+    return std::max(1, int(targetHeight() * rect.height + 0.5f));
+}
+float Camera::aspect() const {
+    return float(pixelWidth()) / float(pixelHeight());
+}
 
 Matrix4 Camera::projectionMatrix() const {
     float n = std::max(1e-4f, nearClipPlane), f = std::max(n * 1.001f, farClipPlane);
@@ -56,7 +64,8 @@ Matrix4 Camera::projectionMatrix() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
     // Our objects look along +Z; view space looks along -Z: mirror Z after the inverse pose.
-    Matrix4 pose = glm::translate(Matrix4(1.f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+    Matrix4 pose = glm::translate(Matrix4(1.f), transform()->position()) *
+                   glm::mat4_cast(transform()->rotation());
     return glm::scale(Matrix4(1.f), Vector3(1, 1, -1)) * glm::inverse(pose);
 }
 
@@ -69,7 +78,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return {(rect.x + v.x * rect.width) * targetWidth(), (rect.y + v.y * rect.height) * targetHeight(), v.z};
+    return {(rect.x + v.x * rect.width) * targetWidth(),
+            (rect.y + v.y * rect.height) * targetHeight(), v.z};
 }
 
 bool Camera::WorldToUiPoint(const Vector3& world, Vector2& screen) const {

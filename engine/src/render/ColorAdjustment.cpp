@@ -6,10 +6,16 @@ namespace gw {
 
 GW_REGISTER_COMPONENT(ColorAdjustment);
 
-void ColorAdjustment::Awake() { Renderer::Get().Register(this); }
+void ColorAdjustment::Awake() {
+    Renderer::Get().Register(this);
+}
 
-void ColorAdjustment::SetSaturation(float value) { saturation_ = std::clamp(value, -100.f, 100.f); }
-void ColorAdjustment::SetContrast(float value) { contrast_ = std::clamp(value, -100.f, 100.f); }
+void ColorAdjustment::SetSaturation(float value) {
+    saturation_ = std::clamp(value, -100.f, 100.f);
+}
+void ColorAdjustment::SetContrast(float value) {
+    contrast_ = std::clamp(value, -100.f, 100.f);
+}
 
 Color ColorAdjustment::Apply(const Color& in) const {
     Vector3 c(in.r, in.g, in.b);

@@ -10,13 +10,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorAdjustment.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/core/Time.h"
 #include "render/GlShaders.h"
 #include "render/ResourceIds.h"
 
@@ -82,8 +82,12 @@ bool IsOverlayProperty(const std::string& name) {
 
 }  // namespace
 
-ImFont* UiFont(bool bold) { return bold && gBold ? gBold : gRegular; }
-float UiFontBakedSize() { return kFontBakedSize; }
+ImFont* UiFont(bool bold) {
+    return bold && gBold ? gBold : gRegular;
+}
+float UiFontBakedSize() {
+    return kFontBakedSize;
+}
 
 GLint Program::U(const char* name) {
     auto it = uniforms.find(name);
@@ -120,7 +124,8 @@ GlDevice::GlDevice(const std::string& fontDir) {
         // Every feature at once, so a shader fault shows when the window opens.
         glsl::SurfaceVariant all;
         all.overlays = Material::kMaxOverlays;
-        all.baseMap = all.dissolve = all.shadows = all.lightSpot = all.localLights = all.cutoff = true;
+        all.baseMap = all.dissolve = all.shadows = all.lightSpot = all.localLights = all.cutoff =
+            true;
         all.fog = 1;
         ok_ = Surface(all) != nullptr && Surface({}) != nullptr;
     }
@@ -224,7 +229,8 @@ void GlDevice::FillInfo(DeviceInfo& info) {
     info.graphicsDeviceVendor = str(GL_VENDOR);
     info.graphicsDeviceVersion = str(GL_VERSION);
     // Instanced drawing is core in GL 3.3; the extension check covers odd drivers.
-    info.supportsInstancing = epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_instanced_arrays");
+    info.supportsInstancing =
+        epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_instanced_arrays");
 }
 
 // ---- resources ------------------------------------------------------------------------
@@ -292,8 +298,8 @@ GLuint GlDevice::Texture(const Texture2D* texture) {
     if (g.version != texture->version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (g.width != texture->width() || g.height != texture->height())
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, texture->data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, texture->data());
         else
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA,
                             GL_UNSIGNED_BYTE, texture->data());
@@ -318,7 +324,8 @@ void GlDevice::EnsureTarget(GpuTarget& t, int width, int height, bool depthOnly)
     if (!depthOnly) {
         if (!t.color) glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -327,7 +334,8 @@ void GlDevice::EnsureTarget(GpuTarget& t, int width, int height, bool depthOnly)
     }
     if (!t.depth) glGenTextures(1, &t.depth);
     glBindTexture(GL_TEXTURE_2D, t.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, depthOnly ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, depthOnly ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -342,7 +350,8 @@ void GlDevice::EnsureTarget(GpuTarget& t, int width, int height, bool depthOnly)
         glReadBuffer(GL_NONE);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) LogError("render target incomplete: " + std::to_string(status));
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        LogError("render target incomplete: " + std::to_string(status));
     t.width = width;
     t.height = height;
 }
@@ -385,9 +394,13 @@ void GlDevice::FreeReleased() {
     }
 }
 
-bool GlDevice::HasTarget(const RenderTexture& target) const { return targets_.count(target.id()) != 0; }
+bool GlDevice::HasTarget(const RenderTexture& target) const {
+    return targets_.count(target.id()) != 0;
+}
 
-std::uintptr_t GlDevice::TextureHandle(const Texture2D& texture) { return Texture(&texture); }
+std::uintptr_t GlDevice::TextureHandle(const Texture2D& texture) {
+    return Texture(&texture);
+}
 
 // ---- frame ----------------------------------------------------------------------------
 
@@ -437,15 +450,16 @@ void GlDevice::GatherLights(Renderer& r, const Vector3& eye, unsigned cullingMas
         out.pos[i] = Vector4(l->transform()->position(), std::max(0.01f, l->range));
         out.color[i] = Vector4(Vector3(l->color.r, l->color.g, l->color.b) * l->intensity, 1);
         if (l->type == LightType::Spot)
-            out.spot[i] = Vector4(math::SafeNormalize(l->direction()),
-                                  std::cos(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f * math::kDeg2Rad));
+            out.spot[i] =
+                Vector4(math::SafeNormalize(l->direction()),
+                        std::cos(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f * math::kDeg2Rad));
         else
             out.spot[i] = Vector4(0, 0, 1, -2.f);
     }
 }
 
-void GlDevice::Collect(Renderer& r, unsigned cullingMask, const Matrix4& viewProj, const Vector3& eye,
-                       bool forShadows) {
+void GlDevice::Collect(Renderer& r, unsigned cullingMask, const Matrix4& viewProj,
+                       const Vector3& eye, bool forShadows) {
     opaque_.clear();
     transparent_.clear();
     Vector4 planes[6];
@@ -488,7 +502,8 @@ void GlDevice::UploadInstances(const std::vector<DrawItem>& items, bool normals)
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(Instance), instances_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(Instance), instances_.data(),
+                 GL_STREAM_DRAW);
 }
 
 void GlDevice::BindInstances(std::size_t first) {
@@ -498,8 +513,9 @@ void GlDevice::BindInstances(std::size_t first) {
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + i * sizeof(Vector4)));
     for (GLuint i = 0; i < 3; ++i)
-        glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(base + offsetof(Instance, normal) + i * sizeof(Vector4)));
+        glVertexAttribPointer(
+            8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<const void*>(base + offsetof(Instance, normal) + i * sizeof(Vector4)));
 }
 
 Program* GlDevice::Surface(const glsl::SurfaceVariant& variant) {
@@ -577,7 +593,8 @@ void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShad
     if (variant.baseMap) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, Texture(baseMap->texture.get()));
-        glUniform4f(p.U("uBaseMapST"), baseMap->scale.x, baseMap->scale.y, baseMap->offset.x, baseMap->offset.y);
+        glUniform4f(p.U("uBaseMapST"), baseMap->scale.x, baseMap->scale.y, baseMap->offset.x,
+                    baseMap->offset.y);
     }
     Color eye = m.GetColor("_EyeBallColor");
     glUniform4f(p.U("uEyeColor"), eye.r, eye.g, eye.b, eye.a);
@@ -599,7 +616,8 @@ void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShad
         Vector4 spotPos = m.GetVector("_LightPosition");
         Color spotColor = m.GetColor("_LightColor", Color::White());
         glUniform4f(p.U("uSpotPos"), spotPos.x, spotPos.y, spotPos.z, radius);
-        glUniform4f(p.U("uSpotColor"), spotColor.r, spotColor.g, spotColor.b, m.GetFloat("_LightFalloff", 1.f));
+        glUniform4f(p.U("uSpotColor"), spotColor.r, spotColor.g, spotColor.b,
+                    m.GetFloat("_LightFalloff", 1.f));
     }
     if (variant.dissolve) glUniform1f(p.U("uDissolve"), dissolve);
     if (variant.cutoff) glUniform1f(p.U("uCutoff"), cutoff);
@@ -613,7 +631,8 @@ void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShad
 void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
     if (items.empty()) return;
     if (transparentPass) {
-        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        std::sort(items.begin(), items.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     } else {
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.material != b.material) return a.material < b.material;
@@ -632,11 +651,13 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
     while (i < items.size()) {
         std::size_t j = i + 1;
         if (batch)
-            while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh &&
-                   items[j].dissolve == items[i].dissolve && items[j].receiveShadows == items[i].receiveShadows)
+            while (j < items.size() && items[j].material == items[i].material &&
+                   items[j].mesh == items[i].mesh && items[j].dissolve == items[i].dissolve &&
+                   items[j].receiveShadows == items[i].receiveShadows)
                 ++j;
         const DrawItem& first = items[i];
-        if (first.material != bound || first.dissolve != boundDissolve || int(first.receiveShadows) != boundShadows) {
+        if (first.material != bound || first.dissolve != boundDissolve ||
+            int(first.receiveShadows) != boundShadows) {
             ApplyMaterial(*first.material, first.dissolve, first.receiveShadows);
             bound = first.material;
             boundDissolve = first.dissolve;
@@ -657,7 +678,8 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
     glBindVertexArray(0);
 }
 
-void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye, const Vector3& forward) {
+void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye,
+                             const Vector3& forward) {
     shadowsOn_ = false;
     if (!r.shadowsEnabled || !lights.hasSun || !lights.sunShadows) return;
     int size = std::clamp(r.shadowMapSize, 256, 8192);
@@ -689,7 +711,8 @@ void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3&
     glUniformMatrix4fv(shadow_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
 
     auto& items = opaque_;
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::sort(items.begin(), items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
     UploadInstances(items, false);
     bool batch = r.instancing;
     std::size_t i = 0;
@@ -700,7 +723,8 @@ void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3&
         GpuMesh& g = Upload(*items[i].mesh);
         glBindVertexArray(g.vao);
         BindInstances(i);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(j - i));
         if (stats_) {
             ++stats_->drawCalls;
             stats_->triangles += static_cast<long long>(g.indexCount / 3) * GLsizei(j - i);
@@ -723,9 +747,12 @@ void GlDevice::DrawSky(const Matrix4& viewProj, const EnvironmentSettings& env) 
     glUseProgram(sky_.id);
     Matrix4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.U("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3f(sky_.U("uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
-    glUniform3f(sky_.U("uZenith"), env.skyZenithColor.r, env.skyZenithColor.g, env.skyZenithColor.b);
-    glUniform4f(sky_.U("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, env.fog ? 0.6f : 0.f);
+    glUniform3f(sky_.U("uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g,
+                env.skyHorizonColor.b);
+    glUniform3f(sky_.U("uZenith"), env.skyZenithColor.r, env.skyZenithColor.g,
+                env.skyZenithColor.b);
+    glUniform4f(sky_.U("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b,
+                env.fog ? 0.6f : 0.f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -772,7 +799,8 @@ void GlDevice::DrawRibbons(Renderer& r, const Vector3& eye, unsigned cullingMask
         strips.push_back({material, first, idx.size() - first});
     };
     auto lerp = [](const Color& a, const Color& b, float t) {
-        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
     };
 
     for (LineRenderer* l : lines) {
@@ -802,7 +830,8 @@ void GlDevice::DrawRibbons(Renderer& r, const Vector3& eye, unsigned cullingMask
             colors.push_back(lerp(t->startColor, t->endColor, k));
         };
         if (t->emitting) add(t->transform()->position(), 0.f);
-        for (auto it = t->points().rbegin(); it != t->points().rend(); ++it) add(it->position, now - it->time);
+        for (auto it = t->points().rbegin(); it != t->points().rend(); ++it)
+            add(it->position, now - it->time);
         emit(t->material ? t->material.get() : &DefaultLineMaterial());
     }
     if (strips.empty()) return;
@@ -811,8 +840,10 @@ void GlDevice::DrawRibbons(Renderer& r, const Vector3& eye, unsigned cullingMask
     glBindBuffer(GL_ARRAY_BUFFER, ribbon_.vbo);
     glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(Vertex), verts.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbon_.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(std::uint32_t), idx.data(), GL_STREAM_DRAW);
-    Instance identity{Matrix4(1.f), {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)}};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(std::uint32_t), idx.data(),
+                 GL_STREAM_DRAW);
+    Instance identity{Matrix4(1.f),
+                      {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)}};
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &identity, GL_STREAM_DRAW);
 
@@ -954,7 +985,8 @@ bool GlDevice::ReadScreen(Texture2D& into) {
 bool GlDevice::ReadTarget(const RenderTexture& rt, Texture2D& into) {
     auto it = targets_.find(rt.id());
     if (it == targets_.end()) return false;
-    if (into.width() != rt.width() || into.height() != rt.height()) into.Reinitialize(rt.width(), rt.height());
+    if (into.width() != rt.width() || into.height() != rt.height())
+        into.Reinitialize(rt.width(), rt.height());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -974,7 +1006,8 @@ void GlDevice::InitUi(const std::string& fontDir) {
     io.BackendRendererName = "gatewarden-gl3";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0};
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
+                                     0x20AC, 0x20AC, 0x2190, 0x2193, 0};
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
@@ -1014,9 +1047,12 @@ void GlDevice::InitUi(const std::string& fontDir) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     glBindVertexArray(0);
 }
@@ -1053,17 +1089,22 @@ void GlDevice::EndOverlay() {
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        glBufferData(GL_ARRAY_BUFFER, list->VtxBuffer.Size * sizeof(ImDrawVert), list->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, list->IdxBuffer.Size * sizeof(ImDrawIdx), list->IdxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, list->VtxBuffer.Size * sizeof(ImDrawVert),
+                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, list->IdxBuffer.Size * sizeof(ImDrawIdx),
+                     list->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback) continue;
-            float x0 = cmd.ClipRect.x - L, y0 = cmd.ClipRect.y - T, x1 = cmd.ClipRect.z - L, y1 = cmd.ClipRect.w - T;
+            float x0 = cmd.ClipRect.x - L, y0 = cmd.ClipRect.y - T, x1 = cmd.ClipRect.z - L,
+                  y1 = cmd.ClipRect.w - T;
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(int(x0), int(screenH_ - y1), int(x1 - x0), int(y1 - y0));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+            glBindTexture(GL_TEXTURE_2D,
+                          static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
             glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
                                      sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)), GLint(cmd.VtxOffset));
+                                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                                     GLint(cmd.VtxOffset));
         }
     }
     glBindVertexArray(0);

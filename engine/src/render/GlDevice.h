@@ -104,7 +104,8 @@ private:
     void Collect(Renderer& r, unsigned cullingMask, const Matrix4& viewProj, const Vector3& eye,
                  bool forShadows);
     void GatherLights(Renderer& r, const Vector3& eye, unsigned cullingMask, LightSet& out);
-    void RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye, const Vector3& forward);
+    void RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye,
+                       const Vector3& forward);
     void DrawItems(std::vector<DrawItem>& items, bool transparentPass);
     Program* Surface(const glsl::SurfaceVariant& variant);
     /// Uses a surface program, giving it this camera pass's uniforms if it lacks them.

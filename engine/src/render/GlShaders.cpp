@@ -7,7 +7,9 @@ namespace gw::render::glsl {
 namespace {
 std::string Defines(const SurfaceVariant& v) {
     std::string d;
-    auto def = [&](const char* name, int value) { d += "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
+    auto def = [&](const char* name, int value) {
+        d += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+    };
     def("MODE", v.mode);
     def("OVERLAYS", v.overlays);
     def("BASEMAP", v.baseMap);

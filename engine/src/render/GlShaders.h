@@ -7,20 +7,20 @@ namespace gw::render::glsl {
 /// Features of one compiled variant of the surface shader. Software rasterisers run every
 /// branch of a shader, so each material gets a program with only what it uses.
 struct SurfaceVariant {
-    int mode = 0;          // 0 lit, 1 simple lit (sun and ambient), 2 unlit
-    int overlays = 0;      // texture layers over the surface, 0..8
+    int mode = 0;      // 0 lit, 1 simple lit (sun and ambient), 2 unlit
+    int overlays = 0;  // texture layers over the surface, 0..8
     bool baseMap = false;
     bool dissolve = false;
     bool shadows = false;
     bool lightSpot = false;
     bool localLights = false;
-    int fog = 0;           // 0 off, 1 linear, 2 exponential
+    int fog = 0;  // 0 off, 1 linear, 2 exponential
     bool cutoff = false;
 
     unsigned Key() const {
-        return unsigned(mode) | unsigned(overlays) << 2 | unsigned(baseMap) << 6 | unsigned(dissolve) << 7 |
-               unsigned(shadows) << 8 | unsigned(lightSpot) << 9 | unsigned(localLights) << 10 |
-               unsigned(fog) << 11 | unsigned(cutoff) << 13;
+        return unsigned(mode) | unsigned(overlays) << 2 | unsigned(baseMap) << 6 |
+               unsigned(dissolve) << 7 | unsigned(shadows) << 8 | unsigned(lightSpot) << 9 |
+               unsigned(localLights) << 10 | unsigned(fog) << 11 | unsigned(cutoff) << 13;
     }
 };
 

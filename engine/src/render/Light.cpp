@@ -6,9 +6,13 @@ namespace gw {
 
 GW_REGISTER_COMPONENT(Light);
 
-Vector3 Light::direction() const { return transform()->forward(); }
+Vector3 Light::direction() const {
+    return transform()->forward();
+}
 
-void Light::Awake() { Renderer::Get().Register(this); }
+void Light::Awake() {
+    Renderer::Get().Register(this);
+}
 
 void Light::Visit(FieldVisitor& v) {
     // "type" names the component itself in scene files.

@@ -10,9 +10,13 @@ GW_REGISTER_COMPONENT(TrailRenderer);
 
 // ---- LineRenderer ----
 
-void LineRenderer::Awake() { Renderer::Get().Register(this); }
+void LineRenderer::Awake() {
+    Renderer::Get().Register(this);
+}
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(std::max(0, count), Vector3(0)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(std::max(0, count), Vector3(0));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& p) {
     if (index < 0 || index >= positionCount()) return;
@@ -24,7 +28,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return positions_[index];
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& points) { positions_ = points; }
+void LineRenderer::SetPositions(const std::vector<Vector3>& points) {
+    positions_ = points;
+}
 
 void LineRenderer::GetWorldPositions(std::vector<Vector3>& out) const {
     out.clear();
@@ -53,9 +59,13 @@ void LineRenderer::Visit(FieldVisitor& v) {
 
 // ---- TrailRenderer ----
 
-void TrailRenderer::Awake() { Renderer::Get().Register(this); }
+void TrailRenderer::Awake() {
+    Renderer::Get().Register(this);
+}
 
-void TrailRenderer::OnEnable() { points_.clear(); }
+void TrailRenderer::OnEnable() {
+    points_.clear();
+}
 
 void TrailRenderer::LateUpdate() {
     float now = Time::time();

@@ -21,7 +21,9 @@ Bounds Bounds::Transformed(const Matrix4& m) const {
 }
 
 Mesh::Mesh() : id_(render::NextResourceId()) {}
-Mesh::~Mesh() { render::ReleaseMesh(id_); }
+Mesh::~Mesh() {
+    render::ReleaseMesh(id_);
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     vertices_ = std::move(v);
@@ -139,9 +141,11 @@ std::shared_ptr<Mesh> Mesh::Blended(const std::vector<float>& weights) const {
         float w = weights[s] / 100.f;
         if (w == 0.f) continue;
         const auto& shape = blendShapes_[s];
-        for (std::size_t i = 0; i < m->vertices_.size(); ++i) m->vertices_[i] += shape.deltaVertices[i] * w;
+        for (std::size_t i = 0; i < m->vertices_.size(); ++i)
+            m->vertices_[i] += shape.deltaVertices[i] * w;
         if (!shape.deltaNormals.empty() && m->normals_.size() == m->vertices_.size()) {
-            for (std::size_t i = 0; i < m->normals_.size(); ++i) m->normals_[i] += shape.deltaNormals[i] * w;
+            for (std::size_t i = 0; i < m->normals_.size(); ++i)
+                m->normals_[i] += shape.deltaNormals[i] * w;
             normalsMoved = true;
         }
     }
@@ -214,7 +218,9 @@ struct Geometry {
     }
 };
 
-Vector3 Ring(float angle) { return {std::cos(angle), 0.f, std::sin(angle)}; }
+Vector3 Ring(float angle) {
+    return {std::cos(angle), 0.f, std::sin(angle)};
+}
 
 // Lat-long body: `rings` bands from the top pole to the bottom pole; the upper half is lifted
 // by `lift` and the lower half lowered by it (a capsule; 0 gives a sphere).
@@ -246,7 +252,8 @@ void Disc(Geometry& g, float radius, float y, const Vector3& normal, int segment
     std::vector<std::uint32_t> rim;
     for (int s = 0; s <= segments; ++s) {
         Vector3 d = Ring(2.f * math::kPi * s / segments);
-        rim.push_back(g.Vertex(d * radius + Vector3(0, y, 0), normal, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f}));
+        rim.push_back(g.Vertex(d * radius + Vector3(0, y, 0), normal,
+                               {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f}));
     }
     for (int s = 0; s < segments; ++s) g.Triangle(centre, rim[s], rim[s + 1]);
 }
@@ -256,7 +263,8 @@ void Disc(Geometry& g, float radius, float y, const Vector3& normal, int segment
 std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
     Geometry g;
     Vector3 h = size * 0.5f;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const Vector3& n : normals) {
         Vector3 u = std::fabs(n.y) > 0.5f ? Vector3(1, 0, 0) : glm::cross(Vector3(0, 1, 0), n);
         Vector3 w = glm::cross(n, u);
@@ -280,7 +288,8 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions) {
                      {float(i) / n, float(j) / n});
     auto at = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) g.QuadTris(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+        for (int i = 0; i < n; ++i)
+            g.QuadTris(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
     return g.Make("Plane");
 }
 
@@ -337,8 +346,10 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
             Vector3 d = Ring(a);
             return glm::normalize(Vector3(d.x * height, radius, d.z * height));
         };
-        auto b0 = g.Vertex(Ring(a0) * radius + Vector3(0, -h, 0), slope(a0), {float(s) / segments, 0});
-        auto b1 = g.Vertex(Ring(a1) * radius + Vector3(0, -h, 0), slope(a1), {float(s + 1) / segments, 0});
+        auto b0 =
+            g.Vertex(Ring(a0) * radius + Vector3(0, -h, 0), slope(a0), {float(s) / segments, 0});
+        auto b1 = g.Vertex(Ring(a1) * radius + Vector3(0, -h, 0), slope(a1),
+                           {float(s + 1) / segments, 0});
         auto apex = g.Vertex({0, h, 0}, slope(am), {(s + 0.5f) / segments, 1});
         g.Triangle(b0, b1, apex);
     }
@@ -404,7 +415,8 @@ MeshBuilder& MeshBuilder::AddCylinder(const Vector3& center, float radius, float
 
 MeshBuilder& MeshBuilder::AddSphere(const Vector3& center, float radius, const Color& tint,
                                     int segments, int rings) {
-    return Add(*Mesh::Sphere(radius, segments, rings), center, Quaternion(1, 0, 0, 0), Vector3(1), tint);
+    return Add(*Mesh::Sphere(radius, segments, rings), center, Quaternion(1, 0, 0, 0), Vector3(1),
+               tint);
 }
 
 MeshBuilder& MeshBuilder::AddCapsule(const Vector3& center, float radius, float height,

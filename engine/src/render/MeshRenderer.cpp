@@ -72,7 +72,8 @@ std::shared_ptr<Mesh> MeshRenderer::DrawnMesh() const {
     bool any = false;
     for (float w : weights_) any |= (w != 0.f);
     if (!any) return mesh;
-    if (blendedDirty_ || !blended_ || blendedSource_ != mesh.get() || blendedFor_ != mesh->version()) {
+    if (blendedDirty_ || !blended_ || blendedSource_ != mesh.get() ||
+        blendedFor_ != mesh->version()) {
         blended_ = mesh->Blended(weights_);
         blendedSource_ = mesh.get();
         blendedFor_ = mesh->version();

@@ -22,7 +22,8 @@ public:
     virtual void FillInfo(DeviceInfo& info) = 0;
 
     /// Starts a frame: the screen (window drawable) and scene picture sizes.
-    virtual void BeginFrame(int screenWidth, int screenHeight, int renderWidth, int renderHeight) = 0;
+    virtual void BeginFrame(int screenWidth, int screenHeight, int renderWidth,
+                            int renderHeight) = 0;
     /// Draws one camera into its target texture, or into the scene picture when it has none.
     virtual void DrawCamera(Camera& camera, Renderer& renderer) = 0;
     /// Clears the scene picture (no screen camera this frame).

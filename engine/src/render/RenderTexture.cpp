@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceIds.h"
-#include "engine/render/Renderer.h"
 
 namespace gw {
 
@@ -14,7 +14,9 @@ RenderTexture::RenderTexture(int width, int height)
       id_(render::NextResourceId()),
       cpu_(std::make_unique<Texture2D>(width_, height_)) {}
 
-RenderTexture::~RenderTexture() { render::ReleaseRenderTarget(id_); }
+RenderTexture::~RenderTexture() {
+    render::ReleaseRenderTarget(id_);
+}
 
 bool RenderTexture::ReadPixels(Texture2D& into) const {
     if (into.width() != width_ || into.height() != height_) into.Reinitialize(width_, height_);

@@ -20,16 +20,24 @@ namespace gw {
 Renderer::Renderer() : defaultEnvironment_(std::make_unique<EnvironmentSettings>()) {}
 Renderer::~Renderer() = default;
 
-Renderer& Renderer::Get() { return Engine::Current().Service<Renderer>(); }
+Renderer& Renderer::Get() {
+    return Engine::Current().Service<Renderer>();
+}
 
 Renderer* Renderer::Find() {
     if (!Engine::HasCurrent()) return nullptr;
     return Engine::Current().FindService<Renderer>();
 }
 
-void Renderer::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
-int Renderer::screenWidth() const { return Screen::width(); }
-int Renderer::screenHeight() const { return Screen::height(); }
+void Renderer::SetScreenSize(int width, int height) {
+    Screen::SetSize(width, height);
+}
+int Renderer::screenWidth() const {
+    return Screen::width();
+}
+int Renderer::screenHeight() const {
+    return Screen::height();
+}
 
 const DeviceInfo& Renderer::deviceInfo() const {
     info_.screenWidth = Screen::width();
@@ -47,16 +55,34 @@ void Renderer::SetRenderResolution(int width, int height) {
     renderHeight_ = std::max(0, height);
 }
 
-int Renderer::renderWidth() const { return renderWidth_ > 0 && renderHeight_ > 0 ? renderWidth_ : screenWidth(); }
-int Renderer::renderHeight() const { return renderWidth_ > 0 && renderHeight_ > 0 ? renderHeight_ : screenHeight(); }
+int Renderer::renderWidth() const {
+    return renderWidth_ > 0 && renderHeight_ > 0 ? renderWidth_ : screenWidth();
+}
+int Renderer::renderHeight() const {
+    return renderWidth_ > 0 && renderHeight_ > 0 ? renderHeight_ : screenHeight();
+}
 
-void Renderer::Register(Camera* c) { cameras_.emplace_back(c); }
-void Renderer::Register(Light* l) { lights_.emplace_back(l); }
-void Renderer::Register(MeshRenderer* r) { renderers_.emplace_back(r); }
-void Renderer::Register(LineRenderer* l) { lines_.emplace_back(l); }
-void Renderer::Register(TrailRenderer* t) { trails_.emplace_back(t); }
-void Renderer::Register(ColorAdjustment* a) { adjustments_.emplace_back(a); }
-void Renderer::Register(SceneEnvironment* e) { environments_.emplace_back(e); }
+void Renderer::Register(Camera* c) {
+    cameras_.emplace_back(c);
+}
+void Renderer::Register(Light* l) {
+    lights_.emplace_back(l);
+}
+void Renderer::Register(MeshRenderer* r) {
+    renderers_.emplace_back(r);
+}
+void Renderer::Register(LineRenderer* l) {
+    lines_.emplace_back(l);
+}
+void Renderer::Register(TrailRenderer* t) {
+    trails_.emplace_back(t);
+}
+void Renderer::Register(ColorAdjustment* a) {
+    adjustments_.emplace_back(a);
+}
+void Renderer::Register(SceneEnvironment* e) {
+    environments_.emplace_back(e);
+}
 
 template <class T>
 void Renderer::Collect(std::vector<Ref<T>>& list, std::vector<T*>& out) {
@@ -75,12 +101,21 @@ void Renderer::Collect(std::vector<Ref<T>>& list, std::vector<T*>& out) {
 
 void Renderer::GetCameras(std::vector<Camera*>& out) {
     Collect(cameras_, out);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
-void Renderer::GetLights(std::vector<Light*>& out) { Collect(lights_, out); }
-void Renderer::GetRenderers(std::vector<MeshRenderer*>& out) { Collect(renderers_, out); }
-void Renderer::GetLines(std::vector<LineRenderer*>& out) { Collect(lines_, out); }
-void Renderer::GetTrails(std::vector<TrailRenderer*>& out) { Collect(trails_, out); }
+void Renderer::GetLights(std::vector<Light*>& out) {
+    Collect(lights_, out);
+}
+void Renderer::GetRenderers(std::vector<MeshRenderer*>& out) {
+    Collect(renderers_, out);
+}
+void Renderer::GetLines(std::vector<LineRenderer*>& out) {
+    Collect(lines_, out);
+}
+void Renderer::GetTrails(std::vector<TrailRenderer*>& out) {
+    Collect(trails_, out);
+}
 
 Camera* Renderer::MainCamera() {
     Camera* tagged = nullptr;
@@ -88,7 +123,8 @@ Camera* Renderer::MainCamera() {
     for (auto& ref : cameras_) {
         Camera* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (c->gameObject()->CompareTag("MainCamera") && (!tagged || c->depth < tagged->depth)) tagged = c;
+        if (c->gameObject()->CompareTag("MainCamera") && (!tagged || c->depth < tagged->depth))
+            tagged = c;
         if (!c->targetTexture && (!screen || c->depth < screen->depth)) screen = c;
     }
     return tagged ? tagged : screen;

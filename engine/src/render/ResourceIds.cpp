@@ -13,10 +13,18 @@ void Push(ResourceKind kind, std::uint64_t id) {
 }
 }  // namespace
 
-std::uint64_t NextResourceId() { return gNextId++; }
-void ReleaseMesh(std::uint64_t id) { Push(ResourceKind::Mesh, id); }
-void ReleaseTexture(std::uint64_t id) { Push(ResourceKind::Texture, id); }
-void ReleaseRenderTarget(std::uint64_t id) { Push(ResourceKind::RenderTarget, id); }
+std::uint64_t NextResourceId() {
+    return gNextId++;
+}
+void ReleaseMesh(std::uint64_t id) {
+    Push(ResourceKind::Mesh, id);
+}
+void ReleaseTexture(std::uint64_t id) {
+    Push(ResourceKind::Texture, id);
+}
+void ReleaseRenderTarget(std::uint64_t id) {
+    Push(ResourceKind::RenderTarget, id);
+}
 
 std::vector<ReleasedResource> TakeReleased() {
     std::vector<ReleasedResource> out;

@@ -9,7 +9,9 @@ namespace gw {
 
 GW_REGISTER_COMPONENT(RevealController);
 
-void RevealController::SetState(int value) { state_ = value > 0 ? 1 : 0; }
+void RevealController::SetState(int value) {
+    state_ = value > 0 ? 1 : 0;
+}
 
 void RevealController::Register(GameObject* object) {
     if (!object || IsRegistered(object)) return;
@@ -19,18 +21,21 @@ void RevealController::Register(GameObject* object) {
 
 void RevealController::Unregister(GameObject* object) {
     if (!object) return;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const Ref<GameObject>& r) { return r.Get() == object; });
     if (it == objects_.end()) return;
     objects_.erase(it);
     Push(object, 0.f);  // whatever leaves the effect gets its ordinary look back
 }
 
 bool RevealController::IsRegistered(const GameObject* object) const {
-    return object && std::any_of(objects_.begin(), objects_.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
+    return object && std::any_of(objects_.begin(), objects_.end(),
+                                 [&](const Ref<GameObject>& r) { return r.Get() == object; });
 }
 
 int RevealController::registeredCount() const {
-    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const Ref<GameObject>& r) { return bool(r); }));
+    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
+                                          [](const Ref<GameObject>& r) { return bool(r); }));
 }
 
 void RevealController::Push(GameObject* object, float value) const {
@@ -49,6 +54,8 @@ void RevealController::Update() {
     for (auto& r : objects_) Push(r.Get(), amount_);
 }
 
-void RevealController::Visit(FieldVisitor& v) { GW_FIELD(v, transitionTime); }
+void RevealController::Visit(FieldVisitor& v) {
+    GW_FIELD(v, transitionTime);
+}
 
 }  // namespace gw

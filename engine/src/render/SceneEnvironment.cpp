@@ -6,7 +6,9 @@ namespace gw {
 
 GW_REGISTER_COMPONENT(SceneEnvironment);
 
-void SceneEnvironment::Awake() { Renderer::Get().Register(this); }
+void SceneEnvironment::Awake() {
+    Renderer::Get().Register(this);
+}
 
 void SceneEnvironment::Visit(FieldVisitor& v) {
     auto& s = settings;

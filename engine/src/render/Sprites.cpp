@@ -24,13 +24,16 @@ std::shared_ptr<Texture2D> Disc(int size, float innerFraction) {
 
 }  // namespace
 
-SpriteLibrary& SpriteLibrary::Get() { return Engine::Current().Service<SpriteLibrary>(); }
+SpriteLibrary& SpriteLibrary::Get() {
+    return Engine::Current().Service<SpriteLibrary>();
+}
 
 void SpriteLibrary::Register(const std::string& name, std::shared_ptr<Texture2D> texture) {
     sprites_[name] = std::move(texture);
 }
 
-std::string SpriteLibrary::RegisterUnique(const std::string& prefix, std::shared_ptr<Texture2D> texture) {
+std::string SpriteLibrary::RegisterUnique(const std::string& prefix,
+                                          std::shared_ptr<Texture2D> texture) {
     std::string name;
     do {
         name = prefix + "#" + std::to_string(next_++);
@@ -39,7 +42,9 @@ std::string SpriteLibrary::RegisterUnique(const std::string& prefix, std::shared
     return name;
 }
 
-void SpriteLibrary::Unregister(const std::string& name) { sprites_.erase(name); }
+void SpriteLibrary::Unregister(const std::string& name) {
+    sprites_.erase(name);
+}
 
 std::shared_ptr<Texture2D> SpriteLibrary::Find(std::string_view name) {
     if (name.empty()) return nullptr;
@@ -53,6 +58,8 @@ std::shared_ptr<Texture2D> SpriteLibrary::Find(std::string_view name) {
     return nullptr;
 }
 
-bool SpriteLibrary::Contains(std::string_view name) { return Find(name) != nullptr; }
+bool SpriteLibrary::Contains(std::string_view name) {
+    return Find(name) != nullptr;
+}
 
 }  // namespace gw

@@ -20,7 +20,9 @@ Texture2D::Texture2D(int width, int height) : id_(render::NextResourceId()) {
     Reinitialize(width, height);
 }
 
-Texture2D::~Texture2D() { render::ReleaseTexture(id_); }
+Texture2D::~Texture2D() {
+    render::ReleaseTexture(id_);
+}
 
 std::shared_ptr<Texture2D> Texture2D::Solid(int width, int height, const Color& color) {
     auto t = Create(width, height);
@@ -50,7 +52,9 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y).ToColor();
+}
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
     float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
@@ -89,7 +93,9 @@ std::vector<Color> Texture2D::GetPixels() const {
     return out;
 }
 
-void Texture2D::Fill(const Color& color) { std::fill(pixels_.begin(), pixels_.end(), Color32::From(color)); }
+void Texture2D::Fill(const Color& color) {
+    std::fill(pixels_.begin(), pixels_.end(), Color32::From(color));
+}
 
 void Texture2D::FillRect(int x, int y, int w, int h, const Color& color) {
     int x0 = std::max(0, x), y0 = std::max(0, y);

@@ -25,9 +25,13 @@ ImU32 ToU32(const Color& c, float alpha) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.f, 1.f)));
 }
 
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-ImVec2 Im(const Vector2& v) { return {v.x, v.y}; }
+ImVec2 Im(const Vector2& v) {
+    return {v.x, v.y};
+}
 
 struct Painter {
     RenderDevice& device;
@@ -106,7 +110,10 @@ struct Painter {
         for (const auto& run : runs) {
             ImFont* font = UiFont(run.bold || text.fontStyle == FontStyle::Bold);
             if (!font) return;
-            Color c = Mul(run.color ? Color(run.color->r, run.color->g, run.color->b, run.color->a * text.color.a) : text.color, tint);
+            Color c = Mul(run.color ? Color(run.color->r, run.color->g, run.color->b,
+                                            run.color->a * text.color.a)
+                                    : text.color,
+                          tint);
             ImU32 col = ToU32(c, v.alpha);
             const char* p = run.text.data();
             const char* end = p + run.text.size();
@@ -144,11 +151,13 @@ struct Painter {
                 Piece& last = line.pieces.back();
                 const char* e = last.end;
                 while (e > last.begin && e[-1] == ' ') --e;
-                visible -= last.width - last.font->CalcTextSizeA(size, FLT_MAX, 0.f, last.begin, e).x;
+                visible -=
+                    last.width - last.font->CalcTextSizeA(size, FLT_MAX, 0.f, last.begin, e).x;
             }
             float x = box.x + (box.width - visible) * ui::AlignX(text.alignment);
             for (const Piece& piece : line.pieces) {
-                dl->AddText(piece.font, size, ImVec2(x, y + (lineHeight - size) * 0.5f), piece.color, piece.begin, piece.end);
+                dl->AddText(piece.font, size, ImVec2(x, y + (lineHeight - size) * 0.5f),
+                            piece.color, piece.begin, piece.end);
                 x += piece.width;
             }
             y += lineHeight;
@@ -163,17 +172,20 @@ struct Painter {
         if (auto* stick = v.object->GetComponent<TouchJoystick>()) {
             float a = stick->isTouched() ? 0.85f : 0.5f;
             dl->AddCircleFilled(centre, radius, ToU32({0, 0, 0, 0.25f}, v.alpha), 48);
-            dl->AddCircle(centre, radius - 1.5f, ToU32({1, 1, 1, a}, v.alpha), 48, std::max(2.f, radius * 0.04f));
+            dl->AddCircle(centre, radius - 1.5f, ToU32({1, 1, 1, a}, v.alpha), 48,
+                          std::max(2.f, radius * 0.04f));
             if (!stick->handle) {
                 Vector2 val = stick->value();
                 ImVec2 knob(centre.x + val.x * radius * 0.6f, centre.y - val.y * radius * 0.6f);
                 dl->AddCircleFilled(knob, radius * 0.4f, ToU32({1, 1, 1, a}, v.alpha), 32);
             }
         } else if (auto* button = v.object->GetComponent<TouchButton>()) {
-            if (button->isPressed()) dl->AddCircleFilled(centre, radius, ToU32({1, 1, 1, 0.25f}, v.alpha), 40);
+            if (button->isPressed())
+                dl->AddCircleFilled(centre, radius, ToU32({1, 1, 1, 0.25f}, v.alpha), 40);
         } else if (auto* pad = v.object->GetComponent<TouchPad>()) {
             if (pad->isTouched())
-                dl->AddRect(ImVec2(s.x, s.y), ImVec2(s.xMax(), s.yMax()), ToU32({1, 1, 1, 0.15f}, v.alpha), 8.f, 0, 2.f);
+                dl->AddRect(ImVec2(s.x, s.y), ImVec2(s.xMax(), s.yMax()),
+                            ToU32({1, 1, 1, 0.15f}, v.alpha), 8.f, 0, 2.f);
         }
     }
 };

@@ -16,7 +16,9 @@
 namespace gw::test {
 namespace {
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 void Key(SDL_Scancode code, bool down) {
     SDL_Event e{};
@@ -83,12 +85,12 @@ TEST_F(Devices, KeysDriveTheDefaultBindings) {
         SDL_Scancode key;
         const char* binding;
     } cases[] = {
-        {SDL_SCANCODE_SPACE, "jumpButton"},      {SDL_SCANCODE_LSHIFT, "runButton"},
-        {SDL_SCANCODE_C, "crouchButton"},        {SDL_SCANCODE_Z, "zoomButton"},
-        {SDL_SCANCODE_E, "interactButton"},      {SDL_SCANCODE_Q, "releaseButton"},
-        {SDL_SCANCODE_R, "reloadButton"},        {SDL_SCANCODE_F, "flashlightButton"},
-        {SDL_SCANCODE_1, "tool1Button"},         {SDL_SCANCODE_8, "tool8Button"},
-        {SDL_SCANCODE_TAB, "tabletButton"},      {SDL_SCANCODE_ESCAPE, "settingsButton"},
+        {SDL_SCANCODE_SPACE, "jumpButton"}, {SDL_SCANCODE_LSHIFT, "runButton"},
+        {SDL_SCANCODE_C, "crouchButton"},   {SDL_SCANCODE_Z, "zoomButton"},
+        {SDL_SCANCODE_E, "interactButton"}, {SDL_SCANCODE_Q, "releaseButton"},
+        {SDL_SCANCODE_R, "reloadButton"},   {SDL_SCANCODE_F, "flashlightButton"},
+        {SDL_SCANCODE_1, "tool1Button"},    {SDL_SCANCODE_8, "tool8Button"},
+        {SDL_SCANCODE_TAB, "tabletButton"}, {SDL_SCANCODE_ESCAPE, "settingsButton"},
     };
     for (const auto& c : cases) {
         Key(c.key, true);
@@ -108,7 +110,7 @@ TEST_F(Devices, KeysDriveTheDefaultBindings) {
         SDL_Scancode key;
         const char* axis;
         float sign;
-    } axes[] = {{SDL_SCANCODE_W, "Vertical", 1},   {SDL_SCANCODE_S, "Vertical", -1},
+    } axes[] = {{SDL_SCANCODE_W, "Vertical", 1},    {SDL_SCANCODE_S, "Vertical", -1},
                 {SDL_SCANCODE_A, "Horizontal", -1}, {SDL_SCANCODE_D, "Horizontal", 1},
                 {SDL_SCANCODE_UP, "Vertical", 1},   {SDL_SCANCODE_LEFT, "Horizontal", -1},
                 {SDL_SCANCODE_D, "CartHor", 1},     {SDL_SCANCODE_W, "DroneVertical", 1}};

@@ -11,7 +11,9 @@
 namespace gw::test {
 namespace {
 
-std::shared_ptr<Material> Unlit(const Color& c) { return Material::Colored(c, shaders::kUnlit); }
+std::shared_ptr<Material> Unlit(const Color& c) {
+    return Material::Colored(c, shaders::kUnlit);
+}
 
 TEST_F(WindowTest, DrawsAFrameThatIsNotBlank) {
     auto empty = Frame();
@@ -96,7 +98,8 @@ TEST_F(WindowTest, ColourAdjustmentSaturationReachesTheScreen) {
         EXPECT_GE(px.r - px.g, c.minSpread) << "saturation " << c.saturation;
         EXPECT_LE(px.r - px.g, c.maxSpread) << "saturation " << c.saturation;
         // The screen pass does what ColorAdjustment::Apply says.
-        EXPECT_TRUE(Near(px, adj->Apply({0.9f, 0.1f, 0.1f}), 4.f / 255.f)) << "saturation " << c.saturation;
+        EXPECT_TRUE(Near(px, adj->Apply({0.9f, 0.1f, 0.1f}), 4.f / 255.f))
+            << "saturation " << c.saturation;
     }
     // A camera that does not allow post-processing shows the plain colours.
     cam->allowPostProcessing = false;
@@ -175,7 +178,8 @@ TEST_F(WindowTest, LightsShadowsAndEmission) {
     auto* sun = MakeSun({90, 0, 0}, true);  // straight down too: shadows right under things
     sun->intensity = 0.8f;
     MakeRenderer("Ground", Mesh::Plane(40, 40), Material::Colored({0.8f, 0.8f, 0.8f}), {0, 0, 0});
-    auto* blocker = MakeRenderer("Roof", Mesh::Box({2, 0.1f, 2}), Material::Colored({0.8f, 0.8f, 0.8f}), {-3, 3, 0});
+    auto* blocker = MakeRenderer("Roof", Mesh::Box({2, 0.1f, 2}),
+                                 Material::Colored({0.8f, 0.8f, 0.8f}), {-3, 3, 0});
     blocker->receiveShadows = false;
 
     // Straight down on ground at x = -2.5: outside the roof's own image (the roof is nearer
@@ -228,7 +232,8 @@ TEST_F(WindowTest, MaterialPropertiesShowOnScreen) {
     cam->backgroundColor = Color::Black();
     GameObject* env = CreateObject("Environment");
     env->AddComponent<SceneEnvironment>()->settings.ambientColor = {0.2f, 0.2f, 0.2f, 1};
-    auto* r = MakeRenderer("Sheet", Mesh::Quad(4, 4), Material::Colored({0.5f, 0.5f, 0.5f}), {0, 0, 0});
+    auto* r =
+        MakeRenderer("Sheet", Mesh::Quad(4, 4), Material::Colored({0.5f, 0.5f, 0.5f}), {0, 0, 0});
     Material& m = r->material();
     auto centre = [&] { return TopLeft(*Frame(), kWidth / 2, kHeight / 2); };
 

@@ -1,8 +1,8 @@
 // The UI as drawn: images with fills and sprites, rich text, control looks, canvas groups,
 // touch controls, and the canvas scale on different screens.
 #include "WindowTestSupport.h"
-#include "engine/input/TouchJoystick.h"
 #include "engine/input/InputFeed.h"
+#include "engine/input/TouchJoystick.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Pointer.h"
@@ -32,8 +32,12 @@ protected:
     Canvas* canvas = nullptr;
 };
 
-bool IsRed(const Color& c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }
-bool IsLit(const Color& c) { return std::max({c.r, c.g, c.b}) > 0.5f; }
+bool IsRed(const Color& c) {
+    return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f;
+}
+bool IsLit(const Color& c) {
+    return std::max({c.r, c.g, c.b}) > 0.5f;
+}
 
 TEST_F(UiDraw, ImagesFillLinearlyAndRadiallyWithTheirSprites) {
     // Four 100 x 100 images in the window corners (top-left origin on screen).
@@ -88,7 +92,8 @@ TEST_F(UiDraw, RichTextDrawsColouredAndBoldRunsAlignedInTheirBox) {
     text->alignment = TextAnchor::UpperLeft;
     auto left = Frame();
     int red = Count(*left, 0, 0, kWidth, kHeight, IsRed);
-    int white = Count(*left, 0, 0, kWidth, kHeight, [](const Color& c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; });
+    int white = Count(*left, 0, 0, kWidth, kHeight,
+                      [](const Color& c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; });
     EXPECT_GT(red, 60);
     EXPECT_GT(white, 60);
     // Upper left: everything lit lies in the box's top-left part.
@@ -143,7 +148,8 @@ TEST_F(UiDraw, ButtonsLookPressedAndDisabledAndGroupsFade) {
     EXPECT_TRUE(Near(centre(), {0.78f, 0.78f, 0.78f})) << "pressed tint";
     ui::PointerUp({kWidth / 2.f, kHeight / 2.f}, ui::kMousePointer);
     button->interactable = false;
-    EXPECT_TRUE(Near(centre(), {0.39f, 0.39f, 0.39f}, 0.02f)) << "disabled: dimmed, half transparent over black";
+    EXPECT_TRUE(Near(centre(), {0.39f, 0.39f, 0.39f}, 0.02f))
+        << "disabled: dimmed, half transparent over black";
     button->interactable = true;
 
     auto* group = canvas->gameObject()->AddComponent<CanvasGroup>();
@@ -167,7 +173,8 @@ TEST_F(UiDraw, TouchJoystickFollowsTheFinger) {
     input::FingerMove(0, {kWidth / 2.f + 80, kHeight / 2.f});
     auto pushed = Frame();
     EXPECT_GT(stick->value().x, 0.9f);
-    EXPECT_LT(Luma(TopLeft(*pushed, kWidth / 2, kHeight / 2)), Luma(knobIdle) - 0.2f) << "the knob left the middle";
+    EXPECT_LT(Luma(TopLeft(*pushed, kWidth / 2, kHeight / 2)), Luma(knobIdle) - 0.2f)
+        << "the knob left the middle";
     EXPECT_GT(Luma(TopLeft(*pushed, kWidth / 2 + 48, kHeight / 2)), 0.3f) << "and moved right";
     input::FingerUp(0, {kWidth / 2.f + 80, kHeight / 2.f});
 
@@ -232,7 +239,8 @@ TEST_F(UiDraw, LayoutsScaleToDesktopAndPhoneScreens) {
                     textBottom = std::max(textBottom, y);
                 }
         // DejaVu capitals are about 0.63 of the font size.
-        EXPECT_GE((textBottom - textTop) * 1080.f / c.height, 0.55f * 28) << "capital height of a 28 px label";
+        EXPECT_GE((textBottom - textTop) * 1080.f / c.height, 0.55f * 28)
+            << "capital height of a 28 px label";
         Destroy(root);
         engine->Step(1 / 60.f);
     }

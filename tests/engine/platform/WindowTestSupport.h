@@ -23,7 +23,9 @@
 
 namespace gw::test {
 
-inline float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+inline float Luma(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 /// Standard deviation of the luminance over the picture (0 for a blank one).
 inline float LumaStdDev(const Texture2D& t) {
@@ -40,15 +42,20 @@ inline float LumaStdDev(const Texture2D& t) {
     return static_cast<float>(std::sqrt(std::max(0.0, sq / n - mean * mean)));
 }
 
-inline ::testing::AssertionResult Near(const Color& got, const Color& want, float eps = 3.f / 255.f) {
-    if (std::fabs(got.r - want.r) <= eps && std::fabs(got.g - want.g) <= eps && std::fabs(got.b - want.b) <= eps)
+inline ::testing::AssertionResult Near(const Color& got, const Color& want,
+                                       float eps = 3.f / 255.f) {
+    if (std::fabs(got.r - want.r) <= eps && std::fabs(got.g - want.g) <= eps &&
+        std::fabs(got.b - want.b) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
 }
 
 /// Pixel at (x, y) counted from the top-left, as a screenshot shows it.
-inline Color TopLeft(const Texture2D& t, int x, int y) { return t.GetPixel(x, t.height() - 1 - y); }
+inline Color TopLeft(const Texture2D& t, int x, int y) {
+    return t.GetPixel(x, t.height() - 1 - y);
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -90,8 +97,8 @@ protected:
         go->transform()->SetEulerAngles(euler);
         return go->AddComponent<Camera>();
     }
-    MeshRenderer* MakeRenderer(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
-                               const Vector3& pos) {
+    MeshRenderer* MakeRenderer(const char* name, std::shared_ptr<Mesh> mesh,
+                               std::shared_ptr<Material> m, const Vector3& pos) {
         GameObject* go = CreateObject(name);
         go->transform()->SetPosition(pos);
         auto* r = go->AddComponent<MeshRenderer>();
@@ -114,8 +121,8 @@ protected:
         c->referenceResolution = {float(kWidth), float(kHeight)};
         return c;
     }
-    Image* MakeImage(Canvas* canvas, const char* name, const Vector2& anchor, const Vector2& pos, const Vector2& size,
-                     const Color& color) {
+    Image* MakeImage(Canvas* canvas, const char* name, const Vector2& anchor, const Vector2& pos,
+                     const Vector2& size, const Color& color) {
         GameObject* go = ui::CreateWidget(name, canvas->transform());
         go->GetComponent<RectTransform>()->Place(anchor, pos, size);
         auto* img = go->AddComponent<Image>();
@@ -134,12 +141,17 @@ protected:
         Scene s;
         MakeCamera({0, 2.2f, -6}, {12, 0, 0});
         MakeSun({50, 30, 0}, true);
-        MakeRenderer("Ground", Mesh::Plane(30, 30), Material::Colored({0.55f, 0.56f, 0.52f}), {0, 0, 0});
-        MakeRenderer("RedBox", Mesh::Box(), Material::Colored({0.8f, 0.2f, 0.15f}), {-1.6f, 0.5f, 0});
-        MakeRenderer("GreenBox", Mesh::Box({1, 2, 1}), Material::Colored({0.25f, 0.6f, 0.3f}), {0, 1, 1});
-        MakeRenderer("BlueBox", Mesh::Box(), Material::Colored({0.2f, 0.35f, 0.8f}), {1.6f, 0.5f, -0.5f});
+        MakeRenderer("Ground", Mesh::Plane(30, 30), Material::Colored({0.55f, 0.56f, 0.52f}),
+                     {0, 0, 0});
+        MakeRenderer("RedBox", Mesh::Box(), Material::Colored({0.8f, 0.2f, 0.15f}),
+                     {-1.6f, 0.5f, 0});
+        MakeRenderer("GreenBox", Mesh::Box({1, 2, 1}), Material::Colored({0.25f, 0.6f, 0.3f}),
+                     {0, 1, 1});
+        MakeRenderer("BlueBox", Mesh::Box(), Material::Colored({0.2f, 0.35f, 0.8f}),
+                     {1.6f, 0.5f, -0.5f});
         Canvas* canvas = MakeCanvas();
-        s.panel = MakeImage(canvas, "Panel", {0, 1}, {90, -50}, {160, 80}, {0.1f, 0.1f, 0.12f, 0.85f});
+        s.panel =
+            MakeImage(canvas, "Panel", {0, 1}, {90, -50}, {160, 80}, {0.1f, 0.1f, 0.12f, 0.85f});
         s.panel->sprite = "RoundedRect";
         GameObject* b = ui::CreateWidget("Button", s.panel->transform());
         b->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0, 22}, {120, 30});

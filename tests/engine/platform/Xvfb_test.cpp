@@ -38,28 +38,38 @@ bool OnPath(const char* tool) {
 
 std::filesystem::path OutDir() {
     const char* base = std::getenv("GW_TEST_TMP");
-    auto dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "xvfb";
+    auto dir =
+        std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+        "xvfb";
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 TEST(UnderXvfb, XdotoolClickReachesTheButtonAndTheFrameIsNotBlank) {
     for (const char* tool : {"xvfb-run", "xdotool", "identify"})
-        ASSERT_TRUE(OnPath(tool)) << tool << " is missing (scripts/setup installs xvfb, xdotool and imagemagick)";
+        ASSERT_TRUE(OnPath(tool))
+            << tool << " is missing (scripts/setup installs xvfb, xdotool and imagemagick)";
     auto out = OutDir();
     std::filesystem::remove(out / "scene.png");
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string cmd = "env -u SDL_VIDEODRIVER GW_XVFB_CHILD=1 GW_XVFB_OUT='" + out.string() +
-                      "' xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                      "' --gtest_also_run_disabled_tests --gtest_filter='XvfbChild.DISABLED_*' 2>&1";
+    std::string cmd =
+        "env -u SDL_VIDEODRIVER GW_XVFB_CHILD=1 GW_XVFB_OUT='" + out.string() +
+        "' xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+        "' --gtest_also_run_disabled_tests --gtest_filter='XvfbChild.DISABLED_*' 2>&1";
     int status = 0;
-    std::string log = Shell(cmd, status);
+    std::string log;
+    // Two xvfb-run -a started at once can pick the same display; the loser retries.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        log = Shell(cmd, status);
+        if (status == 0 || log.find("Xvfb failed to start") == std::string::npos) break;
+    }
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
 
     auto shot = out / "scene.png";
     ASSERT_TRUE(std::filesystem::exists(shot)) << log;
-    std::string sd = Shell("identify -format '%[fx:standard_deviation]' '" + shot.string() + "'", status);
+    std::string sd =
+        Shell("identify -format '%[fx:standard_deviation]' '" + shot.string() + "'", status);
     ASSERT_EQ(status, 0) << sd;
     EXPECT_GT(std::stod(sd), 0.05) << "ImageMagick standard deviation of the screenshot";
     std::string size = Shell("identify -format '%wx%h' '" + shot.string() + "'", status);
@@ -85,7 +95,8 @@ TEST_F(XvfbChild, DISABLED_ClickAndScreenshot) {
     SDL_GetWindowPosition(static_cast<SDL_Window*>(window->nativeHandle()), &wx, &wy);
     Vector2 centre = scene.button->GetComponent<RectTransform>()->screenPosition();
     std::ostringstream move;
-    move << "xdotool mousemove --sync " << int(wx + centre.x) << ' ' << int(wy + centre.y) << " click 1";
+    move << "xdotool mousemove --sync " << int(wx + centre.x) << ' ' << int(wy + centre.y)
+         << " click 1";
     ASSERT_EQ(std::system(move.str().c_str()), 0) << move.str();
     for (int i = 0; i < 120 && clicks == 0; ++i) {
         window->PollEvents();

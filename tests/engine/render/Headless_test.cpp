@@ -101,7 +101,8 @@ TEST_F(Headless, RenderTargetsGiveABlankPictureOfTheirSize) {
     auto photo = cam->targetTexture->ToTexture2D();
     ASSERT_EQ(photo->width(), 512);
     Color32 expect = Color32::From(cam->backgroundColor);
-    for (auto [x, y] : {std::pair{0, 0}, {256, 256}, {511, 511}}) EXPECT_EQ(photo->GetPixel32(x, y), expect);
+    for (auto [x, y] : {std::pair{0, 0}, {256, 256}, {511, 511}})
+        EXPECT_EQ(photo->GetPixel32(x, y), expect);
     EXPECT_EQ(cam->targetTexture->drawCount, 1u);
 
     // The screen capture is blank too, at the screen size; screenshots report failure.
@@ -198,10 +199,12 @@ TEST_F(Headless, CameraProjectionRoundTripsAndRays) {
     EXPECT_GT(cam->WorldToViewportPoint(right).x, 0.5f);
     EXPECT_GT(cam->WorldToViewportPoint(up).y, 0.5f);
     // Behind the camera: negative depth (markers hide themselves on it).
-    EXPECT_LT(cam->WorldToViewportPoint(go->transform()->position() - go->transform()->forward()).z, 0.f);
+    EXPECT_LT(cam->WorldToViewportPoint(go->transform()->position() - go->transform()->forward()).z,
+              0.f);
 
     const Vector3 points[] = {{0.1f, 0.2f, 5.f}, {0.9f, 0.7f, 30.f}, {0.5f, 0.5f, 1.f}};
-    for (const Vector3& vp : points) ExpectVec(cam->WorldToViewportPoint(cam->ViewportToWorldPoint(vp)), vp);
+    for (const Vector3& vp : points)
+        ExpectVec(cam->WorldToViewportPoint(cam->ViewportToWorldPoint(vp)), vp);
 
     Ray centre = cam->ScreenPointToRay({640, 360, 0});
     ExpectVec(centre.direction, go->transform()->forward());
@@ -218,7 +221,8 @@ TEST_F(Headless, CameraProjectionRoundTripsAndRays) {
     EXPECT_NEAR(ui.y, 360, 0.05f);
     EXPECT_TRUE(cam->WorldToUiPoint(up, ui));
     EXPECT_LT(ui.y, 360) << "higher in the world is higher on screen: smaller y";
-    EXPECT_FALSE(cam->WorldToUiPoint(go->transform()->position() - go->transform()->forward() * 5.f, ui));
+    EXPECT_FALSE(
+        cam->WorldToUiPoint(go->transform()->position() - go->transform()->forward() * 5.f, ui));
 
     // A viewport rect maps screen pixels inside it.
     cam->rect = {0.5f, 0.f, 0.5f, 1.f};

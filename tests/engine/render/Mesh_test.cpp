@@ -31,7 +31,8 @@ void ExpectOutwardFaces(const Mesh& m, const Vector3& centre, const char* what) 
 // faces are wound consistently. Vertices are welded by position first (seams duplicate them).
 void ExpectClosed(const Mesh& m, const char* what) {
     auto key = [](const Vector3& p) {
-        return std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
+        return std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4),
+                               std::lround(p.z * 1e4));
     };
     std::map<decltype(key(Vector3())), int> weld;
     std::vector<int> id;
@@ -60,7 +61,12 @@ struct PrimitiveCase {
 
 TEST(MeshPrimitives, AreClosedFaceOutwardsAndHaveTheirSize) {
     const PrimitiveCase cases[] = {
-        {"box", [] { return Mesh::Box({2, 1, 0.5f}); }, {2, 1, 0.5f}, true},
+        {"box",
+         [] {
+             return Mesh::Box({2, 1, 0.5f});
+         },
+         {2, 1, 0.5f},
+         true},
         {"sphere", [] { return Mesh::Sphere(0.5f, 16, 12); }, {1, 1, 1}, true},
         {"capsule", [] { return Mesh::Capsule(0.3f, 2.f, 12); }, {0.6f, 2, 0.6f}, true},
         {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.f, 12); }, {1, 2, 1}, true},
@@ -122,7 +128,8 @@ TEST(MeshBuilder, PlacesTintsAndKeepsFacesOutwardUnderMirroring) {
     MeshBuilder b;
     b.AddBox({0, 0.5f, 0}, {1, 1, 1}, Color::Red());
     // A mirrored piece (negative scale) must still face outwards.
-    Matrix4 mirrored = glm::translate(Matrix4(1.f), Vector3(3, 0.5f, 0)) * glm::scale(Matrix4(1.f), Vector3(-1, 1, 1));
+    Matrix4 mirrored = glm::translate(Matrix4(1.f), Vector3(3, 0.5f, 0)) *
+                       glm::scale(Matrix4(1.f), Vector3(-1, 1, 1));
     b.Add(*Mesh::Box(), mirrored, Color::Green());
     auto m = b.Build("Two boxes");
     EXPECT_EQ(m->vertexCount(), 48);
@@ -137,16 +144,17 @@ TEST(MeshBuilder, PlacesTintsAndKeepsFacesOutwardUnderMirroring) {
     for (std::size_t t = 0; t < idx.size(); t += 3) {
         Vector3 a = v[idx[t]], bb = v[idx[t + 1]], c = v[idx[t + 2]];
         Vector3 centre = (a.x < 1.5f) ? Vector3(0, 0.5f, 0) : Vector3(3, 0.5f, 0);
-        EXPECT_GT(glm::dot(glm::cross(bb - a, c - a), (a + bb + c) / 3.f - centre), 0.f) << "triangle " << t / 3;
+        EXPECT_GT(glm::dot(glm::cross(bb - a, c - a), (a + bb + c) / 3.f - centre), 0.f)
+            << "triangle " << t / 3;
     }
     EXPECT_TRUE(b.empty());
 }
 
 TEST(MeshBuilder, WidthBlendShapeWidensWithTheWeight) {
     MeshBuilder b;
-    b.AddBox({0, 1, 0}, {1, 2, 1});      // body, y 0..2
+    b.AddBox({0, 1, 0}, {1, 2, 1});  // body, y 0..2
     b.AddWidthBlendShape("Fat", 0.5f, Vector3(0), 0.f, 2.f);
-    b.AddSphere({0, 2.4f, 0}, 0.3f);     // head added later: not part of the shape
+    b.AddSphere({0, 2.4f, 0}, 0.3f);  // head added later: not part of the shape
     auto m = b.Build();
     ASSERT_EQ(m->blendShapeCount(), 1);
     EXPECT_EQ(m->GetBlendShapeIndex("Fat"), 0);

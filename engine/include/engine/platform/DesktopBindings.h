@@ -6,11 +6,10 @@
 //   look            mouse (captured), right stick              axes Mouse X, Mouse Y
 //   jump            Space, pad A                               jumpButton (drone: droneUpButton)
 //   run             Left Shift, left stick press               runButton
-//   crouch          C, pad B                                   crouchButton (drone: droneDownButton)
-//   zoom            Z, left trigger                            zoomButton
-//   interact / use  E, pad X                                   interactButton
-//   release / leave Q, pad Y                                   releaseButton
-//   use tool / fire left mouse button, right trigger           useButton, fireButton
+//   crouch          C, pad B                                   crouchButton (drone:
+//   droneDownButton) zoom            Z, left trigger                            zoomButton interact
+//   / use  E, pad X                                   interactButton release / leave Q, pad Y
+//   releaseButton use tool / fire left mouse button, right trigger           useButton, fireButton
 //   reload          R, right shoulder                          reloadButton
 //   flashlight      F, left shoulder                           flashlightButton
 //   tools 1-8       keys 1-8, d-pad left/right cycles          tool1Button … tool8Button,

@@ -5,8 +5,9 @@
 //   "_BaseColor" (colour, default white), "_BaseMap" (texture, with offset/scale),
 //   "_EmissionColor" (colour, used while keyword "_EMISSION" is on), "_EyeBallColor"
 //   (a second tint multiplied into the surface colour: the eyeball's white), "_DetailMap2" and
-//   any other texture property: an overlay layer drawn over the tinted surface through its alpha, at the property's offset and scale (marks, face
-//   details; up to kMaxOverlays, in property-name order), "_LightColor", "_LightFalloff",
+//   any other texture property: an overlay layer drawn over the tinted surface through its alpha,
+//   at the property's offset and scale (marks, face details; up to kMaxOverlays, in property-name
+//   order), "_LightColor", "_LightFalloff",
 //   "_LightPosition", "_LightRadius" (a coloured light spot painted on the surface around a
 //   world point), "_Cutoff" (alpha below it is discarded). Keywords: "_EMISSION" switches
 //   emission on, "_NORMALMAP" is kept for content that swaps shaders by quality (no normal

@@ -107,7 +107,8 @@ public:
                      const Color& tint = Color::White());
     MeshBuilder& Add(const Mesh& mesh, const Vector3& position, const Quaternion& rotation,
                      const Vector3& scale, const Color& tint = Color::White());
-    MeshBuilder& AddBox(const Vector3& center, const Vector3& size, const Color& tint = Color::White(),
+    MeshBuilder& AddBox(const Vector3& center, const Vector3& size,
+                        const Color& tint = Color::White(),
                         const Quaternion& rotation = Quaternion(1, 0, 0, 0));
     MeshBuilder& AddCylinder(const Vector3& center, float radius, float height,
                              const Color& tint = Color::White(), int segments = 12,

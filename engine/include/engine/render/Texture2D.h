@@ -68,7 +68,9 @@ public:
     void Apply() { ++version_; }
 
     /// Raw rows bottom to top, 4 bytes a pixel.
-    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
+    const std::uint8_t* data() const {
+        return reinterpret_cast<const std::uint8_t*>(pixels_.data());
+    }
     std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
 
     std::uint64_t id() const { return id_; }
