@@ -6,6 +6,9 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UI.h"
 
 namespace gw::test {
 namespace {
@@ -157,6 +160,43 @@ TEST_F(UiDraw, ButtonsLookPressedAndDisabledAndGroupsFade) {
     EXPECT_TRUE(Near(centre(), {0.5f, 0.5f, 0.5f}, 0.02f));
     group->SetShown(false);
     EXPECT_TRUE(Near(centre(), {0, 0, 0}));
+}
+
+TEST_F(UiDraw, SlidersAndTogglesShowTheirValues) {
+    // A slider 200 wide with a red fill; a toggle whose checkmark is a green square.
+    GameObject* sl = ui::CreateWidget("Volume", canvas->transform());
+    sl->GetComponent<RectTransform>()->Place({0.5f, 0.75f}, {0, 0}, {200, 20});
+    sl->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* fill = ui::CreateWidget("Fill", sl->transform());
+    fill->GetComponent<RectTransform>()->Stretch();
+    fill->AddComponent<Image>()->color = {1, 0, 0, 1};
+    auto* slider = sl->AddComponent<Slider>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->SetValue(0.25f);
+
+    GameObject* tg = ui::CreateWidget("Subtitles", canvas->transform());
+    tg->GetComponent<RectTransform>()->Place({0.5f, 0.25f}, {0, 0}, {40, 40});
+    tg->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* check = ui::CreateWidget("Checkmark", tg->transform());
+    check->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {24, 24});
+    auto* mark = check->AddComponent<Image>();
+    mark->color = {0, 1, 0, 1};
+    auto* toggle = tg->AddComponent<Toggle>();
+    toggle->checkmark = mark;
+    toggle->SetIsOn(false);
+
+    auto isGreen = [](const Color& c) { return c.g > 0.8f && c.r < 0.2f; };
+    auto shot = Frame();
+    int sliderRow = kHeight / 4;  // 0.75 up from the bottom
+    EXPECT_EQ(Count(*shot, 60, sliderRow - 5, 260, sliderRow + 5, IsRed), 50 * 10);
+    EXPECT_EQ(Count(*shot, 140, 170, 180, 190, isGreen), 0);
+
+    slider->SetValue(1.f);
+    ui::Click(toggle);
+    shot = Frame();
+    EXPECT_EQ(Count(*shot, 60, sliderRow - 5, 260, sliderRow + 5, IsRed), 200 * 10);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(isGreen(TopLeft(*shot, kWidth / 2, kHeight * 3 / 4)));
 }
 
 TEST_F(UiDraw, TouchJoystickFollowsTheFinger) {
