@@ -32,11 +32,13 @@ fs::path TempDir() {
     return dir;
 }
 
-/// Points OpenAL at a wave-file "device"; returns the file it will write.
+/// Points OpenAL at a wave-file "device"; returns the file it will write. Each test has its
+/// own files, since ctest runs them side by side.
 fs::path UseWaveWriter() {
     fs::path dir = TempDir();
-    fs::path wav = dir / "out.wav";
-    fs::path conf = dir / "alsoft.conf";
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::path wav = dir / (test + ".wav");
+    fs::path conf = dir / (test + ".conf");
     fs::remove(wav);
     std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\n"
                            "sample-type=int16\n[wave]\nfile="
