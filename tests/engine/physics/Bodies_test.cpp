@@ -103,6 +103,13 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByMassAndTime) {
         Destroy(go);
         Step();
     }
+    GameObject* go = DynamicBox("Ragdoll part", {0, 50, 0});
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMass(4);
+    rb->AddImpulse({0, 0, 10});
+    Step();
+    EXPECT_NEAR(rb->velocity().z, 2.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, GravityDragAndVelocitySettings) {

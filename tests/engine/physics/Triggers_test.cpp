@@ -85,7 +85,15 @@ TEST_P(TwoBodiesPassTheSensor, OpensOnceAndClosesAfterTheSecondLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TwoBodiesPassTheSensor,
-                         ::testing::Values(Mover::Kinematic, Mover::Dynamic, Mover::Controller));
+                         ::testing::Values(Mover::Kinematic, Mover::Dynamic, Mover::Controller),
+                         [](const ::testing::TestParamInfo<Mover>& info) -> std::string {
+                             switch (info.param) {
+                                 case Mover::Kinematic: return "KinematicBodies";
+                                 case Mover::Dynamic: return "DynamicBodies";
+                                 case Mover::Controller: return "Controllers";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(TriggerTest, ExitOnDestroyDeactivateAndDisable) {
     struct Case {

@@ -46,6 +46,8 @@ public:
 
     /// Ignored by kinematic bodies and by bodies not in the world (inactive objects).
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    /// AddForce(impulse, ForceMode::Impulse).
+    void AddImpulse(const Vector3& impulse) { AddForce(impulse, ForceMode::Impulse); }
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     /// A force or impulse applied at a world point (adds spin).
     void AddForceAtPosition(const Vector3& force, const Vector3& position,
