@@ -402,6 +402,18 @@ std::uintptr_t GlDevice::TextureHandle(const Texture2D& texture) {
     return Texture(&texture);
 }
 
+int GlDevice::TakeErrors() {
+    int count = 0;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && count < 64; e = glGetError()) {
+        ++count;
+        if (std::find(reportedErrors_.begin(), reportedErrors_.end(), e) == reportedErrors_.end()) {
+            reportedErrors_.push_back(e);
+            LogError("OpenGL error " + std::to_string(e) + " while drawing");
+        }
+    }
+    return count;
+}
+
 // ---- frame ----------------------------------------------------------------------------
 
 void GlDevice::BeginFrame(int screenWidth, int screenHeight, int renderWidth, int renderHeight) {
@@ -979,7 +991,7 @@ bool GlDevice::ReadScreen(Texture2D& into) {
     std::uint8_t* d = into.data();
     for (std::size_t i = 3; i < std::size_t(screenW_) * screenH_ * 4; i += 4) d[i] = 255;
     into.Apply();
-    return glGetError() == GL_NO_ERROR;
+    return TakeErrors() == 0;
 }
 
 bool GlDevice::ReadTarget(const RenderTexture& rt, Texture2D& into) {
@@ -992,7 +1004,7 @@ bool GlDevice::ReadTarget(const RenderTexture& rt, Texture2D& into) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, rt.width(), rt.height(), GL_RGBA, GL_UNSIGNED_BYTE, into.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return glGetError() == GL_NO_ERROR;
+    return TakeErrors() == 0;
 }
 
 // ---- UI pass --------------------------------------------------------------------------

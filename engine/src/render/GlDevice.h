@@ -73,6 +73,7 @@ public:
     bool HasTarget(const RenderTexture& target) const override;
     bool ReadTarget(const RenderTexture& target, Texture2D& into) override;
     std::uintptr_t TextureHandle(const Texture2D& texture) override;
+    int TakeErrors() override;
 
 private:
     struct DrawItem {
@@ -117,6 +118,7 @@ private:
     void InitUi(const std::string& fontDir);
 
     bool ok_ = true;
+    std::vector<GLenum> reportedErrors_;
     std::string error_;
     Program shadow_, sky_, post_, ui_;
     std::unordered_map<unsigned, Program> surfaces_;

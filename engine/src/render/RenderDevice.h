@@ -39,6 +39,8 @@ public:
     virtual bool ReadScreen(Texture2D& into) = 0;
     virtual bool HasTarget(const RenderTexture& target) const = 0;
     virtual bool ReadTarget(const RenderTexture& target, Texture2D& into) = 0;
+    /// Errors the driver has reported since the last call (logged once each kind).
+    virtual int TakeErrors() = 0;
     /// GPU texture name of a picture (uploaded if needed), for UI images.
     virtual std::uintptr_t TextureHandle(const Texture2D& texture) = 0;
 };

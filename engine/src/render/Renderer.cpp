@@ -191,6 +191,7 @@ void Renderer::RenderFrame() {
     render::PaintUi(*device_);
     if (overlayPainter_) overlayPainter_();
     device_->EndOverlay();
+    stats_.deviceErrors += device_->TakeErrors();
     if (!screenshots_.empty()) {
         auto requests = std::move(screenshots_);
         screenshots_.clear();

@@ -28,6 +28,7 @@ TEST_F(WindowTest, DrawsAFrameThatIsNotBlank) {
     EXPECT_EQ(stats.cameras, 1);
     EXPECT_GE(stats.visibleRenderers, 4);
     EXPECT_GT(stats.triangles, 4 * 2);
+    EXPECT_EQ(stats.deviceErrors, 0);
     EXPECT_NE(Renderer::Get().deviceInfo().graphicsDeviceName, "Headless");
     EXPECT_TRUE(Renderer::Get().deviceInfo().supportsInstancing);
 }
@@ -128,6 +129,7 @@ TEST_F(WindowTest, RepeatedMeshesAreInstancedAndLookTheSame) {
     EXPECT_GE(without.drawCalls, 225);
     EXPECT_EQ(withInstancing.triangles, without.triangles);
     EXPECT_EQ(withInstancing.triangles, 225 * 12);
+    EXPECT_EQ(withInstancing.deviceErrors + without.deviceErrors, 0);
     int differing = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)

@@ -51,6 +51,8 @@ struct FrameStats {
     int visibleRenderers = 0;
     /// Draw calls that drew more than one instance.
     int instancedDraws = 0;
+    /// Errors the GPU driver reported while drawing the frame (0 when all is well).
+    int deviceErrors = 0;
 };
 
 class Renderer final : public EngineSystem {
