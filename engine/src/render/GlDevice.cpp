@@ -423,7 +423,6 @@ void GlDevice::BeginFrame(int screenWidth, int screenHeight, int renderWidth, in
     renderH_ = std::max(1, renderHeight);
     FreeReleased();
     EnsureTarget(scene_, renderW_, renderH_, false);
-    sceneDrawn_ = 0;
 }
 
 void GlDevice::ClearScene(const Color& color) {
@@ -901,7 +900,6 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     } else {
         EnsureTarget(scene_, renderW_, renderH_, false);
         target = &scene_;
-        ++sceneDrawn_;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     int vx = int(camera.rect.x * target->width), vy = int(camera.rect.y * target->height);

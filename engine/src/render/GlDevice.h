@@ -144,7 +144,6 @@ private:
     float shadowTexel_ = 1.f / 2048.f;
     GpuMesh ribbon_;
     int screenW_ = 1, screenH_ = 1, renderW_ = 1, renderH_ = 1;
-    int sceneDrawn_ = 0;
 
     // Per pass.
     std::vector<DrawItem> opaque_, transparent_;
