@@ -207,6 +207,8 @@ TEST(SoundLibrary, LoopsRunOnWithoutASeam) {
 TEST(SoundLibrary, TheSameSamplesComeOutEveryTime) {
     // Made again from scratch after the game's generator and the C library's have moved on:
     // content never draws from them.
+    // Load makes the clips on several threads; Synthesise makes each alone on this one.
+    SoundLibrary::Load();
     Engine engine;
     Random::Seed(987654321);
     for (int i = 0; i < 100; ++i) Random::Value();
