@@ -3,8 +3,11 @@
 namespace gw::test {
 namespace {
 
-// A player-like controller: 1.8 m tall, radius 0.3, feet at the transform.
-struct ControllerTest : PhysicsTest {
+// A player-like controller: 1.8 m tall, radius 0.3, feet at the transform. The level is made
+// of boxes or of triangle meshes of the same shapes.
+enum class Geometry { Boxes, Meshes };
+
+struct ControllerTest : PhysicsTest, ::testing::WithParamInterface<Geometry> {
     GameObject* player = nullptr;
     CharacterController* cc = nullptr;
     float vy = 0;
@@ -30,10 +33,15 @@ struct ControllerTest : PhysicsTest {
         Step();
     }
     Vector3 Feet() const { return player->transform()->position(); }
+
+    GameObject* Solid(const std::string& name, const Vector3& position, const Vector3& size) {
+        return GetParam() == Geometry::Meshes ? MeshBox(name, position, size) : Box(name, position, size);
+    }
+    GameObject* Floor() { return Solid("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
 };
 
-TEST_F(ControllerTest, FallsThenStandsOnTheGround) {
-    Ground();
+TEST_P(ControllerTest, FallsThenStandsOnTheGround) {
+    Floor();
     Spawn({0, 2, 0});
     Walk({0, 0, 0});
     EXPECT_FALSE(cc->isGrounded());
@@ -50,10 +58,10 @@ TEST_F(ControllerTest, FallsThenStandsOnTheGround) {
     EXPECT_NEAR(Feet().x, 0.f, 1e-4f);
 }
 
-TEST_F(ControllerTest, StaysGroundedWalkingUpAndDownAWalkableSlope) {
-    Ground();
+TEST_P(ControllerTest, StaysGroundedWalkingUpAndDownAWalkableSlope) {
+    Floor();
     // A 25-degree ramp whose top face leaves the ground at x = 1 and rises towards +x.
-    GameObject* ramp = Box("Ramp", {1.59f, 0, 0}, {10, 0.5f, 4});
+    GameObject* ramp = Solid("Ramp", {1.59f, 0, 0}, {10, 0.5f, 4});
     ramp->transform()->SetEulerAngles({0, 0, 25});
     Spawn({-1, 0, 0});
     for (int i = 0; i < 20; ++i) Walk({0, 0, 0});
@@ -84,10 +92,10 @@ TEST_F(ControllerTest, StaysGroundedWalkingUpAndDownAWalkableSlope) {
     EXPECT_NEAR(glm::length(Feet() - rest), 0.f, 0.01f);
 }
 
-TEST_F(ControllerTest, TooSteepASlopeIsAWall) {
-    Ground();
+TEST_P(ControllerTest, TooSteepASlopeIsAWall) {
+    Floor();
     // Its face leaves the ground at x = 4.7.
-    GameObject* ramp = Box("Cliff", {5, 0, 0}, {10, 0.5f, 4});
+    GameObject* ramp = Solid("Cliff", {5, 0, 0}, {10, 0.5f, 4});
     ramp->transform()->SetEulerAngles({0, 0, 60});
     Spawn({0, 0, 0});
     for (int i = 0; i < 200; ++i) Walk({2, 0, 0});
@@ -95,9 +103,9 @@ TEST_F(ControllerTest, TooSteepASlopeIsAWall) {
     EXPECT_LT(Feet().y, 0.35f) << "it did not climb the 60-degree face";
 }
 
-TEST_F(ControllerTest, SlidesAlongAWall) {
-    Ground();
-    Box("Wall", {2.5f, 1.5f, 0}, {1, 3, 40});  // face at x = 2
+TEST_P(ControllerTest, SlidesAlongAWall) {
+    Floor();
+    Solid("Wall", {2.5f, 1.5f, 0}, {1, 3, 40});  // face at x = 2
     Spawn({0, 0, 0});
     for (int i = 0; i < 10; ++i) Walk({0, 0, 0});
     for (int i = 0; i < 100; ++i) {  // 2 s diagonally into the wall
@@ -113,14 +121,14 @@ TEST_F(ControllerTest, SlidesAlongAWall) {
     EXPECT_NEAR(cc->velocity().z, 2.f, 0.05f);
 }
 
-TEST_F(ControllerTest, ClimbsLowStepsButNotHighOnes) {
+TEST_P(ControllerTest, ClimbsLowStepsButNotHighOnes) {
     struct Case {
         float height;
         bool climbs;
     };
     for (const Case& c : {Case{0.1f, true}, Case{0.25f, true}, Case{0.4f, false}, Case{0.8f, false}}) {
-        GameObject* ground = Ground();
-        GameObject* step = Box("Step", {3, c.height * 0.5f, 0}, {2, c.height, 4});  // front at x = 2
+        GameObject* ground = Floor();
+        GameObject* step = Solid("Step", {3, c.height * 0.5f, 0}, {2, c.height, 4});  // front at x = 2
         Spawn({0, 0, 0});
         for (int i = 0; i < 10; ++i) Walk({0, 0, 0});
         for (int i = 0; i < 100; ++i) Walk({1.5f, 0, 0});
@@ -137,9 +145,9 @@ TEST_F(ControllerTest, ClimbsLowStepsButNotHighOnes) {
     }
 }
 
-TEST_F(ControllerTest, HeightAndCentreChangesLetItCrouchUnderABar) {
-    Ground();
-    Box("Bar", {2, 1.5f, 0}, {0.4f, 0.4f, 4});  // underside at 1.3 m
+TEST_P(ControllerTest, HeightAndCentreChangesLetItCrouchUnderABar) {
+    Floor();
+    Solid("Bar", {2, 1.5f, 0}, {0.4f, 0.4f, 4});  // underside at 1.3 m
     Spawn({0, 0, 0});
     for (int i = 0; i < 10; ++i) Walk({0, 0, 0});
     for (int i = 0; i < 80; ++i) Walk({1.5f, 0, 0});
@@ -151,8 +159,8 @@ TEST_F(ControllerTest, HeightAndCentreChangesLetItCrouchUnderABar) {
     EXPECT_NEAR(Feet().y, 0.f, 0.03f);
 }
 
-TEST_F(ControllerTest, KinematicBodiesBlockItDynamicOnesDoNot) {
-    Ground();
+TEST_P(ControllerTest, KinematicBodiesBlockItDynamicOnesDoNot) {
+    Floor();
     GameObject* gate = Box("Gate", {2, 1, 0}, {0.5f, 2, 4});
     gate->AddComponent<Rigidbody>()->SetIsKinematic(true);
     Spawn({0, 0, 0});
@@ -164,8 +172,8 @@ TEST_F(ControllerTest, KinematicBodiesBlockItDynamicOnesDoNot) {
     EXPECT_GT(Feet().x, 2.f) << "a loose crate is shoved aside, not a wall";
 }
 
-TEST_F(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
-    Ground();
+TEST_P(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
+    Floor();
     Spawn({0, 0, 0});
     for (int i = 0; i < 10; ++i) Walk({0, 0, 0});
     ASSERT_TRUE(cc->isGrounded());
@@ -185,6 +193,11 @@ TEST_F(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
     EXPECT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_EQ(hit.collider, cc);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ControllerTest, ::testing::Values(Geometry::Boxes, Geometry::Meshes),
+                         [](const ::testing::TestParamInfo<Geometry>& info) -> std::string {
+                             return info.param == Geometry::Meshes ? "Meshes" : "Boxes";
+                         });
 
 }  // namespace
 }  // namespace gw::test
