@@ -116,5 +116,21 @@ TEST_F(SpatialTest, DistanceIsMeasuredFromTheListenerObject) {
     EXPECT_NEAR(Level(s) / reference, 0.4f, 0.02f);
 }
 
+TEST_F(SpatialTest, TheListenerEnabledLastIsTheOneThatHears) {
+    float reference = Level(Emitter({0, 0, 0.01f}));
+    GameObject* menuCamera = CreateObject("MenuCamera");
+    menuCamera->AddComponent<AudioListener>();
+    menuCamera->transform()->SetPosition({0, 0, 25});  // 25 m from the emitter
+    GameObject* droneCamera = CreateObject("DroneCamera");
+    droneCamera->AddComponent<AudioListener>();
+    droneCamera->transform()->SetPosition({0, 0, -25});  // 75 m from it
+    AudioSource* s = Emitter({0, 0, 50});
+    EXPECT_NEAR(Level(s) / reference, 0.25f, 0.02f);
+    droneCamera->SetActive(false);
+    EXPECT_NEAR(Level(s) / reference, 0.75f, 0.02f);
+    droneCamera->SetActive(true);
+    EXPECT_NEAR(Level(s) / reference, 0.25f, 0.02f);
+}
+
 }  // namespace
 }  // namespace gw::test
