@@ -34,7 +34,9 @@ void* CountedBulletAlloc(size_t size) {
     gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void BulletFree(void* p) { std::free(p); }
+void BulletFree(void* p) {
+    std::free(p);
+}
 
 }  // namespace
 
@@ -47,22 +49,42 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -120,7 +142,8 @@ struct Yard {
         }
         Points p;
         for (int i = 0; i < kBodies; ++i) {
-            Vector3 pos{(p.Next() * 2 - 1) * 12, 0.5f + static_cast<float>(i / 50), (p.Next() * 2 - 1) * 12};
+            Vector3 pos{(p.Next() * 2 - 1) * 12, 0.5f + static_cast<float>(i / 50),
+                        (p.Next() * 2 - 1) * 12};
             GameObject* go = CreateObject(i % 2 ? "Crate" : "Zombie");
             go->layer = i % 2 ? 0 : 11;
             go->transform()->SetPosition(pos);
@@ -164,7 +187,8 @@ void BM_Step200Bodies(benchmark::State& state) {
     }
     int awake = 0;
     for (Rigidbody* rb : yard.bodies) awake += rb->IsSleeping() ? 0 : 1;
-    state.counters["allocs/step"] = static_cast<double>(gAllocations.load() - ours) / static_cast<double>(steps);
+    state.counters["allocs/step"] =
+        static_cast<double>(gAllocations.load() - ours) / static_cast<double>(steps);
     state.counters["bullet allocs/step"] =
         static_cast<double>(gBulletAllocations.load() - bullet) / static_cast<double>(steps);
     state.counters["awake bodies"] = awake;
@@ -189,7 +213,8 @@ void RunQueries(benchmark::State& state, Query query) {
     }
     benchmark::DoNotOptimize(hits);
     state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(count);
-    state.counters["allocs/query"] = static_cast<double>(gAllocations.load() - ours) / static_cast<double>(count);
+    state.counters["allocs/query"] =
+        static_cast<double>(gAllocations.load() - ours) / static_cast<double>(count);
     state.counters["bullet allocs/query"] =
         static_cast<double>(gBulletAllocations.load() - bullet) / static_cast<double>(count);
     state.SetItemsProcessed(static_cast<std::int64_t>(count));
@@ -239,7 +264,8 @@ void BM_ControllerMove(benchmark::State& state) {
         vy = yard.player->isGrounded() ? -2.f : vy - 9.81f * kStep;
         yard.player->Move(Vector3(std::cos(a) * 3, vy, std::sin(a) * 3) * kStep);
     }
-    state.counters["allocs/move"] = static_cast<double>(gAllocations.load() - ours) / static_cast<double>(moves);
+    state.counters["allocs/move"] =
+        static_cast<double>(gAllocations.load() - ours) / static_cast<double>(moves);
     state.SetItemsProcessed(static_cast<std::int64_t>(moves));
 }
 BENCHMARK(BM_ControllerMove);

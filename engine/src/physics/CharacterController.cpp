@@ -28,11 +28,17 @@ void CharacterController::SetHeight(float value) {
     ShapeChanged();
 }
 
-void CharacterController::SetStepOffset(float value) { stepOffset_ = std::max(value, 0.f); }
+void CharacterController::SetStepOffset(float value) {
+    stepOffset_ = std::max(value, 0.f);
+}
 
-void CharacterController::SetSlopeLimit(float degrees) { slopeLimit_ = std::clamp(degrees, 0.f, 90.f); }
+void CharacterController::SetSlopeLimit(float degrees) {
+    slopeLimit_ = std::clamp(degrees, 0.f, 90.f);
+}
 
-void CharacterController::SetSkinWidth(float value) { skinWidth_ = std::max(value, 0.f); }
+void CharacterController::SetSkinWidth(float value) {
+    skinWidth_ = std::max(value, 0.f);
+}
 
 void CharacterController::Visit(FieldVisitor& v) {
     Collider::Visit(v);

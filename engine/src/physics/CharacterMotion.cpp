@@ -20,9 +20,13 @@ constexpr int kSlideIterations = 4;
 constexpr float kTiny = 1e-6f;
 const Vector3 kUp(0, 1, 0);
 
-int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int ClampLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct CharacterSweep final : btCollisionWorld::ConvexResultCallback {
     CharacterSweep(const PhysicsWorld::Impl& w, const ColliderRecord& r, const btVector3& d)
@@ -38,11 +42,13 @@ struct CharacterSweep final : btCollisionWorld::ConvexResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return obj != rec.object.get() && world.BlocksCharacter(rec, obj, -1);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (!world.BlocksCharacter(rec, r.m_hitCollisionObject, child)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         if (n.length2() < 1e-12f) return m_closestHitFraction;
         n.normalize();
         // Touching something we move away from or along does not block.
@@ -67,10 +73,12 @@ struct Penetration final : btCollisionWorld::ContactResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return obj != rec.object.get() && world.BlocksCharacter(rec, obj, -1);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         bool selfFirst = w0->getCollisionObject() == rec.object.get();
-        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         if (!world.BlocksCharacter(rec, other, selfFirst ? index1 : index0)) return 0;
         float d = cp.getDistance();
         if (d >= 0 || -d <= depth) return 0;
@@ -91,32 +99,36 @@ struct LedgeRay final : btCollisionWorld::RayResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return obj != rec.object.get() && world.BlocksCharacter(rec, obj, -1);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (!world.BlocksCharacter(rec, r.m_collisionObject, child)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
 }  // namespace
 
-bool PhysicsWorld::Impl::BlocksCharacter(const ColliderRecord& character, const btCollisionObject* other,
-                                         int childIndex) const {
+bool PhysicsWorld::Impl::BlocksCharacter(const ColliderRecord& character,
+                                         const btCollisionObject* other, int childIndex) const {
     const ObjectTag* tag = other ? static_cast<const ObjectTag*>(other->getUserPointer()) : nullptr;
     if (!tag || tag->trigger || tag->dynamic) return false;
     if (tag->mover == character.collider) return false;  // carried along with this controller
-    const ColliderRecord* hit = tag->collider ? tag->collider : (childIndex >= 0 ? ResolveHit(other, childIndex) : nullptr);
+    const ColliderRecord* hit =
+        tag->collider ? tag->collider : (childIndex >= 0 ? ResolveHit(other, childIndex) : nullptr);
     if (hit && (hit->removing || hit->collider->IsDestroyed())) return false;
     int layer = hit ? hit->layer : tag->layer;
     return LayersCollide(character.layer, layer);
 }
 
-SweepHit PhysicsWorld::Impl::SweepCharacter(ColliderRecord& rec, const Vector3& from, const Vector3& delta) {
+SweepHit PhysicsWorld::Impl::SweepCharacter(ColliderRecord& rec, const Vector3& from,
+                                            const Vector3& delta) {
     SweepHit result;
     float length = glm::length(delta);
     if (length < kTiny) return result;
@@ -163,7 +175,8 @@ struct MoveResult {
 // and when on the ground snap down slopes and small steps so walking downhill stays grounded).
 class CharacterMove {
 public:
-    CharacterMove(PhysicsWorld::Impl& world, ColliderRecord& rec, const CharacterController& cc, bool wasGrounded)
+    CharacterMove(PhysicsWorld::Impl& world, ColliderRecord& rec, const CharacterController& cc,
+                  bool wasGrounded)
         : world_(world),
           rec_(rec),
           skin_(cc.skinWidth()),
@@ -228,7 +241,8 @@ public:
 private:
     // Moves along `motion`, turning along each surface met. On the side pass anything too
     // steep to walk stops it like a wall and never lifts it; `wallsOnly` treats every surface so.
-    Vector3 Slide(Vector3 center, Vector3 motion, bool sidePass, bool wallsOnly, std::uint8_t& flags) {
+    Vector3 Slide(Vector3 center, Vector3 motion, bool sidePass, bool wallsOnly,
+                  std::uint8_t& flags) {
         const Vector3 original = motion;
         for (int i = 0; i < kSlideIterations; ++i) {
             float length = glm::length(motion);
@@ -310,7 +324,8 @@ CollisionFlags PhysicsWorld::Impl::MoveCharacter(ColliderRecord& rec, CharacterC
     MoveResult result = move.Run(start, motion, true);
     // Stepping up must not carry it onto anything higher than stepOffset (riding up an edge
     // over several moves would): then the move is redone with every obstacle as a wall.
-    if (result.overreached || (motion.y <= 0 && result.center.y - start.y > cc.stepOffset() + 0.01f))
+    if (result.overreached ||
+        (motion.y <= 0 && result.center.y - start.y > cc.stepOffset() + 0.01f))
         result = move.Run(start, motion, false);
 
     Vector3 newPosition = result.center - offset;

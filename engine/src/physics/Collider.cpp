@@ -5,7 +5,9 @@
 namespace gw {
 
 namespace {
-PhysicsWorld::Impl* WorldOf(detail::ColliderRecord* rec) { return rec ? rec->world : nullptr; }
+PhysicsWorld::Impl* WorldOf(detail::ColliderRecord* rec) {
+    return rec ? rec->world : nullptr;
+}
 }  // namespace
 
 Collider::~Collider() {

@@ -8,7 +8,8 @@ namespace gw {
 
 GW_REGISTER_COMPONENT(MeshCollider);
 
-bool MeshCollider::Valid(const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices) {
+bool MeshCollider::Valid(const std::vector<Vector3>& vertices,
+                         const std::vector<std::uint32_t>& indices) {
     for (const Vector3& v : vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
     std::size_t used = indices.size() / 3 * 3;
@@ -32,7 +33,8 @@ void MeshCollider::Visit(FieldVisitor& v) {
     ::gw::Visit(v, "indices", indices_);
     if (v.Loading()) {
         if (!Valid(vertices_, indices_)) {
-            LogError("MeshCollider: an index is out of range or a vertex is not finite; mesh dropped");
+            LogError(
+                "MeshCollider: an index is out of range or a vertex is not finite; mesh dropped");
             vertices_.clear();
             indices_.clear();
         }

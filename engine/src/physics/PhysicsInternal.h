@@ -22,11 +22,21 @@ class Scene;
 
 namespace gw::detail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform MakeBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform MakeBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 struct ColliderRecord;
 struct BodyRecord;
@@ -180,7 +190,8 @@ struct PhysicsWorld::Impl {
     void AddCollider(Collider& c);
     /// `silentScene`: objects of this scene get no exits (it is being unloaded); `quiet`: nobody
     /// does (the collider is being freed without having been retired).
-    void RemoveCollider(detail::ColliderRecord* rec, const Scene* silentScene = nullptr, bool quiet = false);
+    void RemoveCollider(detail::ColliderRecord* rec, const Scene* silentScene = nullptr,
+                        bool quiet = false);
     void AddBody(Rigidbody& rb);
     void RemoveBody(detail::BodyRecord* rec);
     void ColliderChanged(detail::ColliderRecord& rec);
@@ -226,7 +237,8 @@ struct PhysicsWorld::Impl {
     // ---- layers and queries (PhysicsQueries.cpp)
     bool LayersCollide(int a, int b) const;
     void RefreshLayers(int a, int b);
-    static bool Accepts(const detail::ColliderRecord& rec, std::uint32_t mask, QueryTriggers triggers);
+    static bool Accepts(const detail::ColliderRecord& rec, std::uint32_t mask,
+                        QueryTriggers triggers);
     static detail::ColliderRecord* ResolveHit(const btCollisionObject* obj, int childIndex);
 
     // ---- character controller (CharacterMotion.cpp)

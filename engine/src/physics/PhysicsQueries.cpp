@@ -18,7 +18,9 @@ namespace {
 // Rays longer than this lose precision in float and cover far more than any level.
 constexpr float kMaxQueryDistance = 1e5f;
 
-int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int ClampLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 
 const ObjectTag* TagOf(const btCollisionObject* obj) {
     return obj ? static_cast<const ObjectTag*>(obj->getUserPointer()) : nullptr;
@@ -59,16 +61,21 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     ColliderRecord* best = nullptr;
     btVector3 normal{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderRecord* rec = PhysicsWorld::Impl::ResolveHit(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        ColliderRecord* rec =
+            PhysicsWorld::Impl::ResolveHit(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
         if (!rec || !PhysicsWorld::Impl::Accepts(*rec, mask, triggers)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         best = rec;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -84,9 +91,13 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     Vector3 origin, dir;
     float length;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderRecord* rec = PhysicsWorld::Impl::ResolveHit(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        ColliderRecord* rec =
+            PhysicsWorld::Impl::ResolveHit(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
         if (!rec || !PhysicsWorld::Impl::Accepts(*rec, mask, triggers)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         RaycastHit hit;
@@ -94,7 +105,8 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         hit.distance = r.m_hitFraction * length;
         hit.point = origin + dir * hit.distance;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         hit.normal = FacingNormal(n, dir);
         // One entry per collider (a mesh can be crossed several times): its nearest hit.
         for (int i = 0; i < count; ++i) {
@@ -122,16 +134,20 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        ColliderRecord* rec =
-            PhysicsWorld::Impl::ResolveHit(r.m_hitCollisionObject, ChildIndexOf(r.m_localShapeInfo));
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        ColliderRecord* rec = PhysicsWorld::Impl::ResolveHit(r.m_hitCollisionObject,
+                                                             ChildIndexOf(r.m_localShapeInfo));
         if (!rec || !PhysicsWorld::Impl::Accepts(*rec, mask, triggers)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         best = rec;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point = r.m_hitPointLocal;
         return r.m_hitFraction;
     }
@@ -147,12 +163,16 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
     int capacity;
     int count = 0;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, mask, triggers); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > 0) return 0;
         bool queryFirst = w0->getCollisionObject() == query;
-        const btCollisionObject* other = queryFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            queryFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         ColliderRecord* rec = PhysicsWorld::Impl::ResolveHit(other, queryFirst ? index1 : index0);
         if (!rec || !PhysicsWorld::Impl::Accepts(*rec, mask, triggers)) return 0;
         for (int i = 0; i < count; ++i)
@@ -162,13 +182,16 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-PhysicsWorld& World() { return Engine::Current().Service<PhysicsWorld>(); }
+PhysicsWorld& World() {
+    return Engine::Current().Service<PhysicsWorld>();
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-bool PhysicsWorld::Impl::Accepts(const ColliderRecord& rec, std::uint32_t mask, QueryTriggers triggers) {
+bool PhysicsWorld::Impl::Accepts(const ColliderRecord& rec, std::uint32_t mask,
+                                 QueryTriggers triggers) {
     if (rec.removing) return false;
     const Collider* c = rec.collider;
     if (c->IsDestroyed()) return false;
@@ -195,9 +218,11 @@ bool PhysicsWorld::Impl::LayersCollide(int a, int b) const {
 void PhysicsWorld::Impl::RefreshLayers(int a, int b) {
     // Pairs already found must be re-judged by the filter.
     for (auto& rec : colliders)
-        if (rec->object && (rec->layer == a || rec->layer == b)) world.refreshBroadphaseProxy(rec->object.get());
+        if (rec->object && (rec->layer == a || rec->layer == b))
+            world.refreshBroadphaseProxy(rec->object.get());
     for (auto& rec : bodies)
-        if (rec->inWorld && (rec->layer == a || rec->layer == b)) world.refreshBroadphaseProxy(rec->body.get());
+        if (rec->inWorld && (rec->layer == a || rec->layer == b))
+            world.refreshBroadphaseProxy(rec->body.get());
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -253,8 +278,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     return true;
 }
 
-int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** buffer, int capacity,
-                                std::uint32_t layerMask, QueryTriggers triggers) {
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** buffer,
+                                int capacity, std::uint32_t layerMask, QueryTriggers triggers) {
     if (!buffer || capacity <= 0 || !(radius >= 0) || !std::isfinite(radius)) return 0;
     impl_->SyncForQuery();
     impl_->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
@@ -277,9 +302,13 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     impl_->RefreshLayers(a, b);
 }
 
-bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->LayersCollide(a, b); }
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return impl_->LayersCollide(a, b);
+}
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = g;
@@ -292,7 +321,9 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     }
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(detail::SyncMode::Query); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(detail::SyncMode::Query);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Static facade
@@ -303,12 +334,15 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 }
 
 int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                        RaycastHit* buffer, int capacity, std::uint32_t layerMask, QueryTriggers triggers) {
-    return World().RaycastAll(origin, direction, maxDistance, buffer, capacity, layerMask, triggers);
+                        RaycastHit* buffer, int capacity, std::uint32_t layerMask,
+                        QueryTriggers triggers) {
+    return World().RaycastAll(origin, direction, maxDistance, buffer, capacity, layerMask,
+                              triggers);
 }
 
-bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                         RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers) {
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         float maxDistance, RaycastHit& hit, std::uint32_t layerMask,
+                         QueryTriggers triggers) {
     return World().SphereCast(origin, radius, direction, maxDistance, hit, layerMask, triggers);
 }
 
@@ -317,22 +351,35 @@ int Physics::OverlapSphere(const Vector3& center, float radius, Collider** buffe
     return World().OverlapSphere(center, radius, buffer, capacity, layerMask, triggers);
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                          QueryTriggers triggers) {
     Collider* first = nullptr;
     return World().OverlapSphere(center, radius, &first, 1, layerMask, triggers) > 0;
 }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { World().IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    World().IgnoreLayerCollision(a, b, ignore);
+}
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !World().LayersCollide(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return !World().LayersCollide(a, b);
+}
 
-Vector3 Physics::gravity() { return World().gravity(); }
+Vector3 Physics::gravity() {
+    return World().gravity();
+}
 
-void Physics::SetGravity(const Vector3& g) { World().SetGravity(g); }
+void Physics::SetGravity(const Vector3& g) {
+    World().SetGravity(g);
+}
 
-void Physics::SyncTransforms() { World().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    World().SyncTransforms();
+}
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     if (!collider) return nullptr;

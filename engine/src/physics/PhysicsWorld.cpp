@@ -25,9 +25,13 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 
-int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int ClampLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 
-Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 
 bool SameVector(const Vector3& a, const Vector3& b) {
     Vector3 d = a - b;
@@ -58,7 +62,9 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.f - std::pow(perStep, 1.f / dt), 0.f, 1.f);
 }
 
-PairKey MakeKey(std::uint32_t x, std::uint32_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+PairKey MakeKey(std::uint32_t x, std::uint32_t y) {
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
 
 bool InScene(const Collider* c, const Scene* scene) {
     return scene && c->gameObject() && c->gameObject()->scene() == scene;
@@ -69,7 +75,8 @@ bool InScene(const Collider* c, const Scene* scene) {
 // ---------------------------------------------------------------------------------------------
 // Filter
 
-bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                 btBroadphaseProxy* p1) const {
     bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                     (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
     if (!collides) return false;
@@ -97,7 +104,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     queryObject.setCollisionShape(&querySphere);
 }
 
-PhysicsWorld::Impl::~Impl() { DetachAll(); }
+PhysicsWorld::Impl::~Impl() {
+    DetachAll();
+}
 
 void PhysicsWorld::Impl::DetachAll() {
     pairs.clear();
@@ -121,14 +130,26 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::OnFixedStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
+void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
+    impl_->Step(fixedDeltaTime);
+}
 
-void PhysicsWorld::OnSceneUnloading(Scene& scene) { impl_->SceneUnloading(scene); }
+void PhysicsWorld::OnSceneUnloading(Scene& scene) {
+    impl_->SceneUnloading(scene);
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->pairs.size()); }
-int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjects(); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::triggerPairCount() const {
+    return static_cast<int>(impl_->pairs.size());
+}
+int PhysicsWorld::objectCount() const {
+    return impl_->world.getNumCollisionObjects();
+}
 
 ColliderRecord* PhysicsWorld::Impl::Find(std::uint32_t serial) const {
     auto it = bySerial.find(serial);
@@ -180,8 +201,9 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderRecord* rec, const Scene* silent
     else
         DropPairsOf(*rec, silentScene);
     bySerial.erase(rec->serial);
-    auto it = std::find_if(colliders.begin(), colliders.end(),
-                           [rec](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; });
+    auto it =
+        std::find_if(colliders.begin(), colliders.end(),
+                     [rec](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; });
     if (it != colliders.end()) colliders.erase(it);
 }
 
@@ -306,7 +328,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& rec) {
 btTransform PhysicsWorld::Impl::ColliderWorld(const ColliderRecord& rec) const {
     const Collider* c = rec.collider;
     const Transform* t = c->transform();
-    if (rec.character) return btTransform(btQuaternion::getIdentity(), detail::ToBt(t->TransformPoint(c->center())));
+    if (rec.character)
+        return btTransform(btQuaternion::getIdentity(),
+                           detail::ToBt(t->TransformPoint(c->center())));
     Vector3 p = c->shape() == ColliderShape::Mesh ? t->position() : t->TransformPoint(c->center());
     return detail::MakeBt(p, t->rotation());
 }
@@ -454,7 +478,8 @@ void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec) {
     if (rb.isKinematic()) {
         body->setMassProps(0, btVector3(0, 0, 0));
         // Mass 0 marks a body static; a kinematic one must stay movable.
-        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags =
+            (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     } else {
         float mass = std::max(rb.mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
@@ -474,7 +499,8 @@ void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
     }
-    body->setDamping(BulletDamping(rb.drag(), fixedDeltaTime), BulletDamping(rb.angularDrag(), fixedDeltaTime));
+    body->setDamping(BulletDamping(rb.drag(), fixedDeltaTime),
+                     BulletDamping(rb.angularDrag(), fixedDeltaTime));
     body->setAngularFactor(rb.freezeRotation() ? 0.f : 1.f);
     rec.tag.dynamic = !rb.isKinematic();
 }
@@ -643,7 +669,8 @@ void PhysicsWorld::Impl::Sync(SyncMode mode) {
             rec.tag.layer = layer;
             if (rec.object) world.refreshBroadphaseProxy(rec.object.get());
         }
-        bool moverOnSelf = rec.mover && static_cast<const Component*>(rec.mover)->gameObject() == c->gameObject();
+        bool moverOnSelf =
+            rec.mover && static_cast<const Component*>(rec.mover)->gameObject() == c->gameObject();
         if (mode == SyncMode::Step && !moverOnSelf && HierarchyKey(t) != rec.hierarchyKey) {
             // Re-parented: it may belong to another body or controller now.
             Detach(rec);
@@ -676,9 +703,9 @@ void PhysicsWorld::Impl::Sync(SyncMode mode) {
         if (moved && rec.settled && !rec.trigger && !rec.character && !rec.mover && !rec.promoted) {
             // Static geometry that moves (a door) wakes what rests on it, like a kinematic body.
             rec.promoted = true;
-            rec.object->setCollisionFlags((rec.object->getCollisionFlags() &
-                                           ~btCollisionObject::CF_STATIC_OBJECT) |
-                                          btCollisionObject::CF_KINEMATIC_OBJECT);
+            rec.object->setCollisionFlags(
+                (rec.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
             rec.object->forceActivationState(DISABLE_DEACTIVATION);
         }
         rec.settled = true;
@@ -740,7 +767,8 @@ void PhysicsWorld::Impl::CollectTriggerPairs(ColliderRecord& trigger) {
         for (int m = 0; m < manifolds.size(); ++m) {
             btPersistentManifold* manifold = manifolds[m];
             bool ghostFirst = manifold->getBody0() == ghost;
-            const btCollisionObject* other = ghostFirst ? manifold->getBody1() : manifold->getBody0();
+            const btCollisionObject* other =
+                ghostFirst ? manifold->getBody1() : manifold->getBody0();
             for (int k = 0; k < manifold->getNumContacts(); ++k) {
                 const btManifoldPoint& pt = manifold->getContactPoint(k);
                 if (pt.getDistance() > 0) continue;

@@ -12,7 +12,9 @@ using detail::FromBt;
 using detail::ToBt;
 
 namespace {
-btRigidBody* BodyOf(detail::BodyRecord* rec) { return rec && rec->inWorld ? rec->body.get() : nullptr; }
+btRigidBody* BodyOf(detail::BodyRecord* rec) {
+    return rec && rec->inWorld ? rec->body.get() : nullptr;
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -94,10 +96,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!body || isKinematic_) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body->applyCentralForce(f * std::max(mass_, 1e-4f)); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(f * std::max(mass_, 1e-4f));
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body->setLinearVelocity(body->getLinearVelocity() + f);
+            break;
     }
     body->activate(true);
 }
@@ -107,12 +117,19 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!body || isKinematic_) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(t); break;
-        case ForceMode::Acceleration:
-            body->setAngularVelocity(body->getAngularVelocity() + t * record_->world->fixedDeltaTime);
+        case ForceMode::Force:
+            body->applyTorque(t);
             break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: body->setAngularVelocity(body->getAngularVelocity() + t); break;
+        case ForceMode::Acceleration:
+            body->setAngularVelocity(body->getAngularVelocity() +
+                                     t * record_->world->fixedDeltaTime);
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body->setAngularVelocity(body->getAngularVelocity() + t);
+            break;
     }
     body->activate(true);
 }
@@ -123,10 +140,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     btVector3 f = ToBt(force);
     btVector3 arm = ToBt(position) - body->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: body->applyForce(f, arm); break;
-        case ForceMode::Acceleration: body->applyForce(f * std::max(mass_, 1e-4f), arm); break;
-        case ForceMode::Impulse: body->applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: body->applyImpulse(f * std::max(mass_, 1e-4f), arm); break;
+        case ForceMode::Force:
+            body->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            body->applyForce(f * std::max(mass_, 1e-4f), arm);
+            break;
+        case ForceMode::Impulse:
+            body->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            body->applyImpulse(f * std::max(mass_, 1e-4f), arm);
+            break;
     }
     body->activate(true);
 }

@@ -264,7 +264,8 @@ TEST_F(PhysicsTest, ReparentingMovesAColliderIntoABody) {
     EXPECT_EQ(rail->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
     rail->transform()->SetParent(cart->transform(), true);
     Step();
-    EXPECT_EQ(rail->GetComponent<BoxCollider>()->attachedRigidbody(), cart->GetComponent<Rigidbody>());
+    EXPECT_EQ(rail->GetComponent<BoxCollider>()->attachedRigidbody(),
+              cart->GetComponent<Rigidbody>());
     rail->transform()->SetParent(nullptr, true);
     Step();
     EXPECT_EQ(rail->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
@@ -286,7 +287,8 @@ TEST_F(PhysicsTest, ComponentsLoadFromSceneFiles) {
              "stepOffset":0.25,"slopeLimit":40,"skinWidth":0.01}]}
     ]})";
     std::string error;
-    ASSERT_TRUE(LoadSceneJson(Json::parse(text), "inline", *SceneManager::GetActiveScene(), error)) << error;
+    ASSERT_TRUE(LoadSceneJson(Json::parse(text), "inline", *SceneManager::GetActiveScene(), error))
+        << error;
     GameObject* crate = SceneManager::Find("Crate");
     auto* rb = crate->GetComponent<Rigidbody>();
     EXPECT_FLOAT_EQ(rb->mass(), 2.5f);
@@ -297,7 +299,8 @@ TEST_F(PhysicsTest, ComponentsLoadFromSceneFiles) {
     Run(2.f);
     EXPECT_NEAR(Y(crate), 0.5f, 0.03f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 10, hit, kAllLayers, QueryTriggers::Collide));
+    ASSERT_TRUE(
+        Physics::Raycast({5, 5, 0}, {0, -1, 0}, 10, hit, kAllLayers, QueryTriggers::Collide));
     EXPECT_TRUE(hit.collider->isTrigger());
     EXPECT_TRUE(hit.collider->gameObject()->CompareTag("CheckPoint"));
     ASSERT_TRUE(Physics::Raycast({-5, 5, 0}, {0, -1, 0}, 10, hit));

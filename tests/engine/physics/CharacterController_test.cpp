@@ -35,7 +35,8 @@ struct ControllerTest : PhysicsTest, ::testing::WithParamInterface<Geometry> {
     Vector3 Feet() const { return player->transform()->position(); }
 
     GameObject* Solid(const std::string& name, const Vector3& position, const Vector3& size) {
-        return GetParam() == Geometry::Meshes ? MeshBox(name, position, size) : Box(name, position, size);
+        return GetParam() == Geometry::Meshes ? MeshBox(name, position, size)
+                                              : Box(name, position, size);
     }
     GameObject* Floor() { return Solid("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
 };
@@ -126,9 +127,11 @@ TEST_P(ControllerTest, ClimbsLowStepsButNotHighOnes) {
         float height;
         bool climbs;
     };
-    for (const Case& c : {Case{0.1f, true}, Case{0.25f, true}, Case{0.4f, false}, Case{0.8f, false}}) {
+    for (const Case& c :
+         {Case{0.1f, true}, Case{0.25f, true}, Case{0.4f, false}, Case{0.8f, false}}) {
         GameObject* ground = Floor();
-        GameObject* step = Solid("Step", {3, c.height * 0.5f, 0}, {2, c.height, 4});  // front at x = 2
+        GameObject* step =
+            Solid("Step", {3, c.height * 0.5f, 0}, {2, c.height, 4});  // front at x = 2
         Spawn({0, 0, 0});
         for (int i = 0; i < 10; ++i) Walk({0, 0, 0});
         for (int i = 0; i < 100; ++i) Walk({1.5f, 0, 0});
@@ -194,7 +197,8 @@ TEST_P(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
     EXPECT_EQ(hit.collider, cc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ControllerTest, ::testing::Values(Geometry::Boxes, Geometry::Meshes),
+INSTANTIATE_TEST_SUITE_P(Levels, ControllerTest,
+                         ::testing::Values(Geometry::Boxes, Geometry::Meshes),
                          [](const ::testing::TestParamInfo<Geometry>& info) -> std::string {
                              return info.param == Geometry::Meshes ? "Meshes" : "Boxes";
                          });

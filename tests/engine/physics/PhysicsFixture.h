@@ -71,7 +71,8 @@ struct PhysicsTest : ::testing::Test {
     }
     void Run(float seconds) { Step(static_cast<int>(std::lround(seconds / 0.02f))); }
 
-    GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size, int layer = 0) {
+    GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                    int layer = 0) {
         GameObject* go = CreateObject(name);
         go->layer = layer;
         go->transform()->SetPosition(position);
@@ -79,13 +80,15 @@ struct PhysicsTest : ::testing::Test {
         return go;
     }
     /// The same solid as Box, but as a triangle mesh (as level geometry fed from render meshes).
-    GameObject* MeshBox(const std::string& name, const Vector3& position, const Vector3& size, int layer = 0) {
+    GameObject* MeshBox(const std::string& name, const Vector3& position, const Vector3& size,
+                        int layer = 0) {
         GameObject* go = CreateObject(name);
         go->layer = layer;
         go->transform()->SetPosition(position);
         Vector3 h = size * 0.5f;
         std::vector<Vector3> v;
-        for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+        for (int i = 0; i < 8; ++i)
+            v.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
         // Two triangles per face, wound outwards.
         std::vector<std::uint32_t> idx = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
                                           2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
@@ -95,13 +98,16 @@ struct PhysicsTest : ::testing::Test {
     /// A 40 x 40 m slab whose top face is at y = 0.
     GameObject* Ground(int layer = 0) { return Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, layer); }
 
-    GameObject* DynamicBox(const std::string& name, const Vector3& position, float size = 1.f, int layer = 0) {
+    GameObject* DynamicBox(const std::string& name, const Vector3& position, float size = 1.f,
+                           int layer = 0) {
         GameObject* go = Box(name, position, Vector3(size), layer);
         go->AddComponent<Rigidbody>();
         return go;
     }
 };
 
-inline float Y(GameObject* go) { return go->transform()->position().y; }
+inline float Y(GameObject* go) {
+    return go->transform()->position().y;
+}
 
 }  // namespace gw::test

@@ -69,7 +69,8 @@ TEST_F(QueryTest, LayerChangesAtRunTimeAreSeen) {
 
 TEST_F(QueryTest, RaycastAllSortsAndKeepsTheNearestThatFit) {
     RaycastHit hits[2];
-    int n = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, hits, 2, kAllLayers, QueryTriggers::Collide);
+    int n =
+        Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, hits, 2, kAllLayers, QueryTriggers::Collide);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(hits[0].collider->gameObject(), sensor);
     EXPECT_EQ(hits[1].collider->gameObject(), nearWall);
@@ -100,7 +101,8 @@ TEST_F(PhysicsTest, OverlapSphereNeverWritesPastTheBuffer) {
     for (int i = 0; i < 10; ++i) {
         GameObject* z = CreateObject("Zombie" + std::to_string(i));
         z->layer = 11;
-        z->transform()->SetPosition({static_cast<float>(i % 5) * 0.6f, 0, static_cast<float>(i / 5) * 0.6f});
+        z->transform()->SetPosition(
+            {static_cast<float>(i % 5) * 0.6f, 0, static_cast<float>(i / 5) * 0.6f});
         z->AddComponent<CapsuleCollider>()->SetRadius(0.25f);
     }
     Box("Crate", {1, 0, 0.3f}, {0.3f, 0.3f, 0.3f}, 0);

@@ -44,9 +44,15 @@ struct TriggerTest : PhysicsTest {
 
     void Advance(GameObject* go, Mover kind, float dx) {
         switch (kind) {
-            case Mover::Kinematic: go->transform()->Translate({dx, 0, 0}, true); break;
-            case Mover::Dynamic: go->GetComponent<Rigidbody>()->SetVelocity({dx / 0.02f, 0, 0}); break;
-            case Mover::Controller: go->GetComponent<CharacterController>()->Move({dx, 0, 0}); break;
+            case Mover::Kinematic:
+                go->transform()->Translate({dx, 0, 0}, true);
+                break;
+            case Mover::Dynamic:
+                go->GetComponent<Rigidbody>()->SetVelocity({dx / 0.02f, 0, 0});
+                break;
+            case Mover::Controller:
+                go->GetComponent<CharacterController>()->Move({dx, 0, 0});
+                break;
         }
     }
 };
@@ -76,7 +82,8 @@ TEST_P(TwoBodiesPassTheSensor, OpensOnceAndClosesAfterTheSecondLeaves) {
     EXPECT_EQ(door->opens, 1);
     EXPECT_EQ(door->closes, 1);
     EXPECT_EQ(door->inside, 0);
-    EXPECT_EQ(sensorLog->events, (std::vector<std::string>{"+First", "+Second", "-First", "-Second"}));
+    EXPECT_EQ(sensorLog->events,
+              (std::vector<std::string>{"+First", "+Second", "-First", "-Second"}));
     for (GameObject* walker : {first, second}) {
         auto* log = walker->GetComponent<TriggerLog>();
         EXPECT_EQ(log->events, (std::vector<std::string>{"+Sensor", "-Sensor"})) << walker->name;
@@ -88,9 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Movers, TwoBodiesPassTheSensor,
                          ::testing::Values(Mover::Kinematic, Mover::Dynamic, Mover::Controller),
                          [](const ::testing::TestParamInfo<Mover>& info) -> std::string {
                              switch (info.param) {
-                                 case Mover::Kinematic: return "KinematicBodies";
-                                 case Mover::Dynamic: return "DynamicBodies";
-                                 case Mover::Controller: return "Controllers";
+                                 case Mover::Kinematic:
+                                     return "KinematicBodies";
+                                 case Mover::Dynamic:
+                                     return "DynamicBodies";
+                                 case Mover::Controller:
+                                     return "Controllers";
                              }
                              return "Unknown";
                          });
@@ -106,14 +116,16 @@ TEST_F(TriggerTest, ExitOnDestroyDeactivateAndDisable) {
         {"destroy visitor", [](GameObject* v, GameObject*) { Destroy(v); }, false, false},
         {"deactivate visitor", [](GameObject* v, GameObject*) { v->SetActive(false); }, true, true},
         {"disable visitor collider",
-         [](GameObject* v, GameObject*) { v->GetComponent<BoxCollider>()->SetEnabled(false); }, true, true},
+         [](GameObject* v, GameObject*) { v->GetComponent<BoxCollider>()->SetEnabled(false); },
+         true, true},
         {"destroy visitor collider",
          [](GameObject* v, GameObject*) { Destroy(v->GetComponent<BoxCollider>()); }, false, true},
         {"destroy visitor body",
          [](GameObject* v, GameObject*) { Destroy(v->GetComponent<Rigidbody>()); }, false, true},
         {"deactivate sensor", [](GameObject*, GameObject* s) { s->SetActive(false); }, true, true},
         {"disable sensor collider",
-         [](GameObject*, GameObject* s) { s->GetComponent<BoxCollider>()->SetEnabled(false); }, true, true},
+         [](GameObject*, GameObject* s) { s->GetComponent<BoxCollider>()->SetEnabled(false); },
+         true, true},
     };
     for (const Case& c : cases) {
         GameObject* sensor = Sensor();
@@ -193,7 +205,8 @@ TEST_F(TriggerTest, ChildTriggerReportsToTheBodyObjectToo) {
     auto* feelerLog = feeler->AddComponent<TriggerLog>();
     EXPECT_EQ(feelerCollider->attachedRigidbody(), crate->GetComponent<Rigidbody>());
     Step();
-    EXPECT_EQ(crateLog->enters + feelerLog->enters, 0) << "its own trigger does not report its body";
+    EXPECT_EQ(crateLog->enters + feelerLog->enters, 0)
+        << "its own trigger does not report its body";
 
     crate->transform()->SetPosition({0, 1, 0});
     Step(2);

@@ -24,7 +24,8 @@ public:
     void Visit(FieldVisitor& v) override;
 
 private:
-    static bool Valid(const std::vector<Vector3>& vertices, const std::vector<std::uint32_t>& indices);
+    static bool Valid(const std::vector<Vector3>& vertices,
+                      const std::vector<std::uint32_t>& indices);
     std::vector<Vector3> vertices_;
     std::vector<std::uint32_t> indices_;
 };

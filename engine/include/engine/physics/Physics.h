@@ -25,7 +25,9 @@ struct LayerMask {
     static constexpr std::uint32_t Of(int layer) {
         return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
     }
-    static constexpr bool Contains(std::uint32_t mask, int layer) { return (mask & Of(layer)) != 0; }
+    static constexpr bool Contains(std::uint32_t mask, int layer) {
+        return (mask & Of(layer)) != 0;
+    }
 };
 
 /// Whether a query reports trigger colliders.
@@ -77,7 +79,8 @@ public:
                              std::uint32_t layerMask = kAllLayers,
                              QueryTriggers triggers = QueryTriggers::Ignore);
     /// True when any collider touches the sphere.
-    static bool CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask = kAllLayers,
+    static bool CheckSphere(const Vector3& center, float radius,
+                            std::uint32_t layerMask = kAllLayers,
                             QueryTriggers triggers = QueryTriggers::Ignore);
 
     /// The collision matrix: colliders on layers a and b stop colliding, triggering and

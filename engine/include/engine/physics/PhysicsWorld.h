@@ -28,12 +28,14 @@ public:
     void OnSceneUnloading(Scene& scene) override;
 
     // The queries behind Physics:: (same contracts).
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                 std::uint32_t layerMask, QueryTriggers triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers);
     int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                   RaycastHit* buffer, int capacity, std::uint32_t layerMask, QueryTriggers triggers);
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                    RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers);
+                   RaycastHit* buffer, int capacity, std::uint32_t layerMask,
+                   QueryTriggers triggers);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                    float maxDistance, RaycastHit& hit, std::uint32_t layerMask,
+                    QueryTriggers triggers);
     int OverlapSphere(const Vector3& center, float radius, Collider** buffer, int capacity,
                       std::uint32_t layerMask, QueryTriggers triggers);
 
