@@ -13,6 +13,7 @@
 #include "engine/ui/UITween.h"
 #include "game/core/GameDataManager.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/inspection/Tool.h"
 #include "game/ui/LayoutEditor.h"
 #include "game/ui/MovableControl.h"
 #include "game/ui/WeaponSlotButton.h"
@@ -82,6 +83,28 @@ static WeaponSlotButton* WeaponSlotAt(const std::vector<Ref<WeaponSlotButton>>& 
     const int index = toolIndex - DefenseHud::kFirstWeapon;
     if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
     return slots[static_cast<std::size_t>(index)].Get();
+}
+
+void DefenseHud::ShowToolInSlot(int index, Tool* weapon) {
+    WeaponSlotButton* button = WeaponSlotAt(weaponSlots, index);
+    if (!button || !weapon) return;
+    button->ShowTool(weapon);
+    Ref<DefenseHud> self(this);
+    weapon->ammoChanged = [self](int slot, int bullet, int maxBullet) {
+        if (DefenseHud* hud = self.Get()) hud->ShowAmmo(slot, bullet, maxBullet);
+    };
+}
+
+void DefenseHud::SubscribeSupportCounts() {
+    EquipmentManager* equipment = EquipmentManager::Instance();
+    if (!equipment) return;
+    Ref<DefenseHud> self(this);
+    auto forward = [self](int kind, int count) {
+        if (DefenseHud* hud = self.Get()) hud->SetSupportCount(kind, count);
+    };
+    equipment->barrageCountChanged = forward;
+    equipment->launchSlowCountChanged = forward;
+    equipment->launchFastCountChanged = forward;
 }
 
 void DefenseHud::HighlightSlot(int index) {

@@ -26,7 +26,6 @@ void MoneyLabel::Start() {
         if (MoneyLabel* label = self.Get()) label->Show(money);
     };
     Show(data->Money());
-    shownOnce_ = false;
 }
 
 void MoneyLabel::Show(int money) {

@@ -26,11 +26,6 @@ void Play(const char* id) {
 
 constexpr float kPointerSize = 100.f;
 
-template <class E>
-void AddKits(E* equipment, int count) {
-    if constexpr (requires { equipment->AddTestKits(count, false); }) equipment->AddTestKits(count, false);
-}
-
 void ShowOfferWindow() {
 #ifdef GW_HAVE_OFFER_WINDOW
     if (auto* window = TestKitOfferWindow::Instance()) window->SetVisible(true);
@@ -113,7 +108,7 @@ void TabletMenu::BuyTestKits() {
         return;
     }
     data->BookMoney(LedgerCategory::ResourcesCost, -kTestKitPrice, 1);
-    if (auto* equipment = EquipmentManager::Instance()) AddKits(equipment, kTestKitPack);
+    if (auto* equipment = EquipmentManager::Instance()) equipment->AddTestKits(kTestKitPack, false);
 }
 
 GW_REGISTER_COMPONENT(TabletMenu);

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/inspection/Tool.h"
 
 namespace gw {
 
@@ -28,6 +29,10 @@ void ToolSlotButton::ShowSelected() {
 
 void ToolSlotButton::ShowUnselected() {
     if (GameObject* frame = selectionFrame.Get()) frame->SetActive(false);
+}
+
+void ToolSlotButton::ShowTool(Tool* tool) {
+    if (tool) ShowTool(tool->DisplayName(), tool->Icon());
 }
 
 void ToolSlotButton::ShowTool(const std::string& displayName, const std::string& icon) {
