@@ -101,7 +101,7 @@ GLint Program::U(const char* name) {
 
 GlDevice::GlDevice(const std::string& fontDir) {
     ok_ = Compile(shadow_, glsl::ShadowVertex(), glsl::ShadowFragment(), "shadow") &&
-          Compile(sky_, glsl::FullscreenVertex(), glsl::SkyFragment(), "sky") &&
+          Compile(sky_, glsl::FullscreenVertex(true), glsl::SkyFragment(), "sky") &&
           Compile(post_, glsl::FullscreenVertex(), glsl::PostFragment(), "post") &&
           Compile(ui_, glsl::UiVertex(), glsl::UiFragment(), "ui");
 
@@ -752,10 +752,13 @@ void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3&
 }
 
 void GlDevice::DrawSky(const Matrix4& viewProj, const EnvironmentSettings& env) {
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane behind everything drawn so far: only uncovered pixels are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id);
+    current_ = nullptr;
     Matrix4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.U("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3f(sky_.U("uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g,
@@ -917,8 +920,7 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
             break;
         }
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(viewProj_, *env_);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky follows the opaque geometry
             break;
         case CameraClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -942,6 +944,7 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     glActiveTexture(GL_TEXTURE0);
 
     DrawItems(opaque_, false);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj_, *env_);
     DrawRibbons(r, eye, camera.cullingMask);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);

@@ -218,15 +218,16 @@ void main() {}
 )";
 }
 
-std::string FullscreenVertex() {
-    return R"(#version 330 core
+std::string FullscreenVertex(bool atFar) {
+    return std::string(R"(#version 330 core
 out vec2 vUV;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vUV = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+)") +
+           (atFar ? "    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);\n"
+                  : "    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n") +
+           "}\n";
 }
 
 std::string SkyFragment() {

@@ -31,7 +31,9 @@ std::string SurfaceFragment(const SurfaceVariant& v);
 std::string ShadowVertex();
 std::string ShadowFragment();
 /// Full-screen passes: the sky gradient and the final copy with colour adjustment.
-std::string FullscreenVertex();
+/// A screen-covering triangle; atFar puts it on the far plane (the sky, drawn after opaque
+/// geometry so covered pixels are not shaded).
+std::string FullscreenVertex(bool atFar = false);
 std::string SkyFragment();
 std::string PostFragment();
 /// Dear ImGui draw lists.
