@@ -137,15 +137,20 @@ TEST_F(StartUpTest, NewDaySaveWritesDayAndMoneyAndSetsTheFlag) {
     Run(0.35f);
     data->StartNewDay(true);
     EXPECT_EQ(days->Day(), 2);
-    EXPECT_EQ(SavedFile(), Json::parse(R"({"entries":{"Day":"{\"day\":2}","Money":"{\"money\":1200}"}})"));
+    // Every owner adds its own entry to a new-day save; these two are the frame's.
+    EXPECT_EQ(SavedFile()["entries"]["Day"], "{\"day\":2}");
+    EXPECT_EQ(SavedFile()["entries"]["Money"], "{\"money\":1200}");
     EXPECT_TRUE(Preferences::HasKey("GameSave"));
     Preferences::Reload();
     EXPECT_TRUE(Preferences::HasKey("GameSave")) << "the flag is on disk at once";
 
     // Mid-day money changes reach the file only as money, at the end of the scene.
+    const Json atDayStart = SavedFile();
     data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
     Restart();
-    EXPECT_EQ(SavedFile(), Json::parse(R"({"entries":{"Day":"{\"day\":2}","Money":"{\"money\":1550}"}})"));
+    Json expected = atDayStart;
+    expected["entries"]["Money"] = "{\"money\":1550}";
+    EXPECT_EQ(SavedFile(), expected);
 }
 
 TEST_F(StartUpTest, DayThreeLiftsANegativeBalanceToZeroBeforeTheGrant) {
