@@ -486,17 +486,26 @@ void GlDevice::Collect(Renderer& r, unsigned cullingMask, const Matrix4& viewPro
         if (OutsideFrustum(planes, wb)) continue;
         if (stats_ && !forShadows) ++stats_->visibleRenderers;
         float dist = glm::length(wb.center - eye);
-        auto add = [&](const Material* m) {
-            DrawItem item{drawn.get(), m, mr->dissolve, mr->receiveShadows, model, dist};
+        auto add = [&](const Material* m, int subMesh) {
+            SubMesh sm = drawn->GetSubMesh(subMesh);
+            if (sm.indexCount == 0) return;
+            DrawItem item{drawn.get(),  sm.firstIndex,      sm.indexCount, m,
+                          mr->dissolve, mr->receiveShadows, model,         dist};
             if (!m->transparent())
                 opaque_.push_back(item);
             else if (!forShadows)
                 transparent_.push_back(item);
         };
-        if (mr->sharedMaterials.empty()) {
-            add(&DefaultMaterial());
-        } else {
-            for (auto& m : mr->sharedMaterials) add(m ? m.get() : &DefaultMaterial());
+        // Material i draws sub-mesh i; materials past the last sub-mesh draw it again (an
+        // extra pass), as content made for multi-pass looks expects. Shadows need each
+        // sub-mesh once.
+        const auto& mats = mr->sharedMaterials;
+        int subs = drawn->subMeshCount();
+        int passes = forShadows ? subs : std::max<int>(1, int(mats.size()));
+        for (int i = 0; i < passes; ++i) {
+            const Material* m = nullptr;
+            if (!mats.empty()) m = mats[std::min<std::size_t>(i, mats.size() - 1)].get();
+            add(m ? m : &DefaultMaterial(), std::min(i, subs - 1));
         }
     }
 }
@@ -648,6 +657,7 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
             if (a.dissolve != b.dissolve) return a.dissolve < b.dissolve;
             return a.receiveShadows < b.receiveShadows;
         });
@@ -663,7 +673,8 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
         std::size_t j = i + 1;
         if (batch)
             while (j < items.size() && items[j].material == items[i].material &&
-                   items[j].mesh == items[i].mesh && items[j].dissolve == items[i].dissolve &&
+                   items[j].mesh == items[i].mesh && items[j].firstIndex == items[i].firstIndex &&
+                   items[j].dissolve == items[i].dissolve &&
                    items[j].receiveShadows == items[i].receiveShadows)
                 ++j;
         const DrawItem& first = items[i];
@@ -678,10 +689,12 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
         glBindVertexArray(g.vao);
         BindInstances(i);
         auto count = static_cast<GLsizei>(j - i);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES, first.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::size_t(first.firstIndex) * 4),
+                                count);
         if (stats_) {
             ++stats_->drawCalls;
-            stats_->triangles += static_cast<long long>(g.indexCount / 3) * count;
+            stats_->triangles += static_cast<long long>(first.indexCount / 3) * count;
             if (count > 1) ++stats_->instancedDraws;
         }
         i = j;
@@ -722,23 +735,27 @@ void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3&
     glUniformMatrix4fv(shadow_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
 
     auto& items = opaque_;
-    std::sort(items.begin(), items.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.firstIndex < b.firstIndex;
+    });
     UploadInstances(items, false);
     bool batch = r.instancing;
     std::size_t i = 0;
     while (i < items.size()) {
         std::size_t j = i + 1;
         if (batch)
-            while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
+            while (j < items.size() && items[j].mesh == items[i].mesh &&
+                   items[j].firstIndex == items[i].firstIndex)
+                ++j;
         GpuMesh& g = Upload(*items[i].mesh);
         glBindVertexArray(g.vao);
         BindInstances(i);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, items[i].indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::size_t(items[i].firstIndex) * 4),
                                 GLsizei(j - i));
         if (stats_) {
             ++stats_->drawCalls;
-            stats_->triangles += static_cast<long long>(g.indexCount / 3) * GLsizei(j - i);
+            stats_->triangles += static_cast<long long>(items[i].indexCount / 3) * GLsizei(j - i);
         }
         i = j;
     }

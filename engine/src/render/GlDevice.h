@@ -78,6 +78,7 @@ public:
 private:
     struct DrawItem {
         const Mesh* mesh;
+        int firstIndex, indexCount;  // the sub-mesh
         const Material* material;
         float dissolve;
         bool receiveShadows;

@@ -31,6 +31,7 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
     for (auto i : indices_)
         if (i >= vertices_.size()) {
             indices_.clear();
+            subMeshes_.clear();
             break;
         }
     RecalculateBounds();
@@ -53,6 +54,27 @@ bool Mesh::SetIndices(std::vector<std::uint32_t> indices) {
     for (auto i : indices)
         if (i >= vertices_.size()) return false;
     indices_ = std::move(indices);
+    subMeshes_.clear();
+    MarkChanged();
+    return true;
+}
+
+int Mesh::subMeshCount() const {
+    return subMeshes_.empty() ? 1 : static_cast<int>(subMeshes_.size());
+}
+
+SubMesh Mesh::GetSubMesh(int index) const {
+    if (subMeshes_.empty()) return {0, static_cast<int>(indices_.size())};
+    index = std::clamp(index, 0, static_cast<int>(subMeshes_.size()) - 1);
+    return subMeshes_[index];
+}
+
+bool Mesh::SetSubMeshes(std::vector<SubMesh> subMeshes) {
+    for (const SubMesh& sm : subMeshes)
+        if (sm.firstIndex < 0 || sm.indexCount < 0 || sm.firstIndex % 3 || sm.indexCount % 3 ||
+            std::size_t(sm.firstIndex) + sm.indexCount > indices_.size())
+            return false;
+    subMeshes_ = std::move(subMeshes);
     MarkChanged();
     return true;
 }
@@ -63,6 +85,7 @@ void Mesh::Clear() {
     colors_.clear();
     indices_.clear();
     blendShapes_.clear();
+    subMeshes_.clear();
     bounds_ = {};
     MarkChanged();
 }
@@ -124,6 +147,7 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
     m->colors_ = colors_;
     m->indices_ = indices_;
     m->blendShapes_ = blendShapes_;
+    m->subMeshes_ = subMeshes_;
     m->bounds_ = bounds_;
     return m;
 }
@@ -136,6 +160,7 @@ std::shared_ptr<Mesh> Mesh::Blended(const std::vector<float>& weights) const {
     m->uv_ = uv_;
     m->colors_ = colors_;
     m->indices_ = indices_;
+    m->subMeshes_ = subMeshes_;
     bool normalsMoved = false;
     for (std::size_t s = 0; s < weights.size() && s < blendShapes_.size(); ++s) {
         float w = weights[s] / 100.f;
@@ -429,6 +454,13 @@ MeshBuilder& MeshBuilder::AddCone(const Vector3& center, float radius, float hei
     return Add(*Mesh::Cone(radius, height, segments), center, rotation, Vector3(1), tint);
 }
 
+int MeshBuilder::BeginSubMesh() {
+    int start = static_cast<int>(indices_.size());
+    // An empty sub-mesh before this one still counts, so material indices stay as written.
+    subMeshStarts_.push_back(start);
+    return static_cast<int>(subMeshStarts_.size());
+}
+
 void MeshBuilder::AddWidthBlendShape(std::string name, float amount, const Vector3& axisPoint,
                                      float minY, float maxY) {
     BlendShape shape;
@@ -450,7 +482,18 @@ std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) {
     m->SetNormals(std::move(normals_));
     m->SetUV(std::move(uv_));
     m->SetColors(std::move(colors_));
+    int indexCount = static_cast<int>(indices_.size());
     m->SetIndices(std::move(indices_));
+    if (!subMeshStarts_.empty()) {
+        std::vector<SubMesh> subs;
+        int start = 0;
+        for (int next : subMeshStarts_) {
+            subs.push_back({start, next - start});
+            start = next;
+        }
+        subs.push_back({start, indexCount - start});
+        m->SetSubMeshes(std::move(subs));
+    }
     for (auto& s : shapes_) {
         // Pieces added after the shape was made do not move with it.
         s.deltaVertices.resize(count, Vector3(0));

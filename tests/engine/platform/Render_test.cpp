@@ -277,6 +277,25 @@ TEST_F(WindowTest, MaterialPropertiesShowOnScreen) {
     EXPECT_TRUE(Near(centre(), {1, 1, 0.5f}));
 }
 
+TEST_F(WindowTest, EachMaterialDrawsItsOwnSubMesh) {
+    auto* cam = MakeCamera({0, 0, -3});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    MeshBuilder b;
+    b.Add(*Mesh::Quad(1, 1), Vector3(-0.6f, 0, 0), Quaternion(1, 0, 0, 0), Vector3(1));
+    b.BeginSubMesh();
+    b.Add(*Mesh::Quad(1, 1), Vector3(0.6f, 0, 0), Quaternion(1, 0, 0, 0), Vector3(1));
+    auto* r = MakeRenderer("Sign", b.Build("Sign"), Unlit({1, 0, 0}), {0, 0, 0});
+    r->sharedMaterials.push_back(Unlit({0, 0, 1}));
+    auto shot = Frame();
+    int left = kWidth / 2 -
+               int(0.6f / (std::tan(30.f * math::kDeg2Rad) * 3.f * kWidth / kHeight) * kWidth / 2);
+    int right = kWidth - left;
+    EXPECT_TRUE(Near(TopLeft(*shot, left, kHeight / 2), {1, 0, 0}));
+    EXPECT_TRUE(Near(TopLeft(*shot, right, kHeight / 2), {0, 0, 1}));
+    EXPECT_TRUE(Near(TopLeft(*shot, kWidth / 2, kHeight / 2), {0, 0, 0})) << "the gap between them";
+}
+
 TEST_F(WindowTest, RevealStateDissolvesClothingToShowWhatIsUnder) {
     auto* cam = MakeCamera({0, 0, -3});
     cam->clearFlags = CameraClearFlags::SolidColor;

@@ -150,6 +150,33 @@ TEST(MeshBuilder, PlacesTintsAndKeepsFacesOutwardUnderMirroring) {
     EXPECT_TRUE(b.empty());
 }
 
+TEST(MeshBuilder, SubMeshesSplitAModelForItsMaterials) {
+    MeshBuilder b;
+    b.AddSphere({0, 1.6f, 0}, 0.2f);  // skin: sub-mesh 0
+    EXPECT_EQ(b.BeginSubMesh(), 1);
+    b.AddSphere({0.08f, 1.65f, -0.17f}, 0.03f);  // eyes: sub-mesh 1
+    b.AddSphere({-0.08f, 1.65f, -0.17f}, 0.03f);
+    auto head = b.Build("Head");
+    ASSERT_EQ(head->subMeshCount(), 2);
+    SubMesh skin = head->GetSubMesh(0), eyes = head->GetSubMesh(1);
+    EXPECT_EQ(skin.firstIndex, 0);
+    EXPECT_EQ(eyes.firstIndex, skin.indexCount);
+    EXPECT_EQ(eyes.firstIndex + eyes.indexCount, int(head->indices().size()));
+    EXPECT_EQ(eyes.indexCount, 2 * skin.indexCount) << "two spheres of the same make";
+    EXPECT_EQ(head->GetSubMesh(5), eyes) << "past the end: the last one";
+
+    // Ranges off the index list or off whole triangles are refused.
+    EXPECT_FALSE(head->SetSubMeshes({{0, 4}}));
+    EXPECT_FALSE(head->SetSubMeshes({{0, int(head->indices().size()) + 3}}));
+    EXPECT_EQ(head->subMeshCount(), 2);
+    // New indices mean one sub-mesh again.
+    auto copy = head->Clone();
+    EXPECT_EQ(copy->subMeshCount(), 2);
+    copy->SetIndices({0, 1, 2});
+    EXPECT_EQ(copy->subMeshCount(), 1);
+    EXPECT_EQ(copy->GetSubMesh(0).indexCount, 3);
+}
+
 TEST(MeshBuilder, WidthBlendShapeWidensWithTheWeight) {
     MeshBuilder b;
     b.AddBox({0, 1, 0}, {1, 2, 1});  // body, y 0..2

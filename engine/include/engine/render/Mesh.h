@@ -20,6 +20,13 @@ struct BlendShape {
     std::vector<Vector3> deltaNormals;  // may be empty
 };
 
+/// A range of the index list drawn with one material (material i draws sub-mesh i).
+struct SubMesh {
+    int firstIndex = 0;
+    int indexCount = 0;
+    bool operator==(const SubMesh&) const = default;
+};
+
 class Mesh {
 public:
     Mesh();
@@ -43,6 +50,13 @@ public:
     /// Indices outside the vertex range are rejected: returns false and keeps the old ones.
     bool SetIndices(std::vector<std::uint32_t> indices);
     void Clear();
+
+    /// At least one (the whole index list) unless set. Setting new indices resets them.
+    int subMeshCount() const;
+    SubMesh GetSubMesh(int index) const;
+    /// Ranges must lie inside the index list on whole triangles; otherwise nothing changes
+    /// and the result is false.
+    bool SetSubMeshes(std::vector<SubMesh> subMeshes);
 
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
@@ -92,6 +106,7 @@ private:
     std::vector<Color> colors_;
     std::vector<std::uint32_t> indices_;
     std::vector<BlendShape> blendShapes_;
+    std::vector<SubMesh> subMeshes_;
     Bounds bounds_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
@@ -125,6 +140,11 @@ public:
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     bool empty() const { return vertices_.empty(); }
 
+    /// Pieces added from now on form a new sub-mesh (drawn with the next material of the
+    /// renderer: skin, eyes, clothing of one model). Returns its index. The first pieces are
+    /// sub-mesh 0 without a call.
+    int BeginSubMesh();
+
     /// A blend shape that, at weight 100, scales every vertex's distance from the vertical axis
     /// through `axisPoint` by (1 + amount) within the height range [minY, maxY] (fatness).
     void AddWidthBlendShape(std::string name, float amount, const Vector3& axisPoint = Vector3(0),
@@ -139,6 +159,7 @@ private:
     std::vector<Color> colors_;
     std::vector<std::uint32_t> indices_;
     std::vector<BlendShape> shapes_;
+    std::vector<int> subMeshStarts_;  // first index of each sub-mesh after the first
 };
 
 }  // namespace gw

@@ -16,9 +16,9 @@ class MeshRenderer : public Component {
 public:
     /// The geometry, shared between renderers (edits show on all of them).
     std::shared_ptr<Mesh> mesh;
-    /// Materials as assigned, possibly shared with other renderers. The mesh is drawn once per
-    /// material (our meshes have one sub-mesh, so extra materials draw as extra passes); an
-    /// empty list draws with a default white lit material.
+    /// Materials as assigned, possibly shared with other renderers. Material i draws the
+    /// mesh's sub-mesh i; materials past the last sub-mesh draw that sub-mesh again (an extra
+    /// pass). An empty list draws with a default white lit material.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
 
     bool castShadows = true;
