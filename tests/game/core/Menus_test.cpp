@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -15,6 +16,7 @@
 #include "game/core/SceneLoader.h"
 #include "game/core/SettingsMenu.h"
 #include "game/days/DayManager.h"
+#include "game/ui/TabButton.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;
@@ -149,4 +151,41 @@ TEST_F(MenusTest, BackToTheMenuSavesTheMoneyAndOffersToContinue) {
     ASSERT_TRUE(RunUntil([] { return GameDataManager::Existing() && DayManager::Existing() &&
                                      DayManager::Existing()->Day() == 1; }, 1.f));
     EXPECT_EQ(GameDataManager::Existing()->Money(), 1000);
+}
+
+// Loading a saved day opens up the tablet tabs, the HUD's tool slots and buttons of that day.
+TEST_F(MenusTest, LoadedDayUnlocksTabsAndToolSlots) {
+    struct Case {
+        int day;
+        bool tab0, tab2, tab3;
+        std::array<bool, 5> slots;
+    } cases[] = {
+        {5, true, true, false, {true, true, false, false, false}},
+        {6, true, true, true, {true, true, true, false, false}},
+        {7, true, true, true, {true, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SaveData save;
+        save.Set("Money", R"({"money":3000})");
+        save.Set("Day", "{\"day\":" + std::to_string(c.day) + "}");
+        ASSERT_TRUE(WriteSaveFile(SaveFile(), save));
+        Preferences::SetInt("GameSave", 1);
+        Boot();
+        EnterGame("MainMenu/continueButton");
+        ASSERT_TRUE(RunUntil([&] { return DayManager::Existing() && DayManager::Existing()->Day() == c.day; }, 1.f));
+        engine->Step(1 / 60.f);
+        for (int slot = 0; slot < 5; ++slot) {
+            GameObject* button = ui::FindControl("CheckpointHud/toolSlots/" + std::to_string(slot));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->activeSelf(), c.slots[slot]) << "day " << c.day << " slot " << slot;
+        }
+        auto tab = [](int i) { return ui::FindControl<TabButton>("UIManager/tabs/" + std::to_string(i)); };
+        ASSERT_NE(tab(0), nullptr);
+        EXPECT_EQ(tab(0)->interactable, c.tab0) << c.day;
+        EXPECT_EQ(tab(2)->interactable, c.tab2) << c.day;
+        EXPECT_EQ(tab(3)->interactable, c.tab3) << c.day;
+        EXPECT_TRUE(ui::FindControl("CheckpointHud/autoSupplyButton")->activeSelf()) << c.day;
+        EXPECT_EQ(GameDataManager::Existing()->Money(), 3000) << "the day-3 grant only on day 3";
+        Restart();
+    }
 }
