@@ -6,7 +6,10 @@ namespace gw {
 
 void HudButton::Visit(FieldVisitor& v) { GW_FIELD(v, highlight); }
 
-void HudButton::Awake() { Group(); }
+void HudButton::Awake() {
+    // A button the layout starts hidden counts as hidden, so the first show takes effect.
+    if (CanvasGroup* g = Group()) shown_ = g->IsShown();
+}
 
 CanvasGroup* HudButton::Group() {
     if (!group_) group_ = Ref<CanvasGroup>(GetComponent<CanvasGroup>());

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/DefenseHud.h"
@@ -136,6 +137,48 @@ TEST_F(LayoutsTest, HudControlsStayOnScreenAtBothShapes) {
             ++checked;
         }
         EXPECT_GT(checked, 10);
+    }
+}
+
+// The controls of the day's screen never lie on one another, and the subtitles cover none of
+// them, at either shape.
+TEST_F(LayoutsTest, DayControlsAndSubtitlesDoNotOverlap) {
+    ASSERT_TRUE(Load("CheckpointHud.json"));
+    ASSERT_TRUE(Load("TabletMenu.json"));
+    ASSERT_TRUE(Load("HintPanel.json"));
+    Frame();
+    CheckpointHud* hud = CheckpointHud::Instance();
+    for (int i = 0; i < 5; ++i) hud->ShowSlot(i);
+    for (int k = 0; k < 6; ++k) hud->SetButtonVisible(static_cast<HudButtonKind>(k), true, "Take");
+    hud->SetAutoSupplyToggleVisible(true);
+    SpeechLine line;
+    line.textKey = "HUD_NOTIFY_CONTRABAND";
+    line.speaksOnPanel = false;
+    HintPanel::Instance()->ShowHint(line, false);
+    auto overlaps = [](const ui::Rect& a, const ui::Rect& b) {
+        return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
+               b.yMin() < a.yMax() - 0.5f;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        Screen::SetSize(w, h);
+        Frame();
+        std::vector<ui::WidgetView> views;
+        ui::CollectWidgets(views);
+        std::vector<std::pair<std::string, ui::Rect>> controls;
+        for (const ui::WidgetView& v : views) {
+            if (!v.raycastTarget || !ui::HandlerFor(v.object) || ui::HandlerFor(v.object)->gameObject() != v.object)
+                continue;
+            if (v.object->name == "lookPad") continue;
+            controls.emplace_back(v.object->name, v.screenRect);
+        }
+        ASSERT_GT(controls.size(), 12u);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(overlaps(controls[i].second, controls[j].second))
+                    << controls[i].first << " and " << controls[j].first << " at " << w << "x" << h;
+        const ui::Rect hint = HintPanel::Instance()->hintBox->GetComponent<RectTransform>()->GetWorldRect();
+        for (auto& [name, rect] : controls)
+            EXPECT_FALSE(overlaps(hint, rect)) << "subtitles over " << name << " at " << w << "x" << h;
     }
 }
 
