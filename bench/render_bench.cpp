@@ -101,6 +101,8 @@ void BM_Draw2000Meshes(benchmark::State& state) {
 
 BENCHMARK(BM_Draw2000Meshes)
     ->ArgNames({"instanced", "shadows", "mixed"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
     ->Args({1, 1, 0})
     ->Args({0, 1, 0})
     ->Args({1, 1, 1})
