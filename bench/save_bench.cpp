@@ -5,9 +5,9 @@
 // recorded symptoms, body parts, symptom evidence with mark placements, luggage ids.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/io/Json.h"
 #include "game/core/SaveData.h"
@@ -18,7 +18,9 @@ using gw::SaveData;
 
 namespace {
 
-Json Colour(float r, float g, float b) { return {{"r", r}, {"g", g}, {"b", b}, {"a", 1.0}}; }
+Json Colour(float r, float g, float b) {
+    return {{"r", r}, {"g", g}, {"b", b}, {"a", 1.0}};
+}
 
 Json Survivor(int i) {
     Json profile = {{"firstName", "Firstname" + std::to_string(i)},
@@ -33,13 +35,17 @@ Json Survivor(int i) {
                     {"isInfected", i % 5 == 0}};
     Json parts = Json::array();
     for (int slot = 0; slot < 8; ++slot)
-        parts.push_back({{"slot", slot}, {"variant", (i + slot) % 4}, {"textureChoices", {i % 3, slot % 2}}});
+        parts.push_back(
+            {{"slot", slot}, {"variant", (i + slot) % 4}, {"textureChoices", {i % 3, slot % 2}}});
     auto marks = [&](int n) {
         Json list = Json::array();
         for (int k = 0; k < n; ++k)
             list.push_back({{"symptom", (i + k) % 8},
-                            {"placement", {{"part", k % 5}, {"offset", {{"x", 0.1 * k}, {"y", 0.2}}},
-                                           {"scale", 0.35}, {"rotation", 15.0 * k}}}});
+                            {"placement",
+                             {{"part", k % 5},
+                              {"offset", {{"x", 0.1 * k}, {"y", 0.2}}},
+                              {"scale", 0.35},
+                              {"rotation", 15.0 * k}}}});
         return list;
     };
     return {{"sex", i % 2},
@@ -87,7 +93,8 @@ SaveData FullSave(int survivors) {
 }
 
 fs::path BenchDir() {
-    fs::path dir = fs::temp_directory_path() / ("gatewarden-save-bench-" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("gatewarden-save-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir;
 }
@@ -123,7 +130,8 @@ void BM_ReadSave(benchmark::State& state) {
     gw::WriteSaveFile(file, FullSave(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         SaveData loaded;
-        if (gw::LoadSaveFile(file, loaded) != gw::SaveLoadOutcome::Loaded) state.SkipWithError("load failed");
+        if (gw::LoadSaveFile(file, loaded) != gw::SaveLoadOutcome::Loaded)
+            state.SkipWithError("load failed");
         Json base = Json::parse(loaded.Get("Base"), nullptr, false);
         benchmark::DoNotOptimize(base);
     }

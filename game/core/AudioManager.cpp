@@ -59,7 +59,8 @@ void AudioManager::FillClipTable() {
     for (const SoundClipEntry& entry : soundTable) {
         AudioClipPtr clip = FindAudioClip(entry.clip);
         if (!clip) {
-            LogError("AudioManager: no clip named '" + entry.clip + "' for sound '" + entry.id + "'");
+            LogError("AudioManager: no clip named '" + entry.clip + "' for sound '" + entry.id +
+                     "'");
             continue;
         }
         clipsById_[entry.id] = std::move(clip);
@@ -148,7 +149,9 @@ void AudioManager::PlayDelayed(const std::string& id, float delay) {
     WatchRelease(source);
 }
 
-void AudioManager::Play(const std::string& id, bool loop) { Play(id, loop, 1.f); }
+void AudioManager::Play(const std::string& id, bool loop) {
+    Play(id, loop, 1.f);
+}
 
 void AudioManager::Play(const std::string& id, bool loop, float volume) {
     AudioClipPtr clip;

@@ -4,7 +4,9 @@
 
 namespace gw {
 
-void BootStarter::Start() { SceneManager::LoadScene(kMainMenuScene); }
+void BootStarter::Start() {
+    SceneManager::LoadScene(kMainMenuScene);
+}
 
 GW_REGISTER_COMPONENT(BootStarter);
 

@@ -37,7 +37,8 @@ DeviceTier DeviceTier::Classify(const DeviceFacts& f) {
 
     const std::string_view chip = f.chipName;
     if (chip.find("Adreno") != std::string_view::npos) {
-        if (ContainsAny(chip, {"750", "740", "730", "680", "660", "650", "640", "630", "540", "530"}))
+        if (ContainsAny(chip,
+                        {"750", "740", "730", "680", "660", "650", "640", "630", "540", "530"}))
             t.isHighTier = true;
         if (ContainsAny(chip, {"506", "505", "504", "405", "320", "308", "306", "305", "304", "302",
                                "205", "225", "203", "200"}) ||
@@ -76,6 +77,8 @@ const DeviceTier& DeviceTier::Current() {
     return *slot;
 }
 
-void DeviceTier::Forget() { Slot().reset(); }
+void DeviceTier::Forget() {
+    Slot().reset();
+}
 
 }  // namespace gw

@@ -14,11 +14,14 @@ using automation::Result;
 Json Rows(const std::vector<LedgerEntry>& entries) {
     Json rows = Json::array();
     for (const LedgerEntry& e : entries)
-        rows.push_back({{"type", static_cast<int>(e.type)}, {"count", e.count}, {"amount", e.amount}});
+        rows.push_back(
+            {{"type", static_cast<int>(e.type)}, {"count", e.count}, {"amount", e.amount}});
     return rows;
 }
 
-Result Value(Json v) { return Result::Ok({{"value", std::move(v)}}); }
+Result Value(Json v) {
+    return Result::Ok({{"value", std::move(v)}});
+}
 
 struct FrameQueries {
     FrameQueries() {

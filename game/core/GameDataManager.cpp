@@ -25,7 +25,9 @@ namespace gw {
 
 namespace {
 
-float Draw(const Vector2& range) { return Random::Range(range.x, range.y); }
+float Draw(const Vector2& range) {
+    return Random::Range(range.x, range.y);
+}
 
 constexpr int kBaseCost = -150;
 constexpr int kSurvivorCost = -100;
@@ -48,10 +50,13 @@ void GameDataManager::Start() {
     ambienceInterval_ = Draw(ambienceIntervalRange);
     // The pause lets every other manager finish its own start first. Owned by this object,
     // so leaving the scene before it fires cancels it.
-    loadTimer_ = DelayTimer::Register(kLoadDelay, [this] { LoadGame(); }, {}, false, false, this);
+    loadTimer_ = DelayTimer::Register(
+        kLoadDelay, [this] { LoadGame(); }, {}, false, false, this);
 }
 
-void GameDataManager::Update() { UpdateAmbience(); }
+void GameDataManager::Update() {
+    UpdateAmbience();
+}
 
 void GameDataManager::OnDestroy() {
     DelayTimer::Cancel(loadTimer_);
@@ -131,7 +136,8 @@ void GameDataManager::CloseDay() {
     BookMoney(LedgerCategory::BaseCost, kBaseCost, 1);
     BaseManager* base = BaseManager::Instance();
     const int residents = base ? base->ResidentsCount() : 0;
-    if (residents > 0) BookMoney(LedgerCategory::SurvivorCost, kSurvivorCost * residents, residents);
+    if (residents > 0)
+        BookMoney(LedgerCategory::SurvivorCost, kSurvivorCost * residents, residents);
     const int quarantined = base ? base->QuarantineCount() : 0;
     if (quarantined > 0)
         BookMoney(LedgerCategory::QuarantineCost, kQuarantineCost * quarantined, quarantined);
@@ -223,8 +229,8 @@ void GameDataManager::SetUpNewGame() {
     if (auto* menu = TabletMenu::Instance()) menu->HideTabletButton();
     if (auto* base = BaseManager::Instance()) base->Restore();
     if (auto* equipment = EquipmentManager::Instance()) equipment->Load();
-    newDayTimer_ =
-        DelayTimer::Register(kNewGameDayDelay, [this] { StartNewDay(false); }, {}, false, false, this);
+    newDayTimer_ = DelayTimer::Register(
+        kNewGameDayDelay, [this] { StartNewDay(false); }, {}, false, false, this);
 }
 
 // ---- days and presentation ----

@@ -75,7 +75,9 @@ public:
     // Save store.
     SaveData& saveData() { return saveData_; }
     std::string GetEntry(const std::string& key) const { return saveData_.Get(key); }
-    void SetEntry(const std::string& key, std::string value) { saveData_.Set(key, std::move(value)); }
+    void SetEntry(const std::string& key, std::string value) {
+        saveData_.Set(key, std::move(value));
+    }
     /// Stores the money entry (and with isNewDaySave every owner's entry), sets the save flag
     /// and writes Save.txt atomically. False when the file could not be written.
     bool SaveGame(bool isNewDaySave);

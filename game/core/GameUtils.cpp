@@ -15,7 +15,9 @@ namespace gw {
 namespace {
 
 // Below -0.1 a cache counts as not read yet.
-bool Cached(float cache) { return cache >= -0.1f; }
+bool Cached(float cache) {
+    return cache >= -0.1f;
+}
 
 void SetMixer(const char* parameter, float linear) {
     if (!Engine::HasCurrent()) return;
@@ -36,7 +38,8 @@ std::string GameUtils::MoneyText(int money) {
     const char* colour = money == 0 ? "grey" : (money > 0 ? "green" : "red");
     const char* sign = money < 0 ? "-" : "";
     const long long magnitude = std::llabs(static_cast<long long>(money));
-    return std::string("<color=") + colour + ">" + sign + "$" + std::to_string(magnitude) + "</color>";
+    return std::string("<color=") + colour + ">" + sign + "$" + std::to_string(magnitude) +
+           "</color>";
 }
 
 float GameUtils::MusicVolume() {
@@ -104,8 +107,9 @@ int GameUtils::SurfaceIndex(std::string_view materialName) {
     return 2;
 }
 
-Vector3 GameUtils::DriveVelocity(const Vector3& wPos, const Vector3& source, const Vector3& velocity,
-                                 float power, float velMult, float fixedDeltaTime) {
+Vector3 GameUtils::DriveVelocity(const Vector3& wPos, const Vector3& source,
+                                 const Vector3& velocity, float power, float velMult,
+                                 float fixedDeltaTime) {
     // A power above 1 stretches the step over which the gap is closed (softer pull).
     const float f = power <= 1.f ? 50.f : 50.f - 49.f * (power - 1.f);
     const float dt = std::clamp(fixedDeltaTime * f, 0.005f, 1.f);

@@ -86,8 +86,9 @@ public:
                                  const Vector3* rigLocalPos = nullptr);
     /// The velocity DriveBodyTowards gives a body moving at `velocity` whose source point is
     /// `source`, for a physics step of `fixedDeltaTime`.
-    static Vector3 DriveVelocity(const Vector3& wPos, const Vector3& source, const Vector3& velocity,
-                                 float power, float velMult, float fixedDeltaTime);
+    static Vector3 DriveVelocity(const Vector3& wPos, const Vector3& source,
+                                 const Vector3& velocity, float power, float velMult,
+                                 float fixedDeltaTime);
 
     // List helpers. RandomItem on an empty collection is a caller's fault: it asserts in
     // debug builds and returns a default-made element otherwise.

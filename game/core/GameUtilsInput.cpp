@@ -6,27 +6,53 @@
 namespace gw {
 
 namespace {
-Vector2 Pair(std::string_view x, std::string_view y) { return {Input::GetAxis(x), Input::GetAxis(y)}; }
+Vector2 Pair(std::string_view x, std::string_view y) {
+    return {Input::GetAxis(x), Input::GetAxis(y)};
+}
 }  // namespace
 
-Vector2 GameUtils::MoveAxis() { return Pair("Horizontal", "Vertical"); }
-Vector2 GameUtils::LookAxis() { return Pair("Mouse X", "Mouse Y"); }
-Vector2 GameUtils::TrolleyMoveAxis() { return Pair("CartHor", "CartVer"); }
-Vector2 GameUtils::TrolleyLookAxis() { return Pair("CartMouseX", "CartMouseY"); }
-Vector2 GameUtils::DroneMoveAxis() { return Pair("DroneHorizontal", "DroneVertical"); }
-Vector2 GameUtils::DroneLookAxis() { return Pair("DroneMouseX", "DroneMouseY"); }
+Vector2 GameUtils::MoveAxis() {
+    return Pair("Horizontal", "Vertical");
+}
+Vector2 GameUtils::LookAxis() {
+    return Pair("Mouse X", "Mouse Y");
+}
+Vector2 GameUtils::TrolleyMoveAxis() {
+    return Pair("CartHor", "CartVer");
+}
+Vector2 GameUtils::TrolleyLookAxis() {
+    return Pair("CartMouseX", "CartMouseY");
+}
+Vector2 GameUtils::DroneMoveAxis() {
+    return Pair("DroneHorizontal", "DroneVertical");
+}
+Vector2 GameUtils::DroneLookAxis() {
+    return Pair("DroneMouseX", "DroneMouseY");
+}
 
-bool GameUtils::DroneDownHeld() { return Input::GetButton("droneDownButton"); }
-bool GameUtils::DroneUpHeld() { return Input::GetButton("droneUpButton"); }
-bool GameUtils::JumpHeld() { return Input::GetKey(KeyCode::Space) || Input::GetButton("jumpButton"); }
+bool GameUtils::DroneDownHeld() {
+    return Input::GetButton("droneDownButton");
+}
+bool GameUtils::DroneUpHeld() {
+    return Input::GetButton("droneUpButton");
+}
+bool GameUtils::JumpHeld() {
+    return Input::GetKey(KeyCode::Space) || Input::GetButton("jumpButton");
+}
 bool GameUtils::RunTogglePressed() {
     return Input::GetKeyDown(KeyCode::LeftShift) || Input::GetButtonDown("runButton");
 }
 bool GameUtils::CrouchTogglePressed() {
     return Input::GetKeyDown(KeyCode::C) || Input::GetButtonDown("crouchButton");
 }
-bool GameUtils::ZoomTogglePressed() { return Input::GetButtonDown("zoomButton"); }
-bool GameUtils::InteractPressed() { return Input::GetButtonDown("interactButton"); }
-bool GameUtils::ReleasePressed() { return Input::GetButtonDown("releaseButton"); }
+bool GameUtils::ZoomTogglePressed() {
+    return Input::GetButtonDown("zoomButton");
+}
+bool GameUtils::InteractPressed() {
+    return Input::GetButtonDown("interactButton");
+}
+bool GameUtils::ReleasePressed() {
+    return Input::GetButtonDown("releaseButton");
+}
 
 }  // namespace gw

@@ -10,7 +10,8 @@ void GameUtils::DriveBodyTowards(const Vector3& wPos, Rigidbody* rig, float powe
     if (!rig) return;
     const Vector3 source =
         rigLocalPos ? rig->transform()->TransformPoint(*rigLocalPos) : rig->transform()->position();
-    rig->SetVelocity(DriveVelocity(wPos, source, rig->velocity(), power, velMult, Time::fixedDeltaTime()));
+    rig->SetVelocity(
+        DriveVelocity(wPos, source, rig->velocity(), power, velMult, Time::fixedDeltaTime()));
 }
 
 }  // namespace gw

@@ -46,7 +46,9 @@ bool SaveData::FromText(std::string_view text, SaveData& out) {
     return true;
 }
 
-std::filesystem::path SaveFilePath() { return Paths::DataFile("Save.txt"); }
+std::filesystem::path SaveFilePath() {
+    return Paths::DataFile("Save.txt");
+}
 
 SaveLoadOutcome LoadSaveFile(const std::filesystem::path& file, SaveData& out) {
     out.entries.clear();

@@ -17,7 +17,9 @@ public:
     std::uint64_t count = 0;
 };
 
-std::uint64_t SceneChangeCount() { return Engine::Current().Service<SceneChanges>().count; }
+std::uint64_t SceneChangeCount() {
+    return Engine::Current().Service<SceneChanges>().count;
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ void SceneLoader::Awake() {
     if (CanvasGroup* group = panel.Get()) group->SetShown(false);
 }
 
-void SceneLoader::OnDestroy() { DelayTimer::Cancel(hideTimer_); }
+void SceneLoader::OnDestroy() {
+    DelayTimer::Cancel(hideTimer_);
+}
 
 bool SceneLoader::IsShown() const {
     const CanvasGroup* group = panel.Get();

@@ -30,7 +30,8 @@ void DailyReportScreen::Visit(FieldVisitor& v) {
 }
 
 void DailyReportScreen::Awake() {
-    if (Button* button = continueButton.Get()) button->onClick.AddListener(this, [this] { Continue(); });
+    if (Button* button = continueButton.Get())
+        button->onClick.AddListener(this, [this] { Continue(); });
     if (CanvasGroup* group = panel.Get()) group->SetShown(false);
 }
 
@@ -63,7 +64,8 @@ int DailyReportScreen::FillList(const std::vector<LedgerEntry>& entries,
             GameObject* made = Instantiate(rowTemplate, list);
             ReportRow* row = made ? made->GetComponent<ReportRow>() : nullptr;
             if (!row) {
-                LogError("DailyReportScreen: the row template " + rowTemplate + " gives no ReportRow");
+                LogError("DailyReportScreen: the row template " + rowTemplate +
+                         " gives no ReportRow");
                 if (made) Destroy(made);
                 sum += entry.amount;
                 ++k;
@@ -89,7 +91,8 @@ int DailyReportScreen::FillList(const std::vector<LedgerEntry>& entries,
 void DailyReportScreen::Fill() {
     auto* data = GameDataManager::Instance();
     if (!data) return;
-    const int incomeSum = FillList(data->GetIncomeEntries(), incomeRows_, incomeList.Get(), "incomeRow");
+    const int incomeSum =
+        FillList(data->GetIncomeEntries(), incomeRows_, incomeList.Get(), "incomeRow");
     const int expenseSum =
         FillList(data->GetExpenseEntries(), expenseRows_, expenseList.Get(), "expenseRow");
     if (Text* t = incomeTotalText.Get()) t->text = "$" + std::to_string(incomeSum);

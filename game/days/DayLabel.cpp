@@ -6,7 +6,9 @@
 
 namespace gw {
 
-void DayLabel::Visit(FieldVisitor& v) { GW_FIELD(v, label); }
+void DayLabel::Visit(FieldVisitor& v) {
+    GW_FIELD(v, label);
+}
 
 void DayLabel::Start() {
     if (!label) label = Ref<Text>(GetComponent<Text>());

@@ -184,7 +184,8 @@ void DayManager::RunStepActions(int day, int step) {
 void DayManager::PlaceMarker(Transform* target) {
     ClearMarker();
     if (!target) return;
-    if (auto* pool = MarkerPool::Instance()) currentMarker_ = Ref<TaskMarker>(pool->Acquire(target));
+    if (auto* pool = MarkerPool::Instance())
+        currentMarker_ = Ref<TaskMarker>(pool->Acquire(target));
 }
 
 void DayManager::ClearMarker() {
@@ -194,9 +195,15 @@ void DayManager::ClearMarker() {
     if (auto* pool = MarkerPool::Instance()) pool->Release(marker);
 }
 
-void DayManager::MarkBed() { PlaceMarker(bedMarkerPoint.Get()); }
-void DayManager::MarkFirstStore() { PlaceMarker(firstStoreMarkerPoint.Get()); }
-void DayManager::MarkSecondStore() { PlaceMarker(secondStoreMarkerPoint.Get()); }
+void DayManager::MarkBed() {
+    PlaceMarker(bedMarkerPoint.Get());
+}
+void DayManager::MarkFirstStore() {
+    PlaceMarker(firstStoreMarkerPoint.Get());
+}
+void DayManager::MarkSecondStore() {
+    PlaceMarker(secondStoreMarkerPoint.Get());
+}
 
 void DayManager::ShowQuarantineLessonObjects() {
     for (auto& ref : quarantineLessonObjects)

@@ -21,8 +21,8 @@ fs::path Script(const std::string& name) {
 
 int RunGame(const fs::path& dataDir, const fs::path& script, std::string& out) {
     const std::string dir = dataDir.string(), file = script.string();
-    const char* argv[] = {"gatewarden", "--headless", "--seed", "3", "--data-dir", dir.c_str(),
-                          "--script", file.c_str()};
+    const char* argv[] = {"gatewarden", "--headless", "--seed",   "3",
+                          "--data-dir", dir.c_str(),  "--script", file.c_str()};
     std::istringstream in;
     std::ostringstream o, e;
     int status = app::RunProgram(8, argv, in, o, e);

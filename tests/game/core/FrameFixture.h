@@ -23,8 +23,8 @@ namespace gw::testing {
 
 inline std::filesystem::path FreshTestDir(const std::string& label) {
     const char* root = std::getenv("GW_TEST_TMP");
-    std::filesystem::path base = root && *root ? std::filesystem::path(root)
-                                               : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = label + "-" +
                        (info ? std::string(info->test_suite_name()) + "." + info->name() : "none") +

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <set>
 
@@ -24,12 +24,9 @@ TEST(GameUtilsText, MoneyTextColoursSignAndDigits) {
         int money;
         const char* text;
     } cases[] = {
-        {1500, "<color=green>$1500</color>"},
-        {-250, "<color=red>-$250</color>"},
-        {-150, "<color=red>-$150</color>"},
-        {0, "<color=grey>$0</color>"},
-        {1, "<color=green>$1</color>"},
-        {-2147483647 - 1, "<color=red>-$2147483648</color>"},
+        {1500, "<color=green>$1500</color>"}, {-250, "<color=red>-$250</color>"},
+        {-150, "<color=red>-$150</color>"},   {0, "<color=grey>$0</color>"},
+        {1, "<color=green>$1</color>"},       {-2147483647 - 1, "<color=red>-$2147483648</color>"},
     };
     for (const Case& c : cases) EXPECT_EQ(GameUtils::MoneyText(c.money), c.text) << c.money;
 }
@@ -83,7 +80,7 @@ TEST(GameUtilsSurfaces, SurfaceIndexTable) {
     struct Case {
         const char* name;
         int index;
-    } cases[] = {{"Metal", 0}, {"Wood", 1}, {"Drit", 3}, {"Rock", 4}, {"Flesh", 5},
+    } cases[] = {{"Metal", 0}, {"Wood", 1}, {"Drit", 3},  {"Rock", 4}, {"Flesh", 5},
                  {"", 2},      {"Dirt", 2}, {"metal", 2}, {"Glass", 2}};
     for (const Case& c : cases) EXPECT_EQ(GameUtils::SurfaceIndex(c.name), c.index) << c.name;
 }

@@ -25,12 +25,21 @@ protected:
 }  // namespace
 
 TEST(LedgerCategoryTable, KeysAndIncomeFlagsInValueOrder) {
-    const char* keys[] = {"REPORT_BASECOST", "REPORT_BUILDINGS_UPGRADED", "REPORT_BUILDINGS_BUY",
-                          "REPORT_CONTRABAND_REWARD", "REPORT_EVACUATION_INCORRECTSORTED",
-                          "REPORT_EVACUATION_NORULE", "REPORT_SUPPORTGOVERMENT",
-                          "REPORT_KILLPENALTY", "REPORT_WRONGITEM", "REPORT_CONTRABAND_MISSED",
-                          "REPORT_EVACUATION_CORRECTSORTED", "REPORT_QUARANTINECOST",
-                          "REPORT_RESOURCESCOST", "REPORT_MOVETOBLOCK", "REPORT_SURVIVORCOST",
+    const char* keys[] = {"REPORT_BASECOST",
+                          "REPORT_BUILDINGS_UPGRADED",
+                          "REPORT_BUILDINGS_BUY",
+                          "REPORT_CONTRABAND_REWARD",
+                          "REPORT_EVACUATION_INCORRECTSORTED",
+                          "REPORT_EVACUATION_NORULE",
+                          "REPORT_SUPPORTGOVERMENT",
+                          "REPORT_KILLPENALTY",
+                          "REPORT_WRONGITEM",
+                          "REPORT_CONTRABAND_MISSED",
+                          "REPORT_EVACUATION_CORRECTSORTED",
+                          "REPORT_QUARANTINECOST",
+                          "REPORT_RESOURCESCOST",
+                          "REPORT_MOVETOBLOCK",
+                          "REPORT_SURVIVORCOST",
                           "REPORT_LIQUIDATIONREWARD"};
     const std::set<int> income = {3, 5, 6, 10, 13, 15};
     for (int i = 0; i < kLedgerCategoryCount; ++i) {

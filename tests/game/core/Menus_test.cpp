@@ -65,14 +65,16 @@ TEST_F(MenusTest, ContinueIsShownExactlyWhenTheFlagExists) {
 }
 
 TEST_F(MenusTest, NewGameForgetsTheFlagButKeepsTheOldFile) {
-    gw::testing::WriteAll(SaveFile(), R"({"entries":{"Money":"{\"money\":5}","Day":"{\"day\":9}"}})");
+    gw::testing::WriteAll(SaveFile(),
+                          R"({"entries":{"Money":"{\"money\":5}","Day":"{\"day\":9}"}})");
     Preferences::SetInt("GameSave", 1);
     Boot();
     EnterGame("MainMenu/newGameButton");
     EXPECT_FALSE(Preferences::HasKey("GameSave"));
     EXPECT_TRUE(GameUtils::InGameSession());
     EXPECT_TRUE(fs::exists(SaveFile()));
-    ASSERT_TRUE(RunUntil([] { return DayManager::Existing() && DayManager::Existing()->Day() == 1; }, 1.f));
+    ASSERT_TRUE(
+        RunUntil([] { return DayManager::Existing() && DayManager::Existing()->Day() == 1; }, 1.f));
     EXPECT_EQ(GameDataManager::Existing()->Money(), 1200) << "the old file is not read";
 }
 
@@ -136,7 +138,8 @@ TEST_F(MenusTest, SlidersSetTheSettingsAndTheirLabels) {
 TEST_F(MenusTest, BackToTheMenuSavesTheMoneyAndOffersToContinue) {
     Boot();
     EnterGame("MainMenu/newGameButton");
-    ASSERT_TRUE(RunUntil([] { return DayManager::Existing() && DayManager::Existing()->Day() == 1; }, 1.f));
+    ASSERT_TRUE(
+        RunUntil([] { return DayManager::Existing() && DayManager::Existing()->Day() == 1; }, 1.f));
     GameDataManager::Existing()->BookMoney(LedgerCategory::ResourcesCost, -200, 1);
     SettingsMenu::Instance()->Show(true);
     ASSERT_TRUE(ui::Click("SettingsMenu/backToMenuButton").ok());
@@ -148,8 +151,12 @@ TEST_F(MenusTest, BackToTheMenuSavesTheMoneyAndOffersToContinue) {
     EXPECT_TRUE(Reachable("MainMenu/continueButton"));
 
     EnterGame("MainMenu/continueButton");
-    ASSERT_TRUE(RunUntil([] { return GameDataManager::Existing() && DayManager::Existing() &&
-                                     DayManager::Existing()->Day() == 1; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return GameDataManager::Existing() && DayManager::Existing() &&
+                   DayManager::Existing()->Day() == 1;
+        },
+        1.f));
     EXPECT_EQ(GameDataManager::Existing()->Money(), 1000);
 }
 
@@ -172,14 +179,17 @@ TEST_F(MenusTest, LoadedDayUnlocksTabsAndToolSlots) {
         Preferences::SetInt("GameSave", 1);
         Boot();
         EnterGame("MainMenu/continueButton");
-        ASSERT_TRUE(RunUntil([&] { return DayManager::Existing() && DayManager::Existing()->Day() == c.day; }, 1.f));
+        ASSERT_TRUE(RunUntil(
+            [&] { return DayManager::Existing() && DayManager::Existing()->Day() == c.day; }, 1.f));
         engine->Step(1 / 60.f);
         for (int slot = 0; slot < 5; ++slot) {
             GameObject* button = ui::FindControl("CheckpointHud/toolSlots/" + std::to_string(slot));
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->activeSelf(), c.slots[slot]) << "day " << c.day << " slot " << slot;
         }
-        auto tab = [](int i) { return ui::FindControl<TabButton>("UIManager/tabs/" + std::to_string(i)); };
+        auto tab = [](int i) {
+            return ui::FindControl<TabButton>("UIManager/tabs/" + std::to_string(i));
+        };
         ASSERT_NE(tab(0), nullptr);
         EXPECT_EQ(tab(0)->interactable, c.tab0) << c.day;
         EXPECT_EQ(tab(2)->interactable, c.tab2) << c.day;

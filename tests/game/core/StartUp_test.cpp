@@ -218,7 +218,7 @@ TEST_F(StartUpTest, HelicoptersFlyOverWhileTheAmbiencePausesAndResumes) {
     wind->clip = FindAudioClip("TestWind");
     data->ambienceSource = Ref<AudioSource>(wind);
 
-    Run(0.4f);  // loaded: ambience on, helicopter clock restarted at 0.1 s
+    Run(0.4f);                       // loaded: ambience on, helicopter clock restarted at 0.1 s
     data->SetAmbienceActive(false);  // as the daily report does
     const float off = Time::time();
     Run(1.9f);

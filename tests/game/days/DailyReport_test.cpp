@@ -62,7 +62,7 @@ protected:
     }
     std::string Row(const std::vector<Ref<ReportRow>>& rows, std::size_t i, const char* field) {
         ReportRow* row = rows.at(i).Get();
-        Text* t = std::string(field) == "name" ? row->nameText.Get()
+        Text* t = std::string(field) == "name"    ? row->nameText.Get()
                   : std::string(field) == "count" ? row->countText.Get()
                                                   : row->amountText.Get();
         return t->text;
