@@ -11,6 +11,12 @@
 #include "game/ui/TabPage.h"
 #include "game/ui/TutorialPointer.h"
 
+// The checklist page comes with the inspection; until it is in the build, marks go nowhere.
+#if __has_include("game/inspection/SymptomsPage.h")
+#include "game/inspection/SymptomsPage.h"
+#define GW_HAVE_SYMPTOMS_PAGE 1
+#endif
+
 namespace gw {
 
 namespace {
@@ -140,8 +146,15 @@ void UIManager::NotifyMeasured() {
     if (TabPage* page = Page(1)) page->Refresh();
 }
 
-void UIManager::MarkSymptom(int, int) {
-    // Forwarded to the symptom checklist once it exists.
+void UIManager::MarkSymptom(int symptomType, int index) {
+#ifdef GW_HAVE_SYMPTOMS_PAGE
+    if (auto* page = dynamic_cast<SymptomsPage*>(Page(1))) {
+        if constexpr (requires { page->MarkSymptom(symptomType, index); }) page->MarkSymptom(symptomType, index);
+    }
+#else
+    (void)symptomType;
+    (void)index;
+#endif
 }
 
 void UIManager::PointAtClose() {
