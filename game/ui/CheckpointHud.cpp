@@ -19,6 +19,7 @@
 #include "game/ui/MovableControl.h"
 #include "game/ui/ToolSlotButton.h"
 #include "game/ui/TutorialPointer.h"
+#include "game/ui/UIManager.h"
 
 namespace gw {
 
@@ -55,6 +56,14 @@ void CheckpointHud::Visit(FieldVisitor& v) {
 void CheckpointHud::Awake() {
     if (Button* b = nextSurvivorButton.Get()) b->onClick.AddListener(this, [this] { OnNextSurvivor(); });
     if (Button* b = autoSupplyButton.Get()) b->onClick.AddListener(this, [this] { OnAutoSupply(); });
+    // The tablet button of the HUD (shown once the tablet has been picked up) opens the
+    // tablet like the one of the corner menu.
+    if (HudButton* tablet = ButtonOf(HudButtonKind::TabletButton))
+        if (auto* b = tablet->GetComponent<Button>())
+            b->onClick.AddListener(this, [] {
+                if (auto* audio = AudioManager::Instance()) audio->Play("TabletSelect");
+                if (auto* ui = UIManager::Instance()) ui->SetVisible(true);
+            });
 }
 
 void CheckpointHud::Start() {

@@ -31,6 +31,7 @@ class CheckpointHudTest : public gw::testing::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
+        Load("Tablet.json");
         Load("CheckpointHud.json");
         Load("TutorialPointer.json");
         hud = CheckpointHud::Instance();
@@ -63,6 +64,12 @@ TEST_F(CheckpointHudTest, ButtonsShowHideAndHighlight) {
     EXPECT_FALSE(hud->ButtonOf(HudButtonKind::ButtonA)->highlight->activeSelf());
     hud->SetButtonHighlighted(HudButtonKind::TabletButton, true);  // ignored
     EXPECT_FALSE(hud->ButtonOf(HudButtonKind::TabletButton)->Highlighted());
+    // Once shown, the HUD's tablet button opens the tablet.
+    EXPECT_FALSE(Click("CheckpointHud/tabletButton"));
+    hud->SetButtonVisible(HudButtonKind::TabletButton, true);
+    ASSERT_TRUE(Click("CheckpointHud/tabletButton"));
+    EXPECT_TRUE(UIManager::Instance()->IsVisible());
+    EXPECT_EQ(audio->ActiveCountOf("TabletSelect"), 1);
 }
 
 TEST_F(CheckpointHudTest, SlotsAndTheirSelection) {
