@@ -56,6 +56,7 @@ void BaseManager::AutoSupply() {}
 void BaseManager::ShowShelfMarkers() {}
 void BaseManager::StartDay() {}
 void BaseManager::EndDay() {}
+void BaseManager::ClearQuarantine() {}
 void BaseManager::Save() {}
 void BaseManager::Restore() {}
 

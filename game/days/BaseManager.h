@@ -72,6 +72,8 @@ public:
     void StartDay();
     /// The base's part of the day end (evacuation, missed contraband, infected residents).
     void EndDay();
+    /// The quarantine gas: everyone held in quarantine is removed.
+    void ClearQuarantine();
     /// Every building and both survivor lists into the save store.
     void Save();
     /// Buildings and survivors back from the save store.

@@ -2,8 +2,10 @@
 
 namespace gw {
 
-// Filled in with the defense screens work.
-void DefensePC::SetArmed(bool) {}
+void DefensePC::SetArmed(bool value) {
+    armed_ = value;
+    // The screen and the task marker are filled in with the defense screens work.
+}
 
 GW_REGISTER_COMPONENT(DefensePC);
 

@@ -11,6 +11,11 @@ class DefensePC final : public Component {
 public:
     /// Lights the screen and places its task marker, or the opposite.
     void SetArmed(bool value);
+    /// Armed for tonight's defense (the bed waits until it has been used).
+    bool Armed() const { return armed_; }
+
+private:
+    bool armed_ = false;
 };
 
 }  // namespace gw

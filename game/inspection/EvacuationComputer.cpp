@@ -2,8 +2,10 @@
 
 namespace gw {
 
-// Filled in with the evacuation sorting work.
-void EvacuationComputer::SetEnabled(bool) {}
+void EvacuationComputer::SetEnabled(bool value) {
+    switchedOn_ = value;
+    // The panels and the task marker are filled in with the evacuation sorting work.
+}
 
 GW_REGISTER_COMPONENT(EvacuationComputer);
 

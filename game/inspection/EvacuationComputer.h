@@ -12,6 +12,11 @@ public:
     bool ready = false;
 
     void SetEnabled(bool value);
+    /// Switched on for today's sorting (the bed waits until it is done).
+    bool IsSwitchedOn() const { return switchedOn_; }
+
+private:
+    bool switchedOn_ = false;
 };
 
 }  // namespace gw
