@@ -5,6 +5,8 @@
 
 #include "app/StopSignal.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/DesktopBindings.h"
 #include "engine/platform/Window.h"
 
 namespace gw::app {
@@ -20,12 +22,14 @@ int WindowedLoop::Run(std::ostream& err) {
     config.width = options_.width;
     config.height = options_.height;
     config.fullscreen = !options_.windowed;
+    config.screenshotDir = Paths::DataDir().string();
     std::string error;
     std::unique_ptr<platform::Window> window = platform::Window::Open(config, &error);
     if (!window) {
         err << kProgramName << ": cannot open a window: " << error << "\n";
         return 1;
     }
+    platform::RegisterDefaultBindings();
     platform::KeepScreenAwake(true);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
