@@ -1,0 +1,409 @@
+#include "game/inspection/InspectionPage.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/render/Sprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameUtils.h"
+#include "game/days/BaseManager.h"
+#include "game/days/DayManager.h"
+#include "game/inspection/SymptomsPage.h"
+#include "game/survivors/Survivor.h"
+#include "game/survivors/SurvivorSpawner.h"
+#include "game/ui/TabButton.h"
+#include "game/ui/TutorialPointer.h"
+#include "game/ui/UIManager.h"
+
+namespace gw {
+
+namespace {
+
+void PlayClick() {
+    if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
+}
+
+int Day() {
+    const DayManager* days = DayManager::Existing();
+    return days ? days->Day() : 0;
+}
+
+template <class T>
+std::vector<int> Values(const std::vector<T>& list) {
+    std::vector<int> out;
+    out.reserve(list.size());
+    for (T v : list) out.push_back(static_cast<int>(v));
+    return out;
+}
+
+void SetText(const Ref<Text>& ref, const std::string& value) {
+    if (Text* t = ref.Get()) t->text = value;
+}
+
+void SetActive(const Ref<GameObject>& ref, bool active) {
+    if (GameObject* go = ref.Get()) go->SetActive(active);
+}
+
+std::string Replace(std::string format, const std::string& a, const std::string& b, const std::string& c = {}) {
+    const std::string args[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (std::size_t at = format.find(mark); at != std::string::npos; at = format.find(mark, at + args[i].size()))
+            format.replace(at, mark.size(), args[i]);
+    }
+    return format;
+}
+
+/// Connects a base-manager event to a handler, whichever kind of event the manager offers
+/// (a list of listeners or a single slot); nothing when it offers none.
+template <class Slot, class Fn>
+void Connect(Slot& slot, Object* owner, Fn fn) {
+    if constexpr (requires { slot.AddListener(owner, fn); })
+        slot.AddListener(owner, std::move(fn));
+    else if constexpr (requires { slot = fn; })
+        slot = std::move(fn);
+}
+
+template <class B>
+void SubscribeBase(B* base, InspectionPage* page) {
+    Ref<InspectionPage> self(page);
+    if constexpr (requires { base->QuarantineCountChanged; })
+        Connect(base->QuarantineCountChanged, page, [self](int count) {
+            if (InspectionPage* p = self.Get()) p->OnQuarantineCountChanged(count);
+        });
+    if constexpr (requires { base->BedsChanged; })
+        Connect(base->BedsChanged, page, [self](int beds) {
+            if (InspectionPage* p = self.Get()) p->OnBedsChanged(beds);
+        });
+    if constexpr (requires { base->ResidentsAndBedsChanged; })
+        Connect(base->ResidentsAndBedsChanged, page, [self](int residents, int beds) {
+            if (InspectionPage* p = self.Get()) p->OnResidentsAndBedsChanged(residents, beds);
+        });
+}
+
+/// A summary block grows with its rows: its preferred height is the header above the rows'
+/// grid plus the grid lines the shown rows fill.
+void FitBlock(GameObject* block, const std::vector<Ref<GameObject>>& rows, int shown) {
+    LayoutElement* element = block ? block->GetComponent<LayoutElement>() : nullptr;
+    GameObject* first = rows.empty() ? nullptr : rows.front().Get();
+    Transform* container = first ? first->transform()->parent() : nullptr;
+    GridLayoutGroup* grid = container ? container->gameObject()->GetComponent<GridLayoutGroup>() : nullptr;
+    RectTransform* blockRect = block ? block->GetComponent<RectTransform>() : nullptr;
+    RectTransform* gridRect = container ? container->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!element || !grid || !blockRect || !gridRect) return;
+    const int columns = grid->constraint == GridConstraint::FixedColumnCount ? std::max(grid->constraintCount, 1) : 1;
+    const int lines = (shown + columns - 1) / columns;
+    const float header = blockRect->size().y - gridRect->size().y;
+    element->preferredHeight = header + grid->padding.top + grid->padding.bottom + lines * grid->cellSize.y +
+                               static_cast<float>(std::max(lines - 1, 0)) * grid->spacing.y;
+}
+
+SymptomsPage* Checklist() {
+    UIManager* ui = UIManager::Existing();
+    return ui ? dynamic_cast<SymptomsPage*>(ui->Page(1)) : nullptr;
+}
+
+}  // namespace
+
+void InspectionPage::Visit(FieldVisitor& v) {
+    TabPage::Visit(v);
+    GW_FIELD(v, noSurvivorObject);
+    GW_FIELD(v, fullNameText);
+    GW_FIELD(v, firstNameText);
+    GW_FIELD(v, lastNameText);
+    GW_FIELD(v, sexText);
+    GW_FIELD(v, ageText);
+    GW_FIELD(v, detailOneText);
+    GW_FIELD(v, detailTwoText);
+    GW_FIELD(v, photoImage);
+    GW_FIELD(v, temperatureText);
+    GW_FIELD(v, pulseText);
+    GW_FIELD(v, notInfectorBlock);
+    GW_FIELD(v, possibleBlock);
+    GW_FIELD(v, definiteBlock);
+    GW_FIELD(v, notInfectorHeader);
+    GW_FIELD(v, possibleHeader);
+    GW_FIELD(v, definiteHeader);
+    GW_FIELD(v, notInfectorRows);
+    GW_FIELD(v, possibleRows);
+    GW_FIELD(v, definiteRows);
+    GW_FIELD(v, questionText);
+    GW_FIELD(v, confirmButton);
+    GW_FIELD(v, verdictButtons);
+    GW_FIELD(v, quarantineText);
+    GW_FIELD(v, occupancyText);
+    GW_FIELD(v, questionBox);
+}
+
+void InspectionPage::Awake() {
+    Ref<InspectionPage> self(this);
+    for (const Ref<TabButton>& ref : verdictButtons) {
+        TabButton* button = ref.Get();
+        if (!button) continue;
+        Ref<TabButton> handle(button);
+        button->AddClickListener([self, handle] {
+            PlayClick();
+            if (InspectionPage* page = self.Get()) page->SelectVerdict(handle.Get());
+        });
+    }
+    if (Button* confirm = confirmButton.Get()) confirm->onClick.AddListener(this, [this] { Confirm(); });
+    if (auto* base = BaseManager::Existing()) SubscribeBase(base, this);
+    ShowQuestion(false);
+}
+
+void InspectionPage::Start() {
+    lockTimer_ = DelayTimer::Register(kTutorialLockDelay, [self = Ref<InspectionPage>(this)] {
+        InspectionPage* page = self.Get();
+        if (!page || Day() != 1) return;
+        for (int index : {1, 2})
+            if (TabButton* button = page->VerdictButton(index)) button->SetInteractable(false);
+    }, {}, false, false, this);
+}
+
+void InspectionPage::OnDestroy() {
+    // The survivor may outlive the page (a scene change): its events must not call back here.
+    Unsubscribe(survivor.Get());
+    DelayTimer::Cancel(lockTimer_);
+    DelayTimer::Cancel(pointerTimer_);
+}
+
+TabButton* InspectionPage::VerdictButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(verdictButtons.size())) return nullptr;
+    return verdictButtons[static_cast<std::size_t>(index)].Get();
+}
+
+// ---- showing ----
+
+void InspectionPage::SetShown(bool isActive) {
+    TabPage::SetShown(isActive);
+    const DayManager* days = DayManager::Existing();
+    if (isActive && !pointerShown && days && days->Day() == 1 && days->TutorialStep() == 5) StartVerdictPointer();
+}
+
+void InspectionPage::StartVerdictPointer() {
+    pointerShown = true;
+    Ref<InspectionPage> self(this);
+    DelayTimer::Cancel(pointerTimer_);
+    pointerTimer_ = DelayTimer::Register(kPointerDelay, [self] {
+        InspectionPage* page = self.Get();
+        TabButton* quarantine = page ? page->VerdictButton(0) : nullptr;
+        auto* pointer = TutorialPointer::Instance();
+        if (!quarantine || !pointer) return;
+        pointer->PointAt(
+            [self] {
+                PlayClick();
+                InspectionPage* p = self.Get();
+                if (!p) return;
+                // Ticked already, it stays ticked: the pointer never unticks the choice.
+                if (p->verdict != static_cast<int>(Verdict::Quarantine)) p->SelectVerdict(p->VerdictButton(0));
+                p->pointerTimer_ = DelayTimer::Register(kPointerDelay, [self] {
+                    InspectionPage* q = self.Get();
+                    Button* confirm = q ? q->confirmButton.Get() : nullptr;
+                    auto* again = TutorialPointer::Instance();
+                    if (!confirm || !again) return;
+                    again->PointAt(
+                        [self] {
+                            if (InspectionPage* r = self.Get()) r->Confirm();
+                        },
+                        confirm->GetComponent<RectTransform>(), kConfirmPointerSize);
+                }, {}, false, false, p);
+            },
+            quarantine->GetComponent<RectTransform>(), kVerdictPointerSize);
+    }, {}, false, false, this);
+}
+
+void InspectionPage::ShowDocument(Survivor* value) {
+    SetText(fullNameText, value ? value->FullName() : std::string());
+    SetText(firstNameText, value ? value->FirstName() : std::string());
+    SetText(lastNameText, value ? value->LastName() : std::string());
+    SetText(sexText, value ? value->SexText() : std::string());
+    SetText(ageText, value ? value->AgeText() : std::string());
+    SetText(detailOneText, value ? value->DetailOneText() : std::string());
+    SetText(detailTwoText, value ? value->DetailTwoText() : std::string());
+    SetText(temperatureText, value ? value->TemperatureText() : std::string("0.0"));
+    SetText(pulseText, value ? value->PulseText() : std::string("0"));
+    if (Image* photo = photoImage.Get()) {
+        photo->gameObject()->SetActive(value != nullptr);
+        if (value && value->Photo()) {
+            SpriteLibrary::Get().Register(kPhotoSprite, value->Photo());
+            photo->sprite = kPhotoSprite;
+        } else {
+            photo->sprite.clear();
+        }
+    }
+}
+
+void InspectionPage::SetSurvivor(Survivor* value) {
+    if (Survivor* old = survivor.Get(); old && old != value) Unsubscribe(old);
+    survivor = Ref<Survivor>(value);
+    ShowDocument(value);
+    if (!value) {
+        SetActive(notInfectorBlock, false);
+        SetActive(possibleBlock, false);
+        SetActive(definiteBlock, false);
+        SetActive(noSurvivorObject, true);
+        ShowQuestion(false);
+        return;
+    }
+    SetActive(noSurvivorObject, false);
+    const std::vector<int> lists[] = {Values(value->RecordedNotInfectors()), Values(value->RecordedPossibleInfectors()),
+                                      Values(value->RecordedDefiniteInfectors())};
+    SymptomsPage* checklist = Checklist();
+    for (int category = 0; category < 3; ++category) {
+        for (int v : lists[category]) {
+            // The checklist shows the marks recorded before (a survivor back for a recheck).
+            if (checklist)
+                checklist->MarkSymptom(category, v);
+            else if (auto* ui = UIManager::Existing())
+                ui->MarkSymptom(category, v);
+        }
+        DrawSummary(category, lists[category]);
+    }
+    Subscribe(value);
+}
+
+void InspectionPage::Refresh() {
+    Survivor* value = survivor.Get();
+    if (!value) return;
+    SetText(temperatureText, value->TemperatureText());
+    SetText(pulseText, value->PulseText());
+}
+
+void InspectionPage::Subscribe(Survivor* value) {
+    Ref<InspectionPage> self(this);
+    value->RecordedNotInfectorsChanged = [self](const std::vector<NotInfectorSymptom>& list) {
+        if (InspectionPage* p = self.Get()) p->DrawSummary(0, Values(list));
+    };
+    value->RecordedPossibleInfectorsChanged = [self](const std::vector<PossibleInfectorSymptom>& list) {
+        if (InspectionPage* p = self.Get()) p->DrawSummary(1, Values(list));
+    };
+    value->RecordedDefiniteInfectorsChanged = [self](const std::vector<DefiniteInfectorSymptom>& list) {
+        if (InspectionPage* p = self.Get()) p->DrawSummary(2, Values(list));
+    };
+}
+
+void InspectionPage::Unsubscribe(Survivor* value) {
+    if (!value) return;
+    value->RecordedNotInfectorsChanged = nullptr;
+    value->RecordedPossibleInfectorsChanged = nullptr;
+    value->RecordedDefiniteInfectorsChanged = nullptr;
+}
+
+void InspectionPage::DrawSummary(int category, const std::vector<int>& values) {
+    static constexpr const char* kFormats[] = {"{0}<color=green>({1})</color>", "{0}<color=orange>({1})</color>",
+                                               "{0}<color=red>({1})</color>"};
+    static constexpr const char* kNames[] = {"SYMPTOM_CATEGORY_SICK", "SYMPTOM_CATEGORY_SICK_OR_VIRUS",
+                                             "SYMPTOM_CATEGORY_VIRUS"};
+    if (category < 0 || category > 2) return;
+    const Ref<GameObject>* blocks[] = {&notInfectorBlock, &possibleBlock, &definiteBlock};
+    const Ref<Text>* headers[] = {&notInfectorHeader, &possibleHeader, &definiteHeader};
+    std::vector<Ref<GameObject>>* rows[] = {&notInfectorRows, &possibleRows, &definiteRows};
+    SetActive(*blocks[category], !values.empty());
+    SetText(*headers[category],
+            Replace(kFormats[category], GameUtils::Localize(kNames[category]), std::to_string(values.size())));
+    std::vector<Ref<GameObject>>& list = *rows[category];
+    int shownCount = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        bool shown = false;
+        for (int v : values) shown = shown || v == static_cast<int>(i);
+        SetActive(list[i], shown);
+        shownCount += shown ? 1 : 0;
+    }
+    FitBlock(blocks[category]->Get(), list, shownCount);
+}
+
+// ---- verdicts ----
+
+std::string InspectionPage::QuestionText(const std::string& fullName, int verdictValue) {
+    static constexpr const char* kWords[] = {"INSPECTION_CHECKBOX_QURANTINE", "INSPECTION_CHECKBOX_LIQUIDATION",
+                                             "INSPECTION_CHECKBOX_SURVIVOR_BLOCK"};
+    const std::string word =
+        verdictValue >= 0 && verdictValue < kVerdictCount ? GameUtils::Localize(kWords[verdictValue]) : std::string();
+    return "<b>" + GameUtils::Localize("INSPECTION_TOOLTIP_SEND") + "</b> <color=" + kNameColour + ">" + fullName +
+           "</color> <b>" + GameUtils::Localize("INSPECTION_TOOLTIP_TO") + " " + word + "?</b>";
+}
+
+void InspectionPage::ShowQuestion(bool shown) {
+    if (GameObject* box = questionBox.Get())
+        box->SetActive(shown);
+    else if (Text* t = questionText.Get())
+        t->gameObject()->SetActive(shown);
+}
+
+bool InspectionPage::IsQuestionShown() const {
+    if (const GameObject* box = questionBox.Get()) return box->activeSelf();
+    const Text* t = questionText.Get();
+    return t && t->gameObject()->activeSelf();
+}
+
+void InspectionPage::SelectVerdict(TabButton* button) {
+    TabButton* old = selectedVerdictButton.Get();
+    if (old) old->Deselect();
+    if (!button || button == old) {
+        selectedVerdictButton.Reset();
+        verdict = static_cast<int>(Verdict::None);
+        ShowQuestion(false);
+        return;
+    }
+    selectedVerdictButton = Ref<TabButton>(button);
+    verdict = button->pageIndex;
+    button->Select();
+    Survivor* s = survivor.Get();
+    SetText(questionText, QuestionText(s ? s->FullName() : std::string(), verdict));
+    ShowQuestion(true);
+}
+
+void InspectionPage::Confirm() {
+    Survivor* s = survivor.Get();
+    // Without a choice (or a survivor) there is nothing to confirm: the desk stays as it is.
+    if (!s || verdict < 0 || verdict >= kVerdictCount) return;
+    PlayClick();
+    switch (static_cast<Verdict>(verdict)) {
+        case Verdict::Block: s->SendToBlock(); break;
+        case Verdict::Liquidation: s->SendToLiquidation(); break;
+        case Verdict::Quarantine: {
+            const BaseManager* base = BaseManager::Existing();
+            if (base && base->QuarantineCount() >= kQuarantinePlaces) return;  // full: choose again
+            s->SendToQuarantine();
+            break;
+        }
+        case Verdict::None: return;
+    }
+    Unsubscribe(s);
+    if (auto* spawner = SurvivorSpawner::Existing()) spawner->FinishCurrent(s);
+    SelectVerdict(nullptr);
+    if (auto* ui = UIManager::Existing()) ui->SetVisible(false);
+}
+
+// ---- occupancy ----
+
+void InspectionPage::OnQuarantineCountChanged(int count) {
+    SetText(quarantineText, "<color=green>" + std::to_string(count) + "</color>/" + std::to_string(kQuarantinePlaces));
+    if (Day() != 1) return;
+    TabButton* liquidation = VerdictButton(1);
+    if (liquidation && !liquidation->Interactable()) {
+        liquidation->SetInteractable(true);
+        if (TabButton* block = VerdictButton(2)) block->SetInteractable(true);
+    }
+}
+
+void InspectionPage::OnBedsChanged(int beds) {
+    const BaseManager* base = BaseManager::Existing();
+    OnResidentsAndBedsChanged(base ? base->ResidentsCount() : 0, beds);
+}
+
+void InspectionPage::OnResidentsAndBedsChanged(int residents, int beds) {
+    SetText(occupancyText, Replace("<color={0}>{1}</color>/{2}", beds < residents ? "red" : "green",
+                                   std::to_string(residents), std::to_string(beds)));
+}
+
+GW_REGISTER_COMPONENT(InspectionPage);
+
+}  // namespace gw
