@@ -1,0 +1,572 @@
+#include "game/survivors/SurvivorModel.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "game/content/SoundLibrary.h"
+#include "game/survivors/BoneFollower.h"
+#include "game/survivors/Luggage.h"
+#include "game/survivors/Survivor.h"
+#include "game/survivors/SurvivorContent.h"
+#include "game/survivors/SurvivorTrigger.h"
+
+namespace gw {
+
+namespace {
+
+// ---- geometry ----
+
+struct UvRect {
+    Vector2 min{0, 0};
+    Vector2 size{1, 1};
+};
+
+// The body picture's atlas (see the mark placements): torso, arms, legs, and a small spare
+// corner for pieces no mark goes on (hands, feet, neck, nose, ears).
+const UvRect kTorsoRect{{0.f, 0.5f}, {1.f, 0.5f}};
+const UvRect kArmLRect{{0.f, 0.25f}, {0.5f, 0.25f}};
+const UvRect kArmRRect{{0.5f, 0.25f}, {0.5f, 0.25f}};
+const UvRect kLegLRect{{0.f, 0.f}, {0.5f, 0.25f}};
+const UvRect kLegRRect{{0.5f, 0.f}, {0.5f, 0.25f}};
+const UvRect kSpareRect{{0.48f, 0.f}, {0.04f, 0.02f}};
+const UvRect kHeadSpareRect{{0.7f, 0.9f}, {0.05f, 0.05f}};  // back of the head, top
+const UvRect kWhole{};
+
+const Color kSkin = Color::White();  // skin tone comes from the picture
+const Color kDark{0.12f, 0.08f, 0.07f};
+const Color kLips{0.62f, 0.36f, 0.34f};
+
+/// A primitive with its pictures squeezed into `rect`.
+std::shared_ptr<Mesh> Remapped(const std::shared_ptr<Mesh>& prim, const UvRect& rect) {
+    auto m = prim->Clone();
+    std::vector<Vector2> uv = m->uv();
+    for (Vector2& t : uv) t = rect.min + t * rect.size;
+    m->SetUV(std::move(uv));
+    return m;
+}
+
+Matrix4 Place(const Vector3& p, const Vector3& scale = Vector3(1),
+              const Quaternion& r = Quaternion(1, 0, 0, 0)) {
+    return glm::translate(Matrix4(1.f), p) * glm::mat4_cast(r) * glm::scale(Matrix4(1.f), scale);
+}
+
+/// Meshes are shared by every survivor: made once per name.
+std::shared_ptr<Mesh> Cached(const std::string& name,
+                             const std::function<std::shared_ptr<Mesh>()>& make) {
+    static std::map<std::string, std::shared_ptr<Mesh>> cache;
+    auto& slot = cache[name];
+    if (!slot) slot = make();
+    return slot;
+}
+
+struct Build {
+    const char* name;
+    float shoulder;  // half width
+    float torsoR;    // torso radius
+    float torsoSX;   // width scale
+    float hipR;      // pelvis radius (women wider)
+    float armR;
+    float legR;
+};
+
+// Bones (local to their parent), in metres.
+const Vector3 kHips{0.f, 0.95f, 0.f};
+const Vector3 kSpine{0.f, 0.12f, 0.f};
+const Vector3 kChest{0.f, 0.25f, 0.f};
+const Vector3 kNeck{0.f, 0.2f, 0.f};
+const Vector3 kHead{0.f, 0.1f, 0.f};
+const float kTorsoHeight = 0.62f;
+const float kArmLength = 0.64f;
+const float kLegLength = 0.9f;
+
+std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
+    return Cached(std::string("Torso") + b.name, [&b] {
+        MeshBuilder mb;
+        mb.Add(*Remapped(Mesh::Capsule(b.torsoR, kTorsoHeight, 14), kTorsoRect),
+               Place({0, 0.17f, 0}, {b.torsoSX, 1.f, 0.72f}), kSkin);
+        mb.AddWidthBlendShape("Fat", 0.45f, Vector3(0), -0.2f, 0.5f);
+        mb.Add(*Remapped(Mesh::Sphere(b.hipR, 12, 8), kSpareRect),
+               Place({0, -0.06f, 0}, {1.25f, 0.8f, 0.8f}), kSkin);
+        mb.Add(*Remapped(Mesh::Cylinder(0.05f, 0.14f, 10), kSpareRect), Place({0, 0.5f, 0}), kSkin);
+        return mb.Build(std::string("Torso") + b.name);
+    });
+}
+
+std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
+    return Cached(std::string(left ? "ArmL" : "ArmR") + b.name, [&b, left] {
+        MeshBuilder mb;
+        mb.Add(*Remapped(Mesh::Capsule(b.armR, kArmLength, 10), left ? kArmLRect : kArmRRect),
+               Place({0, -kArmLength * 0.5f + b.armR, 0}), kSkin);
+        mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, 8, 6), kSpareRect),
+               Place({0, -kArmLength + b.armR * 0.5f, 0.01f}, {0.8f, 1.2f, 1.f}), kSkin);
+        return mb.Build(left ? "ArmL" : "ArmR");
+    });
+}
+
+std::shared_ptr<Mesh> LegMesh(const Build& b, bool left) {
+    return Cached(std::string(left ? "LegL" : "LegR") + b.name, [&b, left] {
+        MeshBuilder mb;
+        mb.Add(*Remapped(Mesh::Capsule(b.legR, kLegLength, 10), left ? kLegLRect : kLegRRect),
+               Place({0, -kLegLength * 0.5f + b.legR * 0.5f, 0}), kSkin);
+        mb.Add(*Remapped(Mesh::Box({0.09f, 0.06f, 0.22f}), kSpareRect),
+               Place({0, -kLegLength + 0.03f, 0.05f}), kSkin);
+        return mb.Build(left ? "LegL" : "LegR");
+    });
+}
+
+std::shared_ptr<Mesh> HeadMesh(int variant, bool female) {
+    const std::string name = "Head" + std::to_string(variant) + (female ? "F" : "M");
+    return Cached(name, [variant, female, name] {
+        MeshBuilder mb;
+        const float r = female ? 0.105f : 0.11f;
+        const Vector3 shape =
+            variant == 0 ? Vector3(0.9f, 1.08f, 1.f) : Vector3(0.95f, 1.02f, 0.98f);
+        mb.Add(*Remapped(Mesh::Sphere(r, 16, 12), kWhole), Place({0, 0, 0}, shape), kSkin);
+        // Nose, ears, and a jaw that differs between the variants.
+        mb.Add(*Remapped(Mesh::Cone(0.018f, 0.04f, 6), kHeadSpareRect),
+               Place({0, -0.005f, r * 0.98f}, Vector3(1), math::Euler(80.f, 0, 0)), kSkin);
+        mb.Add(*Remapped(Mesh::Sphere(0.025f, 6, 4), kHeadSpareRect),
+               Place({-r * 0.9f, 0, 0}, {0.5f, 1.f, 0.8f}), kSkin);
+        mb.Add(*Remapped(Mesh::Sphere(0.025f, 6, 4), kHeadSpareRect),
+               Place({r * 0.9f, 0, 0}, {0.5f, 1.f, 0.8f}), kSkin);
+        if (variant == 1)
+            mb.Add(*Remapped(Mesh::Box({0.1f, 0.05f, 0.08f}), kHeadSpareRect),
+                   Place({0, -r * 0.75f, r * 0.45f}), kSkin);
+        mb.Add(*Remapped(Mesh::Box({0.045f, 0.008f, 0.01f}), kHeadSpareRect),
+               Place({0, -0.05f, r * 0.93f}), kLips);
+        return mb.Build(name);
+    });
+}
+
+std::shared_ptr<Mesh> EyesMesh() {
+    return Cached("Eyes", [] {
+        MeshBuilder mb;
+        for (float x : {-0.037f, 0.037f}) {
+            mb.AddSphere({x, 0.015f, 0.085f}, 0.017f, Color::White(), 10, 8);
+            mb.AddSphere({x, 0.015f, 0.1f}, 0.007f, kDark, 8, 6);
+        }
+        return mb.Build("Eyes");
+    });
+}
+
+std::shared_ptr<Mesh> Simple(const std::string& name,
+                             const std::function<void(MeshBuilder&)>& fill) {
+    return Cached(name, [&] {
+        MeshBuilder mb;
+        fill(mb);
+        return mb.Build(name);
+    });
+}
+
+// ---- objects ----
+
+std::shared_ptr<Material> NewMaterial(const Color& colour = Color::White()) {
+    auto m = Material::Create(shaders::kLit);
+    m->SetColor("_BaseColor", colour);
+    return m;
+}
+
+/// Gives `go` a renderer of `mesh` with the part's shared material, following `bone`.
+MeshRenderer* Dress(GameObject* go, bool skinned, const std::shared_ptr<Mesh>& mesh,
+                    const std::shared_ptr<Material>& material, Transform* bone,
+                    const Vector3& offset = Vector3(0)) {
+    go->layer = SurvivorModel::kSurvivorLayer;
+    MeshRenderer* r =
+        skinned ? go->AddComponent<SkinnedMeshRenderer>() : go->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    // Every piece of a part shares one material, so colours and marks reach all of them.
+    r->SetMaterials({material});
+    auto* follow = go->AddComponent<BoneFollower>();
+    follow->bone = Ref<Transform>(bone);
+    follow->offsetPosition = offset;
+    follow->Follow();
+    return r;
+}
+
+/// A further piece of a part: a child object, shown and hidden with the part.
+GameObject* Piece(GameObject* part, const std::string& name) {
+    GameObject* go = CreateObject(name, part->transform());
+    go->layer = SurvivorModel::kSurvivorLayer;
+    return go;
+}
+
+SkinnedMeshRenderer* DressSkinned(GameObject* go, const std::shared_ptr<Mesh>& mesh,
+                                  const std::shared_ptr<Material>& material, Transform* bone) {
+    return static_cast<SkinnedMeshRenderer*>(Dress(go, true, mesh, material, bone));
+}
+
+GameObject* NewPartObject(Transform* parts, const std::string& name) {
+    GameObject* go = CreateObject(name, parts);
+    go->layer = SurvivorModel::kSurvivorLayer;
+    return go;
+}
+
+TextureVariantSet Textures(std::vector<std::shared_ptr<Texture2D>> textures) {
+    TextureVariantSet set;
+    set.materialIndex = 0;
+    set.textures = std::move(textures);
+    return set;
+}
+
+}  // namespace
+
+void SurvivorModel::Visit(FieldVisitor& v) {
+    GW_FIELD(v, sex);
+}
+
+void SurvivorModel::Awake() {
+    Survivor* survivor = GetComponent<Survivor>();
+    if (!survivor) {
+        LogError("SurvivorModel: " + gameObject()->name + " has no Survivor to dress");
+        return;
+    }
+    survivor->sex = sex;
+    gameObject()->layer = kSurvivorLayer;
+    BuildSkeleton();
+    BuildParts(*survivor);
+    BuildRig(*survivor);
+}
+
+void SurvivorModel::BuildSkeleton() {
+    auto bone = [](const char* name, Transform* parent, const Vector3& at) {
+        GameObject* go = CreateObject(name, parent);
+        go->transform()->SetLocalPosition(at);
+        return go->transform();
+    };
+    Transform* skeleton = bone("Skeleton", transform(), Vector3(0));
+    if (sex == Sex::Female) skeleton->SetLocalScale(Vector3(0.95f));
+    Transform* hips = bone("Hips", skeleton, kHips);
+    Transform* spine = bone("Spine", hips, kSpine);
+    Transform* chest = bone("Chest", spine, kChest);
+    Transform* neck = bone("Neck", chest, kNeck);
+    Transform* head = bone("HeadBone", neck, kHead);
+    const float shoulder = sex == Sex::Female ? 0.18f : 0.21f;
+    bone("ShoulderL", chest, {-shoulder, 0.16f, 0.f});
+    bone("ShoulderR", chest, {shoulder, 0.16f, 0.f});
+    bone("CarryPoint", chest, {0.f, 0.02f, -0.2f});
+    bone("HipL", hips, {-0.09f, -0.03f, 0.f});
+    bone("HipR", hips, {0.09f, -0.03f, 0.f});
+    bone("BrowL", head, {-0.037f, 0.045f, 0.095f});
+    bone("BrowR", head, {0.037f, 0.045f, 0.095f});
+    bone("LidL", head, {-0.037f, 0.015f, 0.085f})->SetLocalScale(Vector3(0));
+    bone("LidR", head, {0.037f, 0.015f, 0.085f})->SetLocalScale(Vector3(0));
+}
+
+void SurvivorModel::BuildParts(Survivor& s) {
+    Transform* root = transform();
+    auto find = [root](const char* path) {
+        return root->Find(std::string("Skeleton/Hips/") + path);
+    };
+    Transform* hips = root->Find("Skeleton/Hips");
+    Transform* spine = find("Spine");
+    Transform* head = find("Spine/Chest/Neck/HeadBone");
+    Transform* shoulderL = find("Spine/Chest/ShoulderL");
+    Transform* shoulderR = find("Spine/Chest/ShoulderR");
+    Transform* hipL = find("HipL");
+    Transform* hipR = find("HipR");
+    Transform* browL = find("Spine/Chest/Neck/HeadBone/BrowL");
+    Transform* browR = find("Spine/Chest/Neck/HeadBone/BrowR");
+    Transform* lidL = find("Spine/Chest/Neck/HeadBone/LidL");
+    Transform* lidR = find("Spine/Chest/Neck/HeadBone/LidR");
+
+    GameObject* partsObject = CreateObject("Parts", root);
+    Transform* parts = partsObject->transform();
+    const bool female = sex == Sex::Female;
+    const auto skins = SurvivorContent::SkinTextures();
+    auto& slots = s.partVariants;
+    for (auto& list : slots) list.clear();
+
+    auto addPart = [&slots](BodySlot slot, BodyPart part) {
+        part.slot = slot;
+        part.variant = static_cast<int>(slots[static_cast<int>(slot)].size());
+        if (GameObject* go = part.RendererObject()) go->SetActive(false);
+        slots[static_cast<int>(slot)].push_back(std::move(part));
+    };
+
+    // Bodies: a lean and a sturdy build.
+    const Build builds[2] = {
+        female ? Build{"F0", 0.18f, 0.155f, 1.05f, 0.16f, 0.045f, 0.07f}
+               : Build{"M0", 0.21f, 0.165f, 1.12f, 0.14f, 0.05f, 0.075f},
+        female ? Build{"F1", 0.18f, 0.165f, 1.1f, 0.175f, 0.05f, 0.078f}
+               : Build{"M1", 0.21f, 0.18f, 1.2f, 0.15f, 0.058f, 0.082f},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Build& b = builds[i];
+        GameObject* go = NewPartObject(parts, "Body" + std::to_string(i));
+        auto skin = NewMaterial();
+        BodyPart part;
+        part.isSkinned = true;
+        part.skinnedRenderer =
+            Ref<SkinnedMeshRenderer>(DressSkinned(go, TorsoMesh(b), skin, spine));
+        Dress(Piece(go, "ArmL"), false, ArmMesh(b, true), skin, shoulderL);
+        Dress(Piece(go, "ArmR"), false, ArmMesh(b, false), skin, shoulderR);
+        Dress(Piece(go, "LegL"), false, LegMesh(b, true), skin, hipL);
+        Dress(Piece(go, "LegR"), false, LegMesh(b, false), skin, hipR);
+        part.textureSets = {Textures(skins)};
+        part.markMaterialIndex = 0;
+        part.fatBlendShape = 0;
+        addPart(BodySlot::Body, std::move(part));
+    }
+
+    // Heads: skin with the face detail and marks, eyes, brows and lids.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = NewPartObject(parts, "Head" + std::to_string(i));
+        auto skin = NewMaterial();
+        auto eyeMaterial = NewMaterial();
+        eyeMaterial->SetColor("_EyeBallColor", Color::White());
+        auto browMaterial = NewMaterial(kDark);
+        BodyPart part;
+        part.isSkinned = true;
+        part.skinnedRenderer =
+            Ref<SkinnedMeshRenderer>(DressSkinned(go, HeadMesh(i, female), skin, head));
+        part.eyeRenderer =
+            Ref<MeshRenderer>(Dress(Piece(go, "Eyes"), false, EyesMesh(), eyeMaterial, head));
+        auto brow = Simple(female ? "BrowF" : "BrowM", [female](MeshBuilder& mb) {
+            mb.AddBox({0, 0, 0}, {0.036f, female ? 0.006f : 0.009f, 0.01f});
+        });
+        Dress(Piece(go, "BrowL"), false, brow, browMaterial, browL);
+        Dress(Piece(go, "BrowR"), false, brow, browMaterial, browR);
+        auto lid = Simple("Lid", [](MeshBuilder& mb) {
+            mb.AddSphere({0, 0, 0}, 0.019f, kSkin, 10, 8);
+        });
+        Dress(Piece(go, "LidL"), false, lid, skin, lidL);
+        Dress(Piece(go, "LidR"), false, lid, skin, lidR);
+        part.textureSets = {Textures(skins)};
+        part.markMaterialIndex = 0;
+        part.eyeMaterialIndex = 0;
+        part.fatBlendShape = -1;
+        addPart(BodySlot::Head, std::move(part));
+    }
+
+    // Hair: plain renderers coloured by the hair colour.
+    const char* hairNames[3] = {"HairShort", "HairLong", "HairBun"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = NewPartObject(parts, hairNames[i]);
+        auto mesh = Simple(hairNames[i], [i](MeshBuilder& mb) {
+            mb.AddSphere({0, 0.05f, -0.03f}, 0.115f, Color::White(), 14, 10);
+            if (i == 1) mb.AddCylinder({0, -0.07f, -0.07f}, 0.085f, 0.22f, Color::White(), 12);
+            if (i == 2) mb.AddSphere({0, 0.1f, -0.12f}, 0.05f, Color::White(), 10, 8);
+        });
+        BodyPart part;
+        part.isSkinned = false;
+        part.plainRenderer = Ref<MeshRenderer>(Dress(go, false, mesh, NewMaterial(), head));
+        addPart(BodySlot::Hair, std::move(part));
+    }
+
+    // Beards.
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = i == 0 ? "BeardFull" : "BeardGoatee";
+        GameObject* go = NewPartObject(parts, name);
+        auto mesh = Simple(name, [i](MeshBuilder& mb) {
+            if (i == 0) {
+                mb.AddSphere({0, -0.055f, 0.05f}, 0.08f, Color::White(), 12, 8);
+            } else {
+                mb.AddBox({0, -0.03f, 0.105f}, {0.05f, 0.01f, 0.012f});
+                mb.AddBox({0, -0.085f, 0.09f}, {0.03f, 0.04f, 0.025f});
+            }
+        });
+        BodyPart part;
+        part.isSkinned = true;
+        part.skinnedRenderer =
+            Ref<SkinnedMeshRenderer>(DressSkinned(go, mesh, NewMaterial(), head));
+        part.fatBlendShape = -1;
+        addPart(BodySlot::Beard, std::move(part));
+    }
+
+    // Shirts: short sleeves, long sleeves, a tank top.
+    for (int i = 0; i < 3; ++i) {
+        const Build& b = builds[0];
+        const std::string name = "Shirt" + std::to_string(i) + (female ? "F" : "M");
+        GameObject* go = NewPartObject(parts, "Shirt" + std::to_string(i));
+        auto cloth = NewMaterial();
+        auto shell = Cached(name, [&b, name] {
+            MeshBuilder mb;
+            mb.Add(*Mesh::Capsule(b.torsoR * 1.14f, kTorsoHeight * 0.92f, 14),
+                   Place({0, 0.2f, 0}, {b.torsoSX * 1.05f, 1.f, 0.8f}));
+            mb.AddWidthBlendShape("Fat", 0.45f, Vector3(0), -0.2f, 0.5f);
+            return mb.Build(name);
+        });
+        BodyPart part;
+        part.isSkinned = true;
+        part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, shell, cloth, spine));
+        if (i < 2) {
+            const float length = i == 0 ? 0.26f : 0.58f;
+            auto sleeve = Simple("Sleeve" + std::to_string(i), [length](MeshBuilder& mb) {
+                mb.AddCapsule({0, -length * 0.5f + 0.04f, 0}, 0.066f, length);
+            });
+            Dress(Piece(go, "SleeveL"), false, sleeve, cloth, shoulderL);
+            Dress(Piece(go, "SleeveR"), false, sleeve, cloth, shoulderR);
+        }
+        part.textureSets = {Textures(SurvivorContent::FabricTextures(0))};
+        part.fatBlendShape = 0;
+        addPart(BodySlot::Clothing1, std::move(part));
+    }
+
+    // Trousers: long, shorts, a skirt.
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = NewPartObject(parts, "Trousers" + std::to_string(i));
+        auto cloth = NewMaterial();
+        const std::string pelvisName =
+            std::string("Pelvis") + (female ? "F" : "M") + std::to_string(i);
+        auto pelvis = Cached(pelvisName, [i, female, pelvisName] {
+            MeshBuilder mb;
+            if (i == 2)
+                mb.AddCone({0, -0.2f, 0}, female ? 0.3f : 0.28f, 0.5f, Color::White(), 14);
+            else
+                mb.AddCylinder({0, -0.04f, 0}, female ? 0.19f : 0.175f, 0.2f, Color::White(), 14);
+            mb.AddWidthBlendShape("Fat", 0.45f);
+            return mb.Build(pelvisName);
+        });
+        BodyPart part;
+        part.isSkinned = true;
+        part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, pelvis, cloth, hips));
+        if (i < 2) {
+            const float length = i == 0 ? 0.84f : 0.36f;
+            auto leg = Simple("TrouserLeg" + std::to_string(i), [length](MeshBuilder& mb) {
+                mb.AddCapsule({0, -length * 0.5f + 0.02f, 0}, 0.092f, length);
+            });
+            Dress(Piece(go, "TrouserLegL"), false, leg, cloth, hipL);
+            Dress(Piece(go, "TrouserLegR"), false, leg, cloth, hipR);
+        }
+        part.textureSets = {Textures(SurvivorContent::FabricTextures(1))};
+        part.fatBlendShape = 0;
+        addPart(BodySlot::Clothing2, std::move(part));
+    }
+
+    // Outer layer: boots, a vest.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = NewPartObject(parts, i == 0 ? "Boots" : "Vest");
+        auto cloth = NewMaterial();
+        BodyPart part;
+        part.isSkinned = true;
+        if (i == 0) {
+            auto boot = Simple("Boot", [](MeshBuilder& mb) {
+                mb.AddBox({0, -kLegLength + 0.05f, 0.05f}, {0.11f, 0.12f, 0.26f});
+            });
+            part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, boot, cloth, hipL));
+            Dress(Piece(go, "BootR"), false, boot, cloth, hipR);
+            part.fatBlendShape = -1;
+        } else {
+            const Build& b = builds[1];
+            auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [&b] {
+                MeshBuilder mb;
+                mb.Add(*Mesh::Capsule(b.torsoR * 1.25f, 0.5f, 14),
+                       Place({0, 0.24f, 0}, {b.torsoSX * 1.05f, 1.f, 0.82f}));
+                mb.AddWidthBlendShape("Fat", 0.45f, Vector3(0), -0.1f, 0.6f);
+                return mb.Build("Vest");
+            });
+            part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, vest, cloth, spine));
+            part.fatBlendShape = 0;
+        }
+        part.textureSets = {Textures(SurvivorContent::FabricTextures(2))};
+        addPart(BodySlot::Clothing3, std::move(part));
+    }
+
+    // Accessories (never on the photo): a cap, glasses, a scarf.
+    for (int i = 0; i < 3; ++i) {
+        const char* names[3] = {"Cap", "Glasses", "Scarf"};
+        GameObject* go = NewPartObject(parts, names[i]);
+        auto mesh = Simple(names[i], [i](MeshBuilder& mb) {
+            if (i == 0) {
+                mb.AddCylinder({0, 0.09f, -0.005f}, 0.112f, 0.07f, Color::White(), 14);
+                mb.AddBox({0, 0.065f, 0.12f}, {0.16f, 0.01f, 0.09f});
+            } else if (i == 1) {
+                for (float x : {-0.037f, 0.037f})
+                    mb.AddBox({x, 0.015f, 0.112f}, {0.04f, 0.028f, 0.006f}, kDark);
+                mb.AddBox({0, 0.02f, 0.112f}, {0.035f, 0.006f, 0.006f}, kDark);
+            } else {
+                mb.AddCylinder({0, -0.1f, 0}, 0.075f, 0.07f, Color::White(), 12);
+            }
+        });
+        BodyPart part;
+        part.isSkinned = true;
+        part.skinnedRenderer =
+            Ref<SkinnedMeshRenderer>(DressSkinned(go, mesh, NewMaterial(), head));
+        part.textureSets = {Textures(SurvivorContent::FabricTextures(3))};
+        part.fatBlendShape = -1;
+        addPart(BodySlot::Accessory, std::move(part));
+    }
+}
+
+void SurvivorModel::BuildRig(Survivor& s) {
+    Transform* root = transform();
+    s.scarDefinitions = SurvivorContent::ScarDefinitions();
+
+    // The ragdoll: the whole body falls as one on death; the hit box is what shots and the
+    // view ray meet.
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!body) {
+        body = gameObject()->AddComponent<Rigidbody>();
+        body->SetMass(10.f);
+    }
+    body->SetIsKinematic(true);
+    s.ragdollBodies = {Ref<Rigidbody>(body)};
+    GameObject* hitbox = CreateObject("Hitbox", root);
+    hitbox->layer = kSurvivorLayer;
+    auto* capsule = hitbox->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(1.75f);
+    capsule->SetCenter({0.f, 0.9f, 0.f});
+    capsule->SetMaterial("Flesh");
+    capsule->SetEnabled(false);
+    s.ragdollColliders = {Ref<Collider>(capsule)};
+
+    if (auto* trigger = GetComponent<SurvivorTrigger>()) s.trigger = Ref<SurvivorTrigger>(trigger);
+
+    // The bag hangs on the back and is switched on only for survivors that carry one.
+    Transform* carry = root->Find("Skeleton/Hips/Spine/Chest/CarryPoint");
+    s.carryPoint = Ref<Transform>(carry);
+    GameObject* bagObject = CreateObject("Bag", carry ? carry : root);
+    bagObject->SetActive(false);
+    auto bagMesh = Simple("Bag", [](MeshBuilder& mb) {
+        mb.AddBox({0, 0, 0}, {0.42f, 0.26f, 0.22f}, Color{0.36f, 0.27f, 0.18f});
+        mb.AddBox({0, 0.16f, 0}, {0.2f, 0.04f, 0.03f}, Color{0.2f, 0.15f, 0.1f});
+    });
+    auto* bagRenderer = bagObject->AddComponent<MeshRenderer>();
+    bagRenderer->mesh = bagMesh;
+    bagRenderer->SetMaterials({NewMaterial()});
+    auto* bagBody = bagObject->AddComponent<Rigidbody>();
+    bagBody->SetIsKinematic(true);
+    auto* bagCollider = bagObject->AddComponent<BoxCollider>();
+    bagCollider->SetSize({0.42f, 0.3f, 0.22f});
+    auto* bag = bagObject->AddComponent<Luggage>();
+    bag->owner = Ref<Survivor>(&s);
+    s.luggage = Ref<Luggage>(bag);
+
+    // The document photo: a portrait camera in front of the face, survivors only.
+    GameObject* photo = CreateObject("PhotoCamera", root);
+    photo->transform()->SetLocalPosition({0.f, sex == Sex::Female ? 1.55f : 1.62f, 0.75f});
+    photo->transform()->SetLocalRotation(math::Euler(0.f, 180.f, 0.f));
+    auto* cam = photo->AddComponent<Camera>();
+    cam->fieldOfView = 24.f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color{0.78f, 0.8f, 0.82f, 1.f};
+    cam->cullingMask = 1u << kSurvivorLayer;
+    cam->allowPostProcessing = false;
+    cam->targetTexture = RenderTexture::Create(512, 512);
+    photo->SetActive(false);
+    s.photoCamera = Ref<Camera>(cam);
+
+    GameObject* anchor = CreateObject("MarkerAnchor", root);
+    anchor->transform()->SetLocalPosition({0.f, 2.05f, 0.f});
+    s.markerAnchor = Ref<Transform>(anchor->transform());
+
+    const bool female = sex == Sex::Female;
+    s.soundSetA = SoundLibrary::SymptomSet(SymptomSoundSet::A, female);
+    s.soundSetB = SoundLibrary::SymptomSet(SymptomSoundSet::B, female);
+    s.soundSetC = SoundLibrary::SymptomSet(SymptomSoundSet::C, female);
+    s.growlClips = SoundLibrary::Growls();
+}
+
+GW_REGISTER_COMPONENT(SurvivorModel);
+
+}  // namespace gw
