@@ -2,6 +2,8 @@
 // Steady state (agents walking, re-aimed when they arrive or every frame while chasing)
 // should allocate nothing: neither through operator new nor through Detour's allocator.
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 #include <recastnavigation/DetourAlloc.h>
 
 #include <atomic>
@@ -19,7 +21,6 @@
 
 namespace {
 
-std::atomic<std::uint64_t> gAllocations{0};
 std::atomic<std::uint64_t> gDetourAllocations{0};
 
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
@@ -28,33 +29,6 @@ void* CountedDetourAlloc(size_t size, dtAllocHint) {
 }
 
 }  // namespace
-
-// Every operator new of the process is counted, the engine's and the standard library's alike.
-// GCC cannot see that these replacements pair malloc with free and warns once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -127,14 +101,14 @@ void BM_CrowdStep300(benchmark::State& state) {
         world.RetargetArrived();
     }
     std::uint64_t steps = 0;
-    const std::uint64_t allocBefore = gAllocations.load();
+    const std::uint64_t allocBefore = gw::bench::AllocationCount();
     const std::uint64_t detourBefore = gDetourAllocations.load();
     for (auto _ : state) {
         world.nav.OnFrameStart(kFrame);
         world.RetargetArrived();
         ++steps;
     }
-    Report(state, steps, gAllocations.load() - allocBefore, gDetourAllocations.load() - detourBefore);
+    Report(state, steps, gw::bench::AllocationCount() - allocBefore, gDetourAllocations.load() - detourBefore);
 }
 
 // Every agent chases a target that moves each frame and re-aims at it every frame. Argument:
@@ -154,14 +128,14 @@ void BM_CrowdStepChasing300(benchmark::State& state) {
         world.nav.OnFrameStart(kFrame);
     }
     std::uint64_t steps = 0;
-    const std::uint64_t allocBefore = gAllocations.load();
+    const std::uint64_t allocBefore = gw::bench::AllocationCount();
     const std::uint64_t detourBefore = gDetourAllocations.load();
     for (auto _ : state) {
         aim();
         world.nav.OnFrameStart(kFrame);
         ++steps;
     }
-    Report(state, steps, gAllocations.load() - allocBefore, gDetourAllocations.load() - detourBefore);
+    Report(state, steps, gw::bench::AllocationCount() - allocBefore, gDetourAllocations.load() - detourBefore);
 }
 
 // Planning alone: a new far destination for one agent.
@@ -169,7 +143,7 @@ void BM_SetDestination(benchmark::State& state) {
     World world;
     world.nav.OnFrameStart(kFrame);
     std::size_t i = 0;
-    const std::uint64_t allocBefore = gAllocations.load();
+    const std::uint64_t allocBefore = gw::bench::AllocationCount();
     std::uint64_t calls = 0;
     for (auto _ : state) {
         NavMeshAgent* agent = world.agents[i++ % world.agents.size()];
@@ -177,7 +151,7 @@ void BM_SetDestination(benchmark::State& state) {
         benchmark::DoNotOptimize(agent->SetDestination({-p.x, 0, -p.z}));
         ++calls;
     }
-    Report(state, calls, gAllocations.load() - allocBefore, 0);
+    Report(state, calls, gw::bench::AllocationCount() - allocBefore, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // Allocations are counted twice: operator new (our code and the standard library: should be
 // zero per step in steady state) and Bullet's own allocator (reported for information).
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 #include <bullet/LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
@@ -27,7 +29,6 @@
 
 namespace {
 
-std::atomic<std::uint64_t> gAllocations{0};
 std::atomic<std::uint64_t> gBulletAllocations{0};
 
 void* CountedBulletAlloc(size_t size) {
@@ -39,53 +40,6 @@ void BulletFree(void* p) {
 }
 
 }  // namespace
-
-// Every operator new of the process is counted, the engine's and the standard library's alike.
-// GCC cannot see that these replacements pair malloc with free and warns once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return ::operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -178,7 +132,7 @@ struct Yard {
 void BM_Step200Bodies(benchmark::State& state) {
     Yard yard;
     for (int i = 0; i < 300; ++i) yard.Step();  // settle into a lively steady state
-    std::uint64_t ours = gAllocations.load();
+    std::uint64_t ours = gw::bench::AllocationCount();
     std::uint64_t bullet = gBulletAllocations.load();
     std::uint64_t steps = 0;
     for (auto _ : state) {
@@ -188,7 +142,7 @@ void BM_Step200Bodies(benchmark::State& state) {
     int awake = 0;
     for (Rigidbody* rb : yard.bodies) awake += rb->IsSleeping() ? 0 : 1;
     state.counters["allocs/step"] =
-        static_cast<double>(gAllocations.load() - ours) / static_cast<double>(steps);
+        static_cast<double>(gw::bench::AllocationCount() - ours) / static_cast<double>(steps);
     state.counters["bullet allocs/step"] =
         static_cast<double>(gBulletAllocations.load() - bullet) / static_cast<double>(steps);
     state.counters["awake bodies"] = awake;
@@ -201,7 +155,7 @@ void RunQueries(benchmark::State& state, Query query) {
     Yard yard;
     for (int i = 0; i < 300; ++i) yard.Step();
     Points p;
-    std::uint64_t ours = gAllocations.load();
+    std::uint64_t ours = gw::bench::AllocationCount();
     std::uint64_t bullet = gBulletAllocations.load();
     std::uint64_t count = 0;
     int hits = 0;
@@ -214,7 +168,7 @@ void RunQueries(benchmark::State& state, Query query) {
     benchmark::DoNotOptimize(hits);
     state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(count);
     state.counters["allocs/query"] =
-        static_cast<double>(gAllocations.load() - ours) / static_cast<double>(count);
+        static_cast<double>(gw::bench::AllocationCount() - ours) / static_cast<double>(count);
     state.counters["bullet allocs/query"] =
         static_cast<double>(gBulletAllocations.load() - bullet) / static_cast<double>(count);
     state.SetItemsProcessed(static_cast<std::int64_t>(count));
@@ -255,7 +209,7 @@ BENCHMARK(BM_OverlapSphere32);
 void BM_ControllerMove(benchmark::State& state) {
     Yard yard;
     for (int i = 0; i < 300; ++i) yard.Step();
-    std::uint64_t ours = gAllocations.load();
+    std::uint64_t ours = gw::bench::AllocationCount();
     std::uint64_t moves = 0;
     float vy = 0;
     for (auto _ : state) {
@@ -265,7 +219,7 @@ void BM_ControllerMove(benchmark::State& state) {
         yard.player->Move(Vector3(std::cos(a) * 3, vy, std::sin(a) * 3) * kStep);
     }
     state.counters["allocs/move"] =
-        static_cast<double>(gAllocations.load() - ours) / static_cast<double>(moves);
+        static_cast<double>(gw::bench::AllocationCount() - ours) / static_cast<double>(moves);
     state.SetItemsProcessed(static_cast<std::int64_t>(moves));
 }
 BENCHMARK(BM_ControllerMove);
