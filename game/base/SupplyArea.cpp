@@ -1,20 +1,117 @@
 #include "game/base/SupplyArea.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "game/core/GameDataManager.h"
+#include "game/days/BaseManager.h"
+#include "game/player/SupplyItem.h"
 
 namespace gw {
 
-void SupplyArea::Visit(FieldVisitor& v) { GW_FIELD(v, areaKind); }
+void SupplyArea::Visit(FieldVisitor& v) {
+    GW_FIELD(v, saveKey);
+    GW_FIELD(v, areaKind);
+}
 
-// Filled in with the base work.
-void SupplyArea::AddItem(SupplyItem*) {}
-void SupplyArea::RemoveItem(SupplyItem*) {}
+void SupplyArea::AddItem(SupplyItem* supplyItem) {
+    if (!supplyItem) return;
+    PruneDead();
+    const ItemKey key = KeyOf(supplyItem);
+    if (items.count(key) == 0 && Accepts(supplyItem)) Register(key, supplyItem);
+}
+
+bool SupplyArea::Accepts(SupplyItem* supplyItem) const {
+    if (!supplyItem) return false;
+    switch (supplyItem->kind) {
+        case SupplyKind::Fuel: return areaKind == 0;
+        case SupplyKind::Medkits: return areaKind == 2;
+        case SupplyKind::Provisions: return areaKind == 1;
+    }
+    return false;
+}
+
+void SupplyArea::Register(ItemKey key, SupplyItem* supplyItem) {
+    items[key] = Ref<SupplyItem>(supplyItem);
+    order.push_back(key);
+    itemAdded.Invoke();
+}
+
+void SupplyArea::RemoveItem(SupplyItem* supplyItem) {
+    if (!supplyItem) return;
+    const ItemKey key = KeyOf(supplyItem);
+    if (items.count(key) != 0) Unregister(key, supplyItem);
+}
+
+void SupplyArea::Unregister(ItemKey key, SupplyItem*) {
+    items.erase(key);
+    order.erase(std::remove(order.begin(), order.end(), key), order.end());
+    itemRemoved.Invoke();
+}
+
+void SupplyArea::Consume(int count) {
+    PruneDead();
+    for (int i = 0; i < count && !order.empty(); ++i) {
+        const ItemKey key = order[Random::Range(0, static_cast<int>(order.size()))];
+        SupplyItem* crate = items[key].Get();
+        Unregister(key, crate);
+        if (crate) Destroy(crate->gameObject());
+    }
+}
+
+bool SupplyArea::Holds(const SupplyItem* supplyItem) const {
+    auto it = items.find(KeyOf(supplyItem));
+    return it != items.end() && it->second.Get() == supplyItem;
+}
 
 Vector3 SupplyArea::RandomDropPoint() const {
     const Transform* t = transform();
     const float along = Random::Range(-1.f, 1.f);
     const float across = Random::Range(-0.5f, 0.5f);
     return t->position() + t->forward() * along + t->right() * across + t->up() * 0.8f;
+}
+
+void SupplyArea::Save() {
+    PruneDead();
+    AreaSaveRecord record;
+    record.count = Count();
+    record.kind = 2;
+    if (!order.empty())
+        if (const SupplyItem* first = items[order.front()].Get()) record.kind = static_cast<int>(first->kind);
+    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(saveKey, ToJsonText(record));
+}
+
+void SupplyArea::Restore() {
+    const GameDataManager* data = GameDataManager::Instance();
+    const std::string json = data ? data->GetEntry(saveKey) : std::string();
+    if (json.empty()) return;
+    AreaSaveRecord record;
+    if (!FromJsonText(json, record) || record.count <= 0) return;
+    StartRoutine(RestoreRoutine(record.count, record.kind));
+}
+
+Routine SupplyArea::RestoreRoutine(int count, int kind) {
+    for (int i = 0; i < count; ++i) {
+        BaseManager* base = BaseManager::Existing();
+        SupplyItem* crate = base ? base->CreateCrate(static_cast<SupplyKind>(kind)) : nullptr;
+        if (!crate) co_return;
+        crate->transform()->SetPosition(RandomDropPoint());
+        co_await WaitSeconds(kRestoreGap);
+    }
+}
+
+void SupplyArea::PruneDead() {
+    for (auto it = items.begin(); it != items.end();) {
+        if (it->second.Get()) {
+            ++it;
+            continue;
+        }
+        order.erase(std::remove(order.begin(), order.end(), it->first), order.end());
+        it = items.erase(it);
+        itemRemoved.Invoke();
+    }
 }
 
 GW_REGISTER_COMPONENT(SupplyArea);

@@ -1,25 +1,73 @@
 #pragma once
 // A storage area of a building (a trigger tagged "BaseArea"): it counts the crates of its
-// kind that lie in it.
+// kind that lie in it, each once, in arrival order. Its building turns the count into stored
+// supplies. The area's save record keeps only how many crates there were and of which kind;
+// a restore makes new crates and drops them in.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 
 namespace gw {
 
 class SupplyItem;
 
+struct AreaSaveRecord {
+    int count = 0;
+    int kind = 2;  // supply kind of the first crate; 2 when the area is empty
+    void Visit(FieldVisitor& v) {
+        GW_FIELD(v, count);
+        GW_FIELD(v, kind);
+    }
+};
+
 class SupplyArea : public Component {
     GW_COMPONENT(SupplyArea)
 public:
+    static constexpr float kRestoreGap = 0.2f;
+    using ItemKey = std::uintptr_t;
+
+    // Scene settings.
+    std::string saveKey;
     /// 0 takes fuel, 1 provisions, 2 medkits.
     int areaKind = 0;
 
+    // Runtime state.
+    std::map<ItemKey, Ref<SupplyItem>> items;
+    std::vector<ItemKey> order;  // keys in arrival order
+    ui::Event<> itemAdded;
+    ui::Event<> itemRemoved;
+
     void Visit(FieldVisitor& v) override;
 
-    /// A crate fell into the area (counted when its kind belongs here, once).
+    // Overridable, in this order.
+    /// A crate fell into the area: counted once, when its kind belongs here.
     virtual void AddItem(SupplyItem* supplyItem);
+    virtual bool Accepts(SupplyItem* supplyItem) const;
+    virtual void Register(ItemKey key, SupplyItem* supplyItem);
     virtual void RemoveItem(SupplyItem* supplyItem);
+    virtual void Unregister(ItemKey key, SupplyItem* supplyItem);
+    /// Takes `count` random crates out and destroys them (never more than it holds).
+    virtual void Consume(int count);
+
+    static ItemKey KeyOf(const SupplyItem* supplyItem) { return reinterpret_cast<ItemKey>(supplyItem); }
+    int Count() const { return static_cast<int>(order.size()); }
+    bool Holds(const SupplyItem* supplyItem) const;
     /// Where a crate delivered here is dropped: somewhere over the area's floor.
     Vector3 RandomDropPoint() const;
+
+    /// Count and kind into the save store.
+    void Save();
+    /// Creates the saved number of crates one after the other, 0.2 s apart, over the area.
+    void Restore();
+
+private:
+    Routine RestoreRoutine(int count, int kind);
+    /// Forgets crates destroyed without leaving the area first.
+    void PruneDead();
 };
 
 }  // namespace gw

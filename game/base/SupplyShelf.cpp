@@ -1,9 +1,210 @@
 #include "game/base/SupplyShelf.h"
 
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
+#include "engine/io/Json.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/base/SupplyArea.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/GameUtils.h"
+#include "game/days/BaseManager.h"
+#include "game/days/DayManager.h"
+#include "game/player/SupplyItem.h"
+#include "game/player/SupplyTrolley.h"
+#include "game/ui/MarkerPool.h"
+
 namespace gw {
 
-// Filled in with the base work.
-void SupplyShelf::RemoveItem(SupplyItem*) {}
+namespace {
+
+int CurrentDay() {
+    const DayManager* days = DayManager::Existing();
+    return days ? days->Day() : 0;
+}
+
+void StopBody(SupplyItem* crate) {
+    if (Rigidbody* body = crate->body.Get()) {
+        body->SetVelocity(Vector3(0));
+        body->SetAngularVelocity(Vector3(0));
+    }
+}
+
+}  // namespace
+
+void SupplyShelf::Visit(FieldVisitor& v) {
+    Building::Visit(v);
+    GW_FIELD(v, stockKey);
+    GW_FIELD(v, shelfId);
+    GW_FIELD(v, crateTemplate);
+    GW_FIELD(v, capacity);
+    GW_FIELD(v, slots);
+    GW_FIELD(v, markerAnchor);
+    GW_FIELD(v, deliveryArea);
+}
+
+void SupplyShelf::PruneStock() {
+    stock.erase(std::remove_if(stock.begin(), stock.end(), [](const Ref<SupplyItem>& r) { return !r.Get(); }),
+                stock.end());
+    inFlight_.erase(std::remove_if(inFlight_.begin(), inFlight_.end(),
+                                   [this](const Ref<SupplyItem>& r) { return !r.Get() || !Holds(r.Get()); }),
+                    inFlight_.end());
+}
+
+int SupplyShelf::StockCount() const {
+    return static_cast<int>(std::count_if(stock.begin(), stock.end(), [](const Ref<SupplyItem>& r) { return r.Get() != nullptr; }));
+}
+
+bool SupplyShelf::Holds(const SupplyItem* supplyItem) const {
+    return supplyItem && std::any_of(stock.begin(), stock.end(), [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; });
+}
+
+void SupplyShelf::RaiseStockChanged() { stockChanged.Invoke(StockCount(), Capacity()); }
+
+SupplyItem* SupplyShelf::MakeCrate() const {
+    if (crateTemplate.empty()) return nullptr;
+    GameObject* go = Instantiate(crateTemplate);
+    SupplyItem* crate = go ? go->GetComponent<SupplyItem>() : nullptr;
+    if (!crate && go) Destroy(go);
+    return crate;
+}
+
+void SupplyShelf::Restock(int count, bool isLock) {
+    PruneStock();
+    // Without an area to deliver to, the crates stand on the shelf as usual.
+    if (GameUtils::AutoSupplyEnabled() && CurrentDay() > 3 && isLock && deliveryArea.Get()) {
+        delivery_ = StartRoutine(DeliveryRoutine(count));
+        return;
+    }
+    const int have = StockCount();
+    if (have >= count) return;
+    for (int i = have; i < count; ++i) {
+        SupplyItem* crate = MakeCrate();
+        if (!crate) break;
+        Transform* t = crate->transform();
+        if (!slots.empty()) {
+            // More crates than slots (a shelf fuller than its layout): stack on the last one.
+            const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(i), slots.size() - 1);
+            if (Transform* slot = slots[index].Get()) {
+                const float above = static_cast<float>(i - static_cast<int>(index)) * 0.45f;
+                t->SetPositionAndRotation(slot->position() + Vector3(0, above, 0), slot->rotation());
+            }
+        } else {
+            t->SetPosition(transform()->position() + Vector3(0, 0.45f * static_cast<float>(i), 0));
+        }
+        stock.push_back(Ref<SupplyItem>(crate));
+    }
+    RaiseStockChanged();
+}
+
+Routine SupplyShelf::DeliveryRoutine(int count) {
+    if (StockCount() >= count) co_return;
+    // The crates on the shelf go first; they leave the stock at once so that a second order
+    // placed meanwhile counts only what is really left on the shelf.
+    std::vector<Ref<SupplyItem>> onShelf;
+    for (const Ref<SupplyItem>& r : stock)
+        if (r.Get()) onShelf.push_back(r);
+    stock.clear();
+    inFlight_.clear();
+    if (!onShelf.empty()) RaiseStockChanged();
+    const int toCreate = count - static_cast<int>(onShelf.size());
+    for (const Ref<SupplyItem>& r : onShelf) {
+        SupplyItem* crate = r.Get();
+        if (SupplyArea* area = deliveryArea.Get(); crate && area) {
+            tween::KillAll(crate->transform());
+            if (Rigidbody* body = crate->body.Get()) body->SetIsKinematic(false);
+            StopBody(crate);
+            crate->transform()->SetPosition(area->RandomDropPoint());
+        }
+        co_await WaitSeconds(kDeliveryGap);
+    }
+    for (int i = 0; i < toCreate; ++i) {
+        SupplyArea* area = deliveryArea.Get();
+        SupplyItem* crate = MakeCrate();
+        if (!crate) co_return;
+        crate->transform()->SetPosition(area ? area->RandomDropPoint() : transform()->position());
+        co_await WaitSeconds(kDeliveryGap);
+    }
+}
+
+void SupplyShelf::RemoveItem(SupplyItem* supplyItem) {
+    if (!Holds(supplyItem)) return;
+    stock.erase(std::remove_if(stock.begin(), stock.end(),
+                               [supplyItem](const Ref<SupplyItem>& r) { return !r.Get() || r.Get() == supplyItem; }),
+                stock.end());
+    PruneStock();
+    RaiseStockChanged();
+    if (StockCount() == 0 && CurrentDay() == 3) {
+        if (TaskMarker* marker = taskMarker.Get())
+            if (MarkerPool* pool = MarkerPool::Existing()) pool->Release(marker);
+        taskMarker.Reset();
+        if (BaseManager* base = BaseManager::Existing()) base->CheckShelvesEmptied();
+    }
+}
+
+void SupplyShelf::PlaceMarker() {
+    MarkerPool* pool = MarkerPool::Instance();
+    if (!pool) return;
+    if (TaskMarker* old = taskMarker.Get()) pool->Release(old);
+    Transform* anchor = markerAnchor.Get() ? markerAnchor.Get() : transform();
+    taskMarker = Ref<TaskMarker>(pool->Acquire(anchor));
+}
+
+std::string SupplyShelf::Description() const {
+    std::string format = descriptionKey;
+    const std::string fill = StockCount() < Capacity() ? "GOOD" : "BAD";
+    const std::string mark = "{0}";
+    if (const auto at = format.find(mark); at != std::string::npos) format.replace(at, mark.size(), fill);
+    return GameUtils::Localize(format);
+}
+
+void SupplyShelf::Load() {
+    Building::Load();
+    const GameDataManager* data = GameDataManager::Instance();
+    const std::string json = data ? data->GetEntry(stockKey) : std::string();
+    ShelfSaveRecord record;
+    if (!json.empty() && FromJsonText(json, record) && record.stock > 0) Restock(record.stock, true);
+    RaiseStockChanged();
+}
+
+void SupplyShelf::Save() {
+    Building::Save();
+    PruneStock();
+    ShelfSaveRecord record;
+    record.stock = StockCount();
+    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(stockKey, ToJsonText(record));
+}
+
+std::vector<int> SupplyShelf::LevelValues() const { return {Capacity(), StockCount()}; }
+
+std::string SupplyShelf::GetHint() { return GameUtils::Localize("CONTEXT_TAKE_AUTO"); }
+
+void SupplyShelf::Interact(Collider*) {
+    PruneStock();
+    const BaseManager* base = BaseManager::Existing();
+    const SupplyTrolley* trolley = base ? base->Trolley() : nullptr;
+    if (!trolley) return;
+    // The last crate not already on its way (a second press sends the next one).
+    SupplyItem* crate = nullptr;
+    for (auto it = stock.rbegin(); it != stock.rend() && !crate; ++it) {
+        SupplyItem* candidate = it->Get();
+        const bool flying = std::any_of(inFlight_.begin(), inFlight_.end(),
+                                        [candidate](const Ref<SupplyItem>& r) { return r.Get() == candidate; });
+        if (candidate && !flying) crate = candidate;
+    }
+    if (!crate) return;
+    inFlight_.push_back(Ref<SupplyItem>(crate));
+    Ref<Rigidbody> body = crate->body;
+    if (Rigidbody* b = body.Get()) b->SetIsKinematic(true);
+    Transform* t = crate->transform();
+    const Vector3 target = trolley->DropPoint();
+    const float duration = glm::length(target - t->position()) / kTakeSpeed;
+    tween::KillAll(t);
+    tween::Move(t, target, duration).SetEase(Ease::Linear).OnComplete([body] {
+        if (Rigidbody* b = body.Get()) b->SetIsKinematic(false);
+    });
+}
 
 GW_REGISTER_COMPONENT(SupplyShelf);
 

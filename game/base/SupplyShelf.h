@@ -1,16 +1,82 @@
 #pragma once
-// A delivery shelf where bought crates appear (its trigger is tagged "ShelveArea").
+// A delivery shelf where bought crates appear (its trigger is tagged "ShelveArea"). It is a
+// building too: it is upgraded for more room. Using it sends its last crate over onto the
+// trolley. With automatic supply on after day 3, deliveries skip the shelf and are dropped
+// straight into the storage area it serves.
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "game/base/Building.h"
+#include "game/player/Interactable.h"
 
 namespace gw {
 
+class SupplyArea;
 class SupplyItem;
+class TaskMarker;
 
-class SupplyShelf : public Component {
+struct ShelfSaveRecord {
+    int stock = 0;
+    void Visit(FieldVisitor& v) { GW_FIELD(v, stock); }
+};
+
+class SupplyShelf final : public Building, public Interactable {
     GW_COMPONENT(SupplyShelf)
 public:
+    static constexpr float kTakeSpeed = 5.f;      // m/s of a crate flying to the trolley
+    static constexpr float kDeliveryGap = 0.5f;   // s between delivered crates
+
+    // Scene settings.
+    std::string stockKey;
+    /// 0 provisions, 1 medkits, 2 fuel: the kind the supplies shop orders for it.
+    int shelfId = 0;
+    std::string crateTemplate;
+    std::vector<int> capacity;  // per level
+    std::vector<Ref<Transform>> slots;
+    Ref<Transform> markerAnchor;
+    Ref<SupplyArea> deliveryArea;
+
+    // Runtime state.
+    std::vector<Ref<SupplyItem>> stock;
+    Ref<TaskMarker> taskMarker;
+    /// (crates on the shelf, capacity at level).
+    ui::Event<int, int> stockChanged;
+
+    void Visit(FieldVisitor& v) override;
+
+    int StockCount() const;
+    int Capacity() const { return AtLevel(capacity); }
+    bool Holds(const SupplyItem* supplyItem) const;
+    /// Fills the shelf up to `count` crates; see the class comment for isLock.
+    void Restock(int count, bool isLock);
     /// A crate left the shelf's trigger.
     void RemoveItem(SupplyItem* supplyItem);
+    /// Day-3 tutorial: a task marker over the shelf.
+    void PlaceMarker();
+    /// True while a delivery routine is still dropping crates.
+    bool Delivering() const { return IsRoutineRunning(delivery_); }
+
+    // Building.
+    std::string Description() const override;
+    void Load() override;
+    void Save() override;
+    std::vector<int> LevelValues() const override;
+
+    // Interactable.
+    std::string GetHint() override;
+    bool CanInteract() override { return StockCount() > 0; }
+    void Interact(Collider* collider) override;
+    bool IsEngaged() override { return false; }
+    void Release(Collider*) override {}
+
+private:
+    Routine DeliveryRoutine(int count);
+    SupplyItem* MakeCrate() const;
+    void RaiseStockChanged();
+    void PruneStock();
+    RoutineId delivery_ = 0;
+    std::vector<Ref<SupplyItem>> inFlight_;  // sent to the trolley, not yet off the shelf
 };
 
 }  // namespace gw

@@ -1,0 +1,53 @@
+#include "game/base/TestKitOfferWindow.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/base/ShopSound.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/GameUtils.h"
+#include "game/inspection/EquipmentManager.h"
+#include "game/ui/HintPanel.h"
+
+namespace gw {
+
+void TestKitOfferWindow::Visit(FieldVisitor& v) {
+    GW_FIELD(v, panel);
+    GW_FIELD(v, closeButton);
+    GW_FIELD(v, testKitButton);
+}
+
+void TestKitOfferWindow::Start() {
+    if (setUp_) return;
+    setUp_ = true;
+    if (Button* b = closeButton.Get())
+        b->onClick.AddListener(this, [this] {
+            PlayButtonClick();
+            SetVisible(false);
+        });
+    if (Button* b = testKitButton.Get()) b->onClick.AddListener(this, [this] { BuyTestKits(); });
+}
+
+void TestKitOfferWindow::SetVisible(bool isActive) {
+    if (CanvasGroup* g = panel.Get()) g->SetShown(isActive);
+}
+
+bool TestKitOfferWindow::IsVisible() const {
+    const CanvasGroup* g = panel.Get();
+    return g && g->IsShown();
+}
+
+void TestKitOfferWindow::BuyTestKits() {
+    PlayButtonClick();
+    GameDataManager* data = GameDataManager::Instance();
+    if (data && data->Money() > kPrice - 1) {
+        data->BookMoney(LedgerCategory::ResourcesCost, -kPrice, 1);
+        if (EquipmentManager* equipment = EquipmentManager::Instance()) equipment->AddTestKits(kKitsPerOffer, false);
+        return;
+    }
+    if (HintPanel* hints = HintPanel::Instance())
+        hints->ShowMessage(GameUtils::Localize("NOT_ENOUGH_MONEY"), kMessageTime);
+}
+
+GW_REGISTER_COMPONENT(TestKitOfferWindow);
+
+}  // namespace gw

@@ -1,0 +1,260 @@
+// The base's totals over its buildings, the power balance and the supplies.
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "game/base/BedBuilding.h"
+#include "game/base/DefenseBuilding.h"
+#include "game/base/GeneratorBuilding.h"
+#include "game/base/StockBuilding.h"
+#include "game/base/StorageBuilding.h"
+#include "game/base/SuppliesPage.h"
+#include "game/base/SupplyShelf.h"
+#include "game/core/GameDataManager.h"
+#include "game/days/BaseManager.h"
+#include "game/survivors/Survivor.h"
+#include "game/ui/UIManager.h"
+
+namespace gw {
+
+namespace {
+
+template <class B, class Fn>
+int SumBuilt(const std::vector<Ref<B>>& list, Fn value) {
+    int sum = 0;
+    for (const Ref<B>& r : list)
+        if (const B* b = r.Get(); b && b->Built()) sum += value(*b);
+    return sum;
+}
+
+template <class B>
+int PowerUseOf(const std::vector<Ref<B>>& list) {
+    return SumBuilt(list, [](const B& b) { return b.Powered() ? b.PowerUse() : 0; });
+}
+
+int CeilQuarter(int value) { return value <= 0 ? 0 : (value + 3) / 4; }
+
+bool Has(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+void Drop(std::vector<int>& list, int id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
+
+/// The tablet hands the lists to its shop page when it has the operation for it.
+template <class U>
+bool ForwardThroughTablet(U* ui, const std::vector<int>& lock, const std::vector<int>& connect,
+                          const std::vector<int>& disconnect) {
+    if constexpr (requires { ui->UpdateConnectionStates(lock, connect, disconnect); }) {
+        if (!ui) return false;
+        ui->UpdateConnectionStates(lock, connect, disconnect);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+}  // namespace
+
+// ---- derived values ----
+
+int BaseManager::PowerUse() const {
+    int use = 0;
+    for (const PoweredBuilding* b : PoweredBuildings())
+        if (b->Built() && b->Powered()) use += b->PowerUse();
+    return use;
+}
+
+int BaseManager::PowerUseAllBuilt() const {
+    int use = 0;
+    for (const PoweredBuilding* b : PoweredBuildings())
+        if (b->Built()) use += b->PowerUse();
+    return use;
+}
+
+int BaseManager::PowerOutput() const {
+    return SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) { return g.PowerOutput(); });
+}
+
+int BaseManager::FuelNeed() const { return CeilQuarter(PowerUse()); }
+
+int BaseManager::FuelNeedAllBuilt() const { return CeilQuarter(PowerUseAllBuilt()); }
+
+int BaseManager::FuelCapacity() const {
+    return SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) {
+        return std::min(kPowerPerFuelCrate * g.storedCount, g.PowerOutput());
+    });
+}
+
+int BaseManager::FoodNeed() const {
+    // Counted in half units so that 1.5 per weakened resident adds up exactly.
+    int halves = 0;
+    for (const Ref<Survivor>& r : residents)
+        if (const Survivor* s = r.Get()) halves += s->isWeakened ? 3 : 2;
+    return (halves + 1) / 2;
+}
+
+int BaseManager::WeakenedCount() const {
+    return static_cast<int>(std::count_if(residents.begin(), residents.end(), [](const Ref<Survivor>& r) {
+        const Survivor* s = r.Get();
+        return s && s->isWeakened;
+    }));
+}
+
+bool BaseManager::MedkitStorageBuilt() const {
+    const StockBuilding* first = storageBBuildings.empty() ? nullptr : storageBBuildings.front().Get();
+    return first && first->Built();
+}
+
+// ---- power ----
+
+void BaseManager::RecomputePower(bool isInit) {
+    if (PowerOutput() < PowerUse()) {
+        for (PoweredBuilding* b : PoweredBuildings())
+            if (b->Built()) b->SetPoweredQuiet(false);
+    } else if (isInit) {
+        for (PoweredBuilding* b : PoweredBuildings())
+            if (b->Built()) b->SetPoweredQuiet(true);
+    }
+    RecomputeBedTotals();
+    RecomputeStorageATotals();
+    RecomputeStorageBTotals();
+    RecomputeDefenseTotals();
+
+    // Which supplies-shop entries are locked (nothing built that serves them), connected
+    // (built and powered) or disconnected (built, without power).
+    std::vector<int> locked, connected, disconnected;
+    for (const Ref<GeneratorBuilding>& r : generatorBuildings) {
+        const GeneratorBuilding* g = r.Get();
+        if (!g) continue;
+        for (int id : g->ShopIds()) {
+            if (g->Built()) {
+                Drop(locked, id);
+                if (!Has(connected, id)) connected.push_back(id);
+            } else if (!Has(locked, id) && !Has(connected, id)) {
+                locked.push_back(id);
+            }
+        }
+    }
+    for (const PoweredBuilding* b : PoweredBuildings()) {
+        for (int id : b->ShopIds()) {
+            if (b->Built() && b->Powered()) {
+                Drop(disconnected, id);
+                Drop(locked, id);
+                if (!Has(connected, id)) connected.push_back(id);
+            } else if (b->Built()) {
+                if (!Has(connected, id) && !Has(disconnected, id)) disconnected.push_back(id);
+            } else if (!Has(locked, id) && !Has(connected, id) && !Has(disconnected, id)) {
+                locked.push_back(id);
+            }
+        }
+    }
+    HandConnectionStates(locked, connected, disconnected);
+}
+
+void BaseManager::HandConnectionStates(const std::vector<int>& lock, const std::vector<int>& connect,
+                                       const std::vector<int>& disconnect) {
+    if (ForwardThroughTablet(UIManager::Existing(), lock, connect, disconnect)) return;
+    std::vector<SuppliesPage*> pages;
+    SceneManager::FindObjectsOfType(pages, true);
+    for (SuppliesPage* page : pages) page->ApplyConnectionStates(lock, connect, disconnect);
+}
+
+// ---- totals ----
+
+void BaseManager::RecomputeGeneratorTotals() {
+    fuelStored = SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) { return g.storedCount; });
+    PowerOutputChanged.Invoke(PowerOutput());
+    FuelStoredChanged.Invoke(fuelStored);
+}
+
+void BaseManager::RecomputeBedTotals() {
+    const auto beds = [](const BedBuilding& b) { return b.Beds(); };
+    const int first = SumBuilt(bedBuildingsFirstGroup, beds);
+    const int second = SumBuilt(bedBuildingsSecondGroup, beds);
+    totalBeds = first + second;
+    BedsChanged.Invoke(totalBeds);
+    FirstGroupBedsChanged.Invoke(first);
+    SecondGroupBedsChanged.Invoke(second);
+    FirstGroupPowerUseChanged.Invoke(PowerUseOf(bedBuildingsFirstGroup));
+    SecondGroupPowerUseChanged.Invoke(PowerUseOf(bedBuildingsSecondGroup));
+    PowerUseChanged.Invoke(PowerUseAllBuilt());
+    FuelNeedShownChanged.Invoke(FuelNeedAllBuilt());
+    ResidentsAndBedsChanged.Invoke(ResidentsCount(), totalBeds);
+}
+
+void BaseManager::RecomputeStorageATotals() {
+    provisionsStored = SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.storedCount; });
+    StorageACapacityChanged.Invoke(SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.Capacity(); }));
+    StorageAPowerUseChanged.Invoke(PowerUseOf(storageABuildings));
+    ProvisionsStoredChanged.Invoke(provisionsStored);
+    PowerUseChanged.Invoke(PowerUseAllBuilt());
+    FuelNeedShownChanged.Invoke(FuelNeedAllBuilt());
+}
+
+void BaseManager::RecomputeStorageBTotals() {
+    medkitsStored = SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.storedCount; });
+    StorageBLevelTotalChanged.Invoke(SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.LevelAmount(); }));
+    StorageBPowerUseChanged.Invoke(PowerUseOf(storageBBuildings));
+    MedkitsStoredChanged.Invoke(medkitsStored);
+    PowerUseChanged.Invoke(PowerUseAllBuilt());
+    FuelNeedShownChanged.Invoke(FuelNeedAllBuilt());
+}
+
+void BaseManager::RecomputeDefenseTotals() {
+    damageFactor = 1.f;
+    for (const Ref<DefenseBuilding>& r : defenseBuildings)
+        if (const DefenseBuilding* d = r.Get(); d && d->Built() && d->Powered()) damageFactor *= d->DamageFactor();
+    DefensePowerUseChanged.Invoke(PowerUseOf(defenseBuildings));
+    PowerUseChanged.Invoke(PowerUseAllBuilt());
+    FuelNeedShownChanged.Invoke(FuelNeedAllBuilt());
+}
+
+void BaseManager::RecountProvisions() {
+    provisionsStored = SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.storedCount; });
+    ProvisionsStoredChanged.Invoke(provisionsStored);
+}
+
+void BaseManager::RecountMedkits() {
+    medkitsStored = SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.storedCount; });
+    MedkitsStoredChanged.Invoke(medkitsStored);
+}
+
+void BaseManager::RecountResidents() {
+    const int count = ResidentsCount();
+    const int weakened = WeakenedCount();
+    ResidentsAndBedsChanged.Invoke(count, totalBeds);
+    ResidentsChanged.Invoke(count);
+    HealthyResidentsChanged.Invoke(count - weakened);
+    WeakenedResidentsChanged.Invoke(weakened);
+    FoodNeedChanged.Invoke(FoodNeed());
+    MedkitNeedChanged.Invoke(weakened);
+}
+
+void BaseManager::RecomputeAll() {
+    RecomputePower(false);
+    RecomputeGeneratorTotals();
+}
+
+// ---- supplies ----
+
+void BaseManager::DeliverSupplies(int provision, int medkits, int fuel) {
+    if (SupplyShelf* s = provisionShelf.Get()) s->Restock(s->StockCount() + std::max(0, provision), true);
+    if (SupplyShelf* s = medkitShelf.Get()) s->Restock(s->StockCount() + std::max(0, medkits), MedkitStorageBuilt());
+    if (SupplyShelf* s = fuelShelf.Get()) s->Restock(s->StockCount() + std::max(0, fuel), true);
+    SuppliesDelivered.Invoke();
+}
+
+void BaseManager::AutoSupply() {
+    GameDataManager* data = GameDataManager::Instance();
+    auto order = [data](SupplyShelf* shelf, int stored, int need, int price) {
+        if (stored >= need) return;
+        const int onShelf = shelf ? shelf->StockCount() : 0;
+        const int missing = need - (stored + onShelf);
+        if (missing <= 0) return;
+        // Booked whatever the balance: the base orders what it needs.
+        if (data) data->BookMoney(LedgerCategory::ResourcesCost, -price * missing, missing);
+        if (shelf) shelf->Restock(missing + onShelf, true);
+    };
+    order(provisionShelf.Get(), provisionsStored, FoodNeed(), kProvisionPrice);
+    order(fuelShelf.Get(), fuelStored, FuelNeed(), kFuelPrice);
+    if (MedkitStorageBuilt()) order(medkitShelf.Get(), medkitsStored, WeakenedCount(), kMedkitPrice);
+}
+
+}  // namespace gw
