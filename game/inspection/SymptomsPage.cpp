@@ -32,13 +32,11 @@ bool IsTutorialStep(int step) {
     return days && days->Day() == 1 && days->TutorialStep() == step;
 }
 
-/// The interaction marker over the survivor (shown while the checklist is), once the
-/// player's interaction code provides it.
-template <class I>
-void SetMarkerVisible(bool visible) {
-    if constexpr (requires(I* i) { i->SetMarkerVisible(visible); }) {
-        if (auto* interactor = SceneManager::FindObjectOfType<I>(true)) interactor->SetMarkerVisible(visible);
-    }
+/// The interaction marker over the survivor, shown while the checklist is.
+void SetMarkerVisible([[maybe_unused]] bool visible) {
+#ifdef GW_HAVE_INTERACTOR
+    if (auto* interactor = Interactor::Existing()) interactor->SetMarkerVisible(visible);
+#endif
 }
 
 }  // namespace
@@ -90,9 +88,7 @@ void SymptomsPage::Start() {
 
 void SymptomsPage::SetShown(bool isActive) {
     TabPage::SetShown(isActive);
-#ifdef GW_HAVE_INTERACTOR
-    SetMarkerVisible<Interactor>(isActive && survivor.Get() != nullptr);
-#endif
+    SetMarkerVisible(isActive && survivor.Get() != nullptr);
     if (isActive && IsTutorialStep(4)) PointAtTutorialSymptom();
 }
 

@@ -23,7 +23,7 @@ Quaternion AlongZ() { return math::Euler(90, 0, 0); }  // a cylinder's axis from
 std::shared_ptr<Mesh> MultitoolBody() {
     MeshBuilder b;
     b.AddBox({0, 0, 0.02f}, {0.07f, 0.035f, 0.14f}, kOlive);                     // the case
-    b.AddBox({0, -0.055f, -0.03f}, {0.05f, 0.09f, 0.04f}, kRubber,               // the grip
+    b.AddBox({0, -0.045f, -0.035f}, {0.036f, 0.07f, 0.03f}, kRubber,             // the grip
              math::Euler(-15, 0, 0));
     b.AddCylinder({0, 0.004f, 0.1f}, 0.014f, 0.03f, kDarkSteel, 10, AlongZ());   // the sensor nose
     b.AddBox({0, 0.019f, 0.045f}, {0.058f, 0.004f, 0.07f}, kRubber);             // the screen bezel
@@ -75,7 +75,7 @@ std::shared_ptr<Mesh> MagnifierHandle() {
     for (int i = 0; i < kRimBars; ++i) {
         const float a = static_cast<float>(i) / kRimBars * 2.f * math::kPi;
         const Vector3 at(std::sin(a) * 0.045f, 0.045f + std::cos(a) * 0.045f, 0);
-        b.AddBox(at, {0.019f, 0.007f, 0.01f}, kSteel, math::Euler(0, 0, -a * math::kRad2Deg + 90.f));
+        b.AddBox(at, {0.019f, 0.007f, 0.01f}, kSteel, math::Euler(0, 0, -a * math::kRad2Deg));
     }
     return b.Build("MagnifierHandle");
 }
@@ -127,7 +127,9 @@ void ToolModel::Awake() {
     std::vector<std::shared_ptr<Material>> list;
     for (const Color& c : materialColours) {
         auto m = Material::Colored(c, unlit ? shaders::kUnlit : shaders::kLit);
-        m->SetTransparent(transparent);
+        // A see-through colour blends; a fully clear one leaves the drawing to the other
+        // materials (a part whose one lit material is not the first).
+        m->SetTransparent(transparent || c.a < 1.f);
         if (emissionColour.a > 0.f) m->SetColor("_EmissionColor", emissionColour);
         list.push_back(std::move(m));
     }

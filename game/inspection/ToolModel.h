@@ -22,7 +22,8 @@ public:
     std::vector<Color> materialColours;
     /// Materials drawn without light (screens, beams).
     bool unlit = false;
-    /// Materials blended by their alpha (beams, lenses).
+    /// Materials blended by their alpha (beams, lenses); a colour with alpha below 1 blends
+    /// anyway, so a clear colour hides that material's pass.
     bool transparent = false;
     /// The glow colour the materials take when a tool switches their emission on.
     Color emissionColour{0, 0, 0, 0};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InspectionFixture.h"
+#include "engine/automation/Automation.h"
 #include "engine/io/Json.h"
 #include "game/inspection/EquipmentManager.h"
 #include "game/inspection/RapidTestKit.h"
@@ -380,6 +381,39 @@ TEST_F(EquipmentTest, ChargesLoadedBeforeTheKitRegistersReachItAndAreNotLostBySa
     late->slotIndex = EquipmentManager::kTestKitSlot;
     other->RegisterTool(late->slotIndex, late);
     EXPECT_EQ(late->Charges(), 6);
+}
+
+// ---- automation ----
+
+TEST_F(EquipmentTest, TheToolQueryAnswersTheHeldSlotAndItsDetails) {
+    const automation::QueryFn* query = automation::FindQuery("tool");
+    ASSERT_NE(query, nullptr);
+    auto value = [&](const std::string& argument) {
+        automation::Result r = (*query)(argument);
+        EXPECT_TRUE(r.ok) << r.error;
+        return r.value["value"];
+    };
+    EXPECT_EQ(value(""), -1);
+    EXPECT_EQ(value("name"), Json());
+    equipment->SelectTool(2);
+    EXPECT_EQ(value(""), 2);
+    EXPECT_EQ(value("switching"), true);
+    EXPECT_EQ(value("name"), "Tool2");
+    kit->SetCharges(3);
+    equipment->SetLaunchFastCount(2);
+    EXPECT_EQ(value("testKits"), 3);
+    EXPECT_EQ(value("launchFast"), 2);
+    EXPECT_EQ(value("barrage"), 0);
+    EXPECT_FALSE((*query)("nonsense").ok);
+}
+
+TEST(ToolQueryTest, IsNullOutsideTheGameScene) {
+    Engine engine;
+    const automation::QueryFn* query = automation::FindQuery("tool");
+    ASSERT_NE(query, nullptr);
+    automation::Result r = (*query)("");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.value["value"].is_null());
 }
 
 }  // namespace
