@@ -105,13 +105,6 @@ void FitBlock(GameObject* block, const std::vector<Ref<GameObject>>& rows, int s
                                static_cast<float>(std::max(lines - 1, 0)) * grid->spacing.y;
 }
 
-/// Survivors in one of the base's lists (destroyed ones no longer count).
-int LiveCount(const std::vector<Ref<Survivor>>& list) {
-    int n = 0;
-    for (const Ref<Survivor>& s : list) n += s ? 1 : 0;
-    return n;
-}
-
 SymptomsPage* Checklist() {
     UIManager* ui = UIManager::Existing();
     return ui ? dynamic_cast<SymptomsPage*>(ui->Page(1)) : nullptr;
@@ -377,7 +370,7 @@ void InspectionPage::Confirm() {
         case Verdict::Liquidation: s->SendToLiquidation(); break;
         case Verdict::Quarantine: {
             const BaseManager* base = BaseManager::Existing();
-            if (base && LiveCount(base->quarantined) >= kQuarantinePlaces) return;  // full: choose again
+            if (base && base->QuarantineCount() >= kQuarantinePlaces) return;  // full: choose again
             s->SendToQuarantine();
             break;
         }
@@ -403,7 +396,7 @@ void InspectionPage::OnQuarantineCountChanged(int count) {
 
 void InspectionPage::OnBedsChanged(int beds) {
     const BaseManager* base = BaseManager::Existing();
-    OnResidentsAndBedsChanged(base ? LiveCount(base->residents) : 0, beds);
+    OnResidentsAndBedsChanged(base ? base->ResidentsCount() : 0, beds);
 }
 
 void InspectionPage::OnResidentsAndBedsChanged(int residents, int beds) {

@@ -335,6 +335,14 @@ TEST_F(PagesTest, OccupancyCountsTurnRedWhenResidentsOutnumberBeds) {
     EXPECT_EQ(inspection->occupancyText->text, "<color=red>3</color>/2");
     inspection->OnBedsChanged(3);
     EXPECT_EQ(inspection->occupancyText->text, "<color=green>3</color>/3");
+
+    // The base manager's own events draw the same texts.
+    base->QuarantineCountChanged.Invoke(1);
+    EXPECT_EQ(inspection->quarantineText->text, "<color=green>1</color>/4");
+    base->ResidentsAndBedsChanged.Invoke(9, 8);
+    EXPECT_EQ(inspection->occupancyText->text, "<color=red>9</color>/8");
+    base->BedsChanged.Invoke(4);
+    EXPECT_EQ(inspection->occupancyText->text, "<color=green>3</color>/4");
 }
 
 TEST_F(PagesTest, DayOneAllowsOnlyQuarantineUntilTheQuarantineFirstChanges) {

@@ -47,15 +47,20 @@ protected:
 
 // ---- content ----
 
-TEST_F(ToolsTest, TheFiveToolPrefabsLoadWithTheirPartsAndTakeDistinctSlots) {
-    std::set<int> slots;
-    for (const char* name : {"Multitool", "RapidTestKit", "RevealLamp", "Detector", "Magnifier"}) {
-        SCOPED_TRACE(name);
-        Tool* tool = Make<Tool>(name);
+TEST_F(ToolsTest, TheEquipmentPrefabHoldsTheFiveToolsInDistinctSlotsWithTheirParts) {
+    GameObject* go = Instantiate("prefabs/Tools/Equipment.json", camera->transform());
+    ASSERT_NE(go, nullptr);
+    EquipmentManager* equipment = go->GetComponent<EquipmentManager>();
+    ASSERT_EQ(EquipmentManager::Instance(), equipment);
+    Step();
+    std::set<std::string> types;
+    for (int slot = 0; slot < EquipmentManager::kFirstWeapon; ++slot) {
+        SCOPED_TRACE(slot);
+        Tool* tool = equipment->ToolAt(slot);
         ASSERT_NE(tool, nullptr);
-        EXPECT_TRUE(slots.insert(tool->slotIndex).second);
-        EXPECT_LT(tool->slotIndex, EquipmentManager::kFirstWeapon);
-        EXPECT_EQ(EquipmentManager::Instance()->ToolAt(tool->slotIndex), tool);
+        types.insert(tool->TypeName());
+        EXPECT_EQ(tool->transform()->parent(), go->transform());
+        EXPECT_FALSE(tool->gameObject()->activeSelf()) << "parked until selected";
         EXPECT_NE(tool->DisplayName(), tool->nameKey) << "the name has a text";
         EXPECT_NE(tool->audioSource.Get(), nullptr);
         std::vector<ToolModel*> parts;
@@ -66,19 +71,26 @@ TEST_F(ToolsTest, TheFiveToolPrefabsLoadWithTheirPartsAndTakeDistinctSlots) {
             std::shared_ptr<Mesh> mesh = ToolModel::Build(part->part);
             ASSERT_NE(mesh, nullptr) << part->part;
             EXPECT_GT(mesh->triangleCount(), 0) << part->part;
-            if (part->gameObject()->activeInHierarchy()) {
-                EXPECT_NE(part->GetComponent<MeshRenderer>()->mesh, nullptr) << part->part;
-            }
         }
     }
-    EXPECT_EQ(slots, (std::set<int>{0, 1, 2, 3, 4}));
-    auto* kit = dynamic_cast<RapidTestKit*>(EquipmentManager::Instance()->ToolAt(4));
+    EXPECT_EQ(types, (std::set<std::string>{"Multitool", "RevealLamp", "Detector", "Tool", "RapidTestKit"}))
+        << "four diagnostic tools and one with only the tool defaults";
+    RapidTestKit* kit = equipment->TestKit();
     ASSERT_NE(kit, nullptr) << "the rapid test kit sits in slot 4";
-    EXPECT_EQ(std::string(EquipmentManager::Instance()->ToolAt(3)->TypeName()), "Tool")
-        << "the fifth tool has only the tool defaults";
     ASSERT_NE(kit->kitRenderer.Get(), nullptr);
     EXPECT_EQ(kit->kitRenderer->materials().size(), 3u) << "its third material shows the result";
     EXPECT_EQ(ToolModel::Build("NoSuchPart"), nullptr);
+
+    // Every tool comes to the hand and shows its parts there.
+    for (int slot = 0; slot < EquipmentManager::kFirstWeapon; ++slot) {
+        equipment->SelectTool(slot);
+        ASSERT_TRUE(RunUntil([equipment] { return !equipment->Switching(); }, 2.f));
+        Tool* tool = equipment->CurrentTool();
+        ASSERT_NE(tool, nullptr);
+        std::vector<ToolModel*> parts;
+        tool->gameObject()->GetComponentsInChildren(parts, false);
+        for (ToolModel* part : parts) EXPECT_NE(part->GetComponent<MeshRenderer>()->mesh, nullptr) << part->part;
+    }
 }
 
 // ---- multitool ----
