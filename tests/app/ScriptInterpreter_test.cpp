@@ -216,11 +216,16 @@ TEST_F(InterpreterTest, GameCommandsGoThroughTheRegistry) {
     EXPECT_EQ(commandArgs, (std::vector<std::string>{"Bed", "two words", "survivor:queue:2"}));
     EXPECT_EQ(Time::frameCount(), 3u);
 
+    // The player's commands come from the game; without them the words are known but refused.
     for (const char* word : {"drive", "lookat", "goto", "interact"}) {
+        const automation::CommandFn* registered = automation::FindCommand(word);
+        automation::CommandFn saved = registered ? *registered : automation::CommandFn{};
+        automation::UnregisterCommand(word);
         reply = Exec(std::string(word) + " Bed");
         EXPECT_EQ(reply["ok"], false) << word;
         EXPECT_NE(reply["error"].get<std::string>().find("not available"), std::string::npos) << word;
         EXPECT_EQ(Exec(std::string("try ") + word + " Bed")["ok"], true) << "try accepts it";
+        if (saved) automation::RegisterCommand(word, saved);
     }
 }
 
