@@ -218,9 +218,9 @@ const PlacementSpot kSpots[] = {
     {"ShinRight", PaintType::Body3, {0.625f, 0.07f}, {kLegU, kLegV}},      // 8
     {"Back", PaintType::Body1, {0.75f, 0.82f}, {kTorsoU, kTorsoV}},        // 9
     {"ForearmRight", PaintType::Body2, {0.6f, 0.31f}, {kArmU, kArmV}},     // 10
-    {"CheekLeft", PaintType::Face, {0.285f, 0.44f}, {kHeadU, kHeadV}},     // 11
+    {"CheekLeft", PaintType::Face, {0.31f, 0.44f}, {kHeadU, kHeadV}},      // 11
     {"Forehead", PaintType::Face, {0.25f, 0.68f}, {kHeadU, kHeadV}},       // 12
-    {"CheekRight", PaintType::Face, {0.215f, 0.44f}, {kHeadU, kHeadV}},    // 13
+    {"CheekRight", PaintType::Face, {0.19f, 0.44f}, {kHeadU, kHeadV}},     // 13
 };
 
 const char* PropertyOf(PaintType type, bool halo) {

@@ -13,8 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "game/content/SoundLibrary.h"
-#include "game/survivors/BoneFollower.h"
 #include "game/survivors/Luggage.h"
+#include "game/survivors/PartPieces.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorContent.h"
 #include "game/survivors/SurvivorTrigger.h"
@@ -93,7 +93,7 @@ std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
         MeshBuilder mb;
         mb.Add(*Remapped(Mesh::Capsule(b.torsoR, kTorsoHeight, 14), kTorsoRect),
                Place({0, 0.17f, 0}, {b.torsoSX, 1.f, 0.72f}), kSkin);
-        mb.AddWidthBlendShape("Fat", 0.45f, Vector3(0), -0.2f, 0.5f);
+        mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, 0.5f);
         mb.Add(*Remapped(Mesh::Sphere(b.hipR, 12, 8), kSpareRect),
                Place({0, -0.06f, 0}, {1.25f, 0.8f, 0.8f}), kSkin);
         mb.Add(*Remapped(Mesh::Cylinder(0.05f, 0.14f, 10), kSpareRect), Place({0, 0.5f, 0}), kSkin);
@@ -175,27 +175,29 @@ std::shared_ptr<Material> NewMaterial(const Color& colour = Color::White()) {
     return m;
 }
 
-/// Gives `go` a renderer of `mesh` with the part's shared material, following `bone`.
+/// Gives `go` a renderer of `mesh` with the part's shared material and hangs it on `bone`.
 MeshRenderer* Dress(GameObject* go, bool skinned, const std::shared_ptr<Mesh>& mesh,
                     const std::shared_ptr<Material>& material, Transform* bone,
                     const Vector3& offset = Vector3(0)) {
     go->layer = SurvivorModel::kSurvivorLayer;
+    go->transform()->SetParent(bone, false);
+    go->transform()->SetLocalPosition(offset);
+    go->transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
     MeshRenderer* r =
         skinned ? go->AddComponent<SkinnedMeshRenderer>() : go->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     // Every piece of a part shares one material, so colours and marks reach all of them.
     r->SetMaterials({material});
-    auto* follow = go->AddComponent<BoneFollower>();
-    follow->bone = Ref<Transform>(bone);
-    follow->offsetPosition = offset;
-    follow->Follow();
     return r;
 }
 
-/// A further piece of a part: a child object, shown and hidden with the part.
+/// A further piece of a part: shown and hidden with the part, hanging on its own bone.
 GameObject* Piece(GameObject* part, const std::string& name) {
-    GameObject* go = CreateObject(name, part->transform());
+    GameObject* go = CreateObject(name);
     go->layer = SurvivorModel::kSurvivorLayer;
+    auto* pieces = part->GetComponent<PartPieces>();
+    if (!pieces) pieces = part->AddComponent<PartPieces>();
+    pieces->pieces.push_back(Ref<GameObject>(go));
     return go;
 }
 
@@ -278,8 +280,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
     Transform* lidL = find("Spine/Chest/Neck/HeadBone/LidL");
     Transform* lidR = find("Spine/Chest/Neck/HeadBone/LidR");
 
-    GameObject* partsObject = CreateObject("Parts", root);
-    Transform* parts = partsObject->transform();
+    Transform* parts = root;  // each part then hangs on its main bone
     const bool female = sex == Sex::Female;
     const auto skins = SurvivorContent::SkinTextures();
     auto& slots = s.partVariants;
@@ -392,7 +393,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
             MeshBuilder mb;
             mb.Add(*Mesh::Capsule(b.torsoR * 1.14f, kTorsoHeight * 0.92f, 14),
                    Place({0, 0.2f, 0}, {b.torsoSX * 1.05f, 1.f, 0.8f}));
-            mb.AddWidthBlendShape("Fat", 0.45f, Vector3(0), -0.2f, 0.5f);
+            mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, 0.5f);
             return mb.Build(name);
         });
         BodyPart part;
@@ -423,7 +424,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
                 mb.AddCone({0, -0.2f, 0}, female ? 0.3f : 0.28f, 0.5f, Color::White(), 14);
             else
                 mb.AddCylinder({0, -0.04f, 0}, female ? 0.19f : 0.175f, 0.2f, Color::White(), 14);
-            mb.AddWidthBlendShape("Fat", 0.45f);
+            mb.AddWidthBlendShape("Fat", 0.28f);
             return mb.Build(pelvisName);
         });
         BodyPart part;
@@ -459,9 +460,9 @@ void SurvivorModel::BuildParts(Survivor& s) {
             const Build& b = builds[1];
             auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [&b] {
                 MeshBuilder mb;
-                mb.Add(*Mesh::Capsule(b.torsoR * 1.25f, 0.5f, 14),
-                       Place({0, 0.24f, 0}, {b.torsoSX * 1.05f, 1.f, 0.82f}));
-                mb.AddWidthBlendShape("Fat", 0.45f, Vector3(0), -0.1f, 0.6f);
+                mb.Add(*Mesh::Capsule(b.torsoR * 1.12f, 0.5f, 14),
+                       Place({0, 0.24f, 0}, {b.torsoSX, 1.f, 0.8f}));
+                mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.1f, 0.6f);
                 return mb.Build("Vest");
             });
             part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, vest, cloth, spine));

@@ -11,6 +11,7 @@
 #include "game/days/DayManager.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/survivors/NameLists.h"
+#include "game/survivors/PartPieces.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorContent.h"
 #include "game/ui/CheckpointHud.h"
@@ -282,13 +283,22 @@ void SurvivorSpawner::SetNextButton(bool interactable) {
 // ---- content ----
 
 void SurvivorSpawner::RegisterClothing(GameObject* clothingObject) {
-    if (RevealController* reveal = dissolveController.Get(); reveal && clothingObject)
-        reveal->Register(clothingObject);
+    RevealController* reveal = dissolveController.Get();
+    if (!reveal || !clothingObject) return;
+    reveal->Register(clothingObject);
+    // A garment's sleeves and legs hang on other bones: they dissolve with it.
+    if (auto* pieces = clothingObject->GetComponent<PartPieces>())
+        for (const auto& piece : pieces->pieces)
+            if (GameObject* go = piece.Get()) reveal->Register(go);
 }
 
 void SurvivorSpawner::UnregisterClothing(GameObject* clothingObject) {
-    if (RevealController* reveal = dissolveController.Get(); reveal && clothingObject)
-        reveal->Unregister(clothingObject);
+    RevealController* reveal = dissolveController.Get();
+    if (!reveal || !clothingObject) return;
+    reveal->Unregister(clothingObject);
+    if (auto* pieces = clothingObject->GetComponent<PartPieces>())
+        for (const auto& piece : pieces->pieces)
+            if (GameObject* go = piece.Get()) reveal->Unregister(go);
 }
 
 ColourGradient SurvivorSpawner::HairGradient() const {

@@ -250,6 +250,22 @@ TEST_F(SurvivorGeneration, MarksUseEachPaintTypeOnceAndGiveUpWhenNoneIsLeft) {
     EXPECT_EQ(material->GetTextureScale(placement.mainTextureProperty), placement.scale);
 }
 
+// A mark that cannot be painted is not added, and the group does not make up for it: the
+// day-one infected survivor without mark definitions ends with no symptom at all, still
+// infected.
+TEST_F(SurvivorGeneration, AMarkThatCannotBePaintedIsNotCounted) {
+    SetDay(1);
+    spawner->tutorialFirstSurvivor = false;
+    Survivor* s = spawner->CreateSurvivorOfSex(Sex::Female);
+    s->scarDefinitions.clear();
+    s->Spawn({0, 0, 3}, Profile(30, true));
+    ASSERT_TRUE(RunUntil([s] { return s->isSpawned; }, 5.f));
+    EXPECT_TRUE(s->TrueDefiniteInfectors().empty());
+    EXPECT_TRUE(s->DefiniteInfectorEvidenceList().empty());
+    EXPECT_TRUE(s->TruePossibleInfectors().empty());  // day one: nothing else
+    EXPECT_TRUE(s->Profile().isInfected);
+}
+
 // Hair greys with age: at most 50 the start of the ramp, at 65 its end.
 TEST_F(SurvivorGeneration, HairColourFollowsAge) {
     SetDay(2);
