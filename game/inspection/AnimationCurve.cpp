@@ -32,11 +32,13 @@ float AnimationCurve::Evaluate(float time) const {
     const float m0 = Slope(keys, i - 1) * span;
     const float m1 = Slope(keys, i) * span;
     const float t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * k0.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * k1.value +
-           (t3 - t2) * m1;
+    return (2 * t3 - 3 * t2 + 1) * k0.value + (t3 - 2 * t2 + t) * m0 +
+           (-2 * t3 + 3 * t2) * k1.value + (t3 - t2) * m1;
 }
 
-AnimationCurve AnimationCurve::Constant(float value) { return {{{0.f, value}, {1.f, value}}, false}; }
+AnimationCurve AnimationCurve::Constant(float value) {
+    return {{{0.f, value}, {1.f, value}}, false};
+}
 
 AnimationCurve AnimationCurve::Linear(float fromValue, float toValue) {
     return {{{0.f, fromValue}, {1.f, toValue}}, false};

@@ -16,7 +16,9 @@ namespace {
 constexpr float kScrollFactor = 0.05f;
 constexpr float kIdleWobble = 0.001f;
 
-float Fraction(float x) { return x - std::floor(x); }
+float Fraction(float x) {
+    return x - std::floor(x);
+}
 
 }  // namespace
 

@@ -86,33 +86,45 @@ void EquipmentManager::SetCurrentTool(Tool* next) {
         next->gameObject()->SetActive(true);
         if (!hadTool) {
             next->Equip();
-            DelayTimer::Register(kEquipDelay, [self] {
-                if (EquipmentManager* m = self.Get()) m->SetSwitching(false);
-            }, {}, false, false, this);
+            DelayTimer::Register(
+                kEquipDelay,
+                [self] {
+                    if (EquipmentManager* m = self.Get()) m->SetSwitching(false);
+                },
+                {}, false, false, this);
             return;
         }
         Ref<Tool> incoming(next);
-        DelayTimer::Register(kEquipDelay, [incoming] {
-            if (Tool* tool = incoming.Get()) tool->Equip();
-        }, {}, false, false, this);
-        DelayTimer::Register(kSwitchTime, [self] {
-            EquipmentManager* m = self.Get();
-            if (!m) return;
-            m->SetSwitching(false);
-            m->HighlightSlot(m->currentIndex);
-        }, {}, false, false, this);
+        DelayTimer::Register(
+            kEquipDelay,
+            [incoming] {
+                if (Tool* tool = incoming.Get()) tool->Equip();
+            },
+            {}, false, false, this);
+        DelayTimer::Register(
+            kSwitchTime,
+            [self] {
+                EquipmentManager* m = self.Get();
+                if (!m) return;
+                m->SetSwitching(false);
+                m->HighlightSlot(m->currentIndex);
+            },
+            {}, false, false, this);
         return;
     }
     if (!hadTool) {
         SetSwitching(false);
         return;
     }
-    DelayTimer::Register(kEquipDelay, [self] {
-        EquipmentManager* m = self.Get();
-        if (!m) return;
-        m->SetSwitching(false);
-        if (auto* hud = CheckpointHud::Existing()) hud->HighlightSlot(-1);
-    }, {}, false, false, this);
+    DelayTimer::Register(
+        kEquipDelay,
+        [self] {
+            EquipmentManager* m = self.Get();
+            if (!m) return;
+            m->SetSwitching(false);
+            if (auto* hud = CheckpointHud::Existing()) hud->HighlightSlot(-1);
+        },
+        {}, false, false, this);
 }
 
 void EquipmentManager::SetSwitching(bool value) {
@@ -151,7 +163,9 @@ void EquipmentManager::UnlockTool(int index) {
     if (auto* hud = CheckpointHud::Existing()) hud->ShowSlot(index);
 }
 
-RapidTestKit* EquipmentManager::TestKit() const { return dynamic_cast<RapidTestKit*>(ToolAt(kTestKitSlot)); }
+RapidTestKit* EquipmentManager::TestKit() const {
+    return dynamic_cast<RapidTestKit*>(ToolAt(kTestKitSlot));
+}
 
 void EquipmentManager::AddTestKits(int count, bool isInit) {
     if (RapidTestKit* kit = TestKit()) {
@@ -173,12 +187,14 @@ void EquipmentManager::SetBarrageCount(int value) {
 
 void EquipmentManager::SetLaunchSlowCount(int value) {
     launchSlowCount = value;
-    if (launchSlowCountChanged) launchSlowCountChanged(static_cast<int>(SupportKind::LaunchSlow), value);
+    if (launchSlowCountChanged)
+        launchSlowCountChanged(static_cast<int>(SupportKind::LaunchSlow), value);
 }
 
 void EquipmentManager::SetLaunchFastCount(int value) {
     launchFastCount = value;
-    if (launchFastCountChanged) launchFastCountChanged(static_cast<int>(SupportKind::LaunchFast), value);
+    if (launchFastCountChanged)
+        launchFastCountChanged(static_cast<int>(SupportKind::LaunchFast), value);
 }
 
 // ---- per frame ----
@@ -197,7 +213,8 @@ void EquipmentManager::Update() {
 }
 
 void EquipmentManager::ReadSupportButtons() {
-    if (Input::GetButtonDown("barrageButton") && !barrageCooling && barrageCount > 0 && TryBarrage())
+    if (Input::GetButtonDown("barrageButton") && !barrageCooling && barrageCount > 0 &&
+        TryBarrage())
         StartCooldown(SupportKind::Barrage);
     if (Input::GetButtonDown("launchSlowButton") && !launchSlowCooling && launchSlowCount > 0) {
         Launch(SupportKind::LaunchSlow);
@@ -217,7 +234,9 @@ void EquipmentManager::UpdateSwipeIn() {
 
 // ---- support actions ----
 
-bool EquipmentManager::CastAim(RaycastHit& hit) const { return ToolAim::Cast(aimDistance, aimLayers, hit); }
+bool EquipmentManager::CastAim(RaycastHit& hit) const {
+    return ToolAim::Cast(aimDistance, aimLayers, hit);
+}
 
 bool EquipmentManager::TryBarrage() {
     RaycastHit hit;
@@ -236,14 +255,17 @@ Routine EquipmentManager::BarrageRoutine(Vector3 centre) {
     for (int i = 0; static_cast<float>(i) < barrageShellCount; ++i) {
         Vector3 candidate = DrawShellPoint(centre);
         const auto tooClose = [this](const Vector3& p) {
-            return std::any_of(barragePoints_.begin(), barragePoints_.end(),
-                               [&p](const Vector3& used) { return math::Distance(p, used) < kShellSpacing; });
+            return std::any_of(
+                barragePoints_.begin(), barragePoints_.end(),
+                [&p](const Vector3& used) { return math::Distance(p, used) < kShellSpacing; });
         };
         // Shells spread out where they can; a spread too narrow still gets every shell.
-        for (int draw = 0; draw < kMaxShellDraws && tooClose(candidate); ++draw) candidate = DrawShellPoint(centre);
+        for (int draw = 0; draw < kMaxShellDraws && tooClose(candidate); ++draw)
+            candidate = DrawShellPoint(centre);
         barragePoints_.push_back(candidate);
         if (auto* pool = EffectPool::Instance())
-            if (StrikeMarker* marker = pool->GetStrikeMarker(strikeMarkerTemplate)) marker->Drop(candidate);
+            if (StrikeMarker* marker = pool->GetStrikeMarker(strikeMarkerTemplate))
+                marker->Drop(candidate);
         co_await WaitSeconds(kShellInterval);
     }
 }
@@ -261,7 +283,8 @@ void EquipmentManager::Launch(SupportKind kind) {
     RaycastHit hit;
     if (CastAim(hit)) {
         const Vector3 towards = hit.point - from->position();
-        rotation = glm::length(towards) <= 1e-5f ? Quaternion(1, 0, 0, 0) : math::LookRotation(towards);
+        rotation =
+            glm::length(towards) <= 1e-5f ? Quaternion(1, 0, 0, 0) : math::LookRotation(towards);
     }
     projectile->transform()->SetPositionAndRotation(from->position(), rotation);
     projectile->Launch(slow ? kSlowLaunchPower : kFastLaunchPower);
@@ -288,13 +311,16 @@ void EquipmentManager::StartCooldown(SupportKind kind) {
     }
     if (auto* hud = DefenseHud::Existing()) hud->StartCooldownFill(static_cast<int>(kind), time);
     Ref<EquipmentManager> self(this);
-    DelayTimer::Register(time, [self, kind] {
-        EquipmentManager* m = self.Get();
-        if (!m) return;
-        if (kind == SupportKind::Barrage) m->barrageCooling = false;
-        if (kind == SupportKind::LaunchSlow) m->launchSlowCooling = false;
-        if (kind == SupportKind::LaunchFast) m->launchFastCooling = false;
-    }, {}, false, false, this);
+    DelayTimer::Register(
+        time,
+        [self, kind] {
+            EquipmentManager* m = self.Get();
+            if (!m) return;
+            if (kind == SupportKind::Barrage) m->barrageCooling = false;
+            if (kind == SupportKind::LaunchSlow) m->launchSlowCooling = false;
+            if (kind == SupportKind::LaunchFast) m->launchFastCooling = false;
+        },
+        {}, false, false, this);
 }
 
 // ---- save ----

@@ -7,15 +7,14 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
-#include "game/inspection/SymptomsPage.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "game/ui/TabButton.h"
@@ -51,11 +50,13 @@ void SetActive(const Ref<GameObject>& ref, bool active) {
     if (GameObject* go = ref.Get()) go->SetActive(active);
 }
 
-std::string Replace(std::string format, const std::string& a, const std::string& b, const std::string& c = {}) {
+std::string Replace(std::string format, const std::string& a, const std::string& b,
+                    const std::string& c = {}) {
     const std::string args[] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
         const std::string mark = "{" + std::to_string(i) + "}";
-        for (std::size_t at = format.find(mark); at != std::string::npos; at = format.find(mark, at + args[i].size()))
+        for (std::size_t at = format.find(mark); at != std::string::npos;
+             at = format.find(mark, at + args[i].size()))
             format.replace(at, mark.size(), args[i]);
     }
     return format;
@@ -94,20 +95,20 @@ void FitBlock(GameObject* block, const std::vector<Ref<GameObject>>& rows, int s
     LayoutElement* element = block ? block->GetComponent<LayoutElement>() : nullptr;
     GameObject* first = rows.empty() ? nullptr : rows.front().Get();
     Transform* container = first ? first->transform()->parent() : nullptr;
-    GridLayoutGroup* grid = container ? container->gameObject()->GetComponent<GridLayoutGroup>() : nullptr;
+    GridLayoutGroup* grid =
+        container ? container->gameObject()->GetComponent<GridLayoutGroup>() : nullptr;
     RectTransform* blockRect = block ? block->GetComponent<RectTransform>() : nullptr;
-    RectTransform* gridRect = container ? container->gameObject()->GetComponent<RectTransform>() : nullptr;
+    RectTransform* gridRect =
+        container ? container->gameObject()->GetComponent<RectTransform>() : nullptr;
     if (!element || !grid || !blockRect || !gridRect) return;
-    const int columns = grid->constraint == GridConstraint::FixedColumnCount ? std::max(grid->constraintCount, 1) : 1;
+    const int columns = grid->constraint == GridConstraint::FixedColumnCount
+                            ? std::max(grid->constraintCount, 1)
+                            : 1;
     const int lines = (shown + columns - 1) / columns;
     const float header = blockRect->size().y - gridRect->size().y;
-    element->preferredHeight = header + grid->padding.top + grid->padding.bottom + lines * grid->cellSize.y +
+    element->preferredHeight = header + grid->padding.top + grid->padding.bottom +
+                               lines * grid->cellSize.y +
                                static_cast<float>(std::max(lines - 1, 0)) * grid->spacing.y;
-}
-
-SymptomsPage* Checklist() {
-    UIManager* ui = UIManager::Existing();
-    return ui ? dynamic_cast<SymptomsPage*>(ui->Page(1)) : nullptr;
 }
 
 }  // namespace
@@ -153,18 +154,22 @@ void InspectionPage::Awake() {
             if (InspectionPage* page = self.Get()) page->SelectVerdict(handle.Get());
         });
     }
-    if (Button* confirm = confirmButton.Get()) confirm->onClick.AddListener(this, [this] { Confirm(); });
+    if (Button* confirm = confirmButton.Get())
+        confirm->onClick.AddListener(this, [this] { Confirm(); });
     if (auto* base = BaseManager::Existing()) SubscribeBase(base, this);
     ShowQuestion(false);
 }
 
 void InspectionPage::Start() {
-    lockTimer_ = DelayTimer::Register(kTutorialLockDelay, [self = Ref<InspectionPage>(this)] {
-        InspectionPage* page = self.Get();
-        if (!page || Day() != 1) return;
-        for (int index : {1, 2})
-            if (TabButton* button = page->VerdictButton(index)) button->SetInteractable(false);
-    }, {}, false, false, this);
+    lockTimer_ = DelayTimer::Register(
+        kTutorialLockDelay,
+        [self = Ref<InspectionPage>(this)] {
+            InspectionPage* page = self.Get();
+            if (!page || Day() != 1) return;
+            for (int index : {1, 2})
+                if (TabButton* button = page->VerdictButton(index)) button->SetInteractable(false);
+        },
+        {}, false, false, this);
 }
 
 void InspectionPage::OnDestroy() {
@@ -184,39 +189,47 @@ TabButton* InspectionPage::VerdictButton(int index) const {
 void InspectionPage::SetShown(bool isActive) {
     TabPage::SetShown(isActive);
     const DayManager* days = DayManager::Existing();
-    if (isActive && !pointerShown && days && days->Day() == 1 && days->TutorialStep() == 5) StartVerdictPointer();
+    if (isActive && !pointerShown && days && days->Day() == 1 && days->TutorialStep() == 5)
+        StartVerdictPointer();
 }
 
 void InspectionPage::StartVerdictPointer() {
     pointerShown = true;
     Ref<InspectionPage> self(this);
     DelayTimer::Cancel(pointerTimer_);
-    pointerTimer_ = DelayTimer::Register(kPointerDelay, [self] {
-        InspectionPage* page = self.Get();
-        TabButton* quarantine = page ? page->VerdictButton(0) : nullptr;
-        auto* pointer = TutorialPointer::Instance();
-        if (!quarantine || !pointer) return;
-        pointer->PointAt(
-            [self] {
-                PlayClick();
-                InspectionPage* p = self.Get();
-                if (!p) return;
-                // Ticked already, it stays ticked: the pointer never unticks the choice.
-                if (p->verdict != static_cast<int>(Verdict::Quarantine)) p->SelectVerdict(p->VerdictButton(0));
-                p->pointerTimer_ = DelayTimer::Register(kPointerDelay, [self] {
-                    InspectionPage* q = self.Get();
-                    Button* confirm = q ? q->confirmButton.Get() : nullptr;
-                    auto* again = TutorialPointer::Instance();
-                    if (!confirm || !again) return;
-                    again->PointAt(
+    pointerTimer_ = DelayTimer::Register(
+        kPointerDelay,
+        [self] {
+            InspectionPage* page = self.Get();
+            TabButton* quarantine = page ? page->VerdictButton(0) : nullptr;
+            auto* pointer = TutorialPointer::Instance();
+            if (!quarantine || !pointer) return;
+            pointer->PointAt(
+                [self] {
+                    PlayClick();
+                    InspectionPage* p = self.Get();
+                    if (!p) return;
+                    // Ticked already, it stays ticked: the pointer never unticks the choice.
+                    if (p->verdict != static_cast<int>(Verdict::Quarantine))
+                        p->SelectVerdict(p->VerdictButton(0));
+                    p->pointerTimer_ = DelayTimer::Register(
+                        kPointerDelay,
                         [self] {
-                            if (InspectionPage* r = self.Get()) r->Confirm();
+                            InspectionPage* q = self.Get();
+                            Button* confirm = q ? q->confirmButton.Get() : nullptr;
+                            auto* again = TutorialPointer::Instance();
+                            if (!confirm || !again) return;
+                            again->PointAt(
+                                [self] {
+                                    if (InspectionPage* r = self.Get()) r->Confirm();
+                                },
+                                confirm->GetComponent<RectTransform>(), kConfirmPointerSize);
                         },
-                        confirm->GetComponent<RectTransform>(), kConfirmPointerSize);
-                }, {}, false, false, p);
-            },
-            quarantine->GetComponent<RectTransform>(), kVerdictPointerSize);
-    }, {}, false, false, this);
+                        {}, false, false, p);
+                },
+                quarantine->GetComponent<RectTransform>(), kVerdictPointerSize);
+        },
+        {}, false, false, this);
 }
 
 void InspectionPage::ShowDocument(Survivor* value) {
@@ -253,17 +266,14 @@ void InspectionPage::SetSurvivor(Survivor* value) {
         return;
     }
     SetActive(noSurvivorObject, false);
-    const std::vector<int> lists[] = {Values(value->RecordedNotInfectors()), Values(value->RecordedPossibleInfectors()),
+    const std::vector<int> lists[] = {Values(value->RecordedNotInfectors()),
+                                      Values(value->RecordedPossibleInfectors()),
                                       Values(value->RecordedDefiniteInfectors())};
-    SymptomsPage* checklist = Checklist();
+    UIManager* ui = UIManager::Existing();
     for (int category = 0; category < 3; ++category) {
-        for (int v : lists[category]) {
-            // The checklist shows the marks recorded before (a survivor back for a recheck).
-            if (checklist)
-                checklist->MarkSymptom(category, v);
-            else if (auto* ui = UIManager::Existing())
-                ui->MarkSymptom(category, v);
-        }
+        // The checklist shows the marks recorded before (a survivor back for a recheck).
+        if (ui)
+            for (int v : lists[category]) ui->MarkSymptom(category, v);
         DrawSummary(category, lists[category]);
     }
     Subscribe(value);
@@ -281,12 +291,14 @@ void InspectionPage::Subscribe(Survivor* value) {
     value->RecordedNotInfectorsChanged = [self](const std::vector<NotInfectorSymptom>& list) {
         if (InspectionPage* p = self.Get()) p->DrawSummary(0, Values(list));
     };
-    value->RecordedPossibleInfectorsChanged = [self](const std::vector<PossibleInfectorSymptom>& list) {
-        if (InspectionPage* p = self.Get()) p->DrawSummary(1, Values(list));
-    };
-    value->RecordedDefiniteInfectorsChanged = [self](const std::vector<DefiniteInfectorSymptom>& list) {
-        if (InspectionPage* p = self.Get()) p->DrawSummary(2, Values(list));
-    };
+    value->RecordedPossibleInfectorsChanged =
+        [self](const std::vector<PossibleInfectorSymptom>& list) {
+            if (InspectionPage* p = self.Get()) p->DrawSummary(1, Values(list));
+        };
+    value->RecordedDefiniteInfectorsChanged =
+        [self](const std::vector<DefiniteInfectorSymptom>& list) {
+            if (InspectionPage* p = self.Get()) p->DrawSummary(2, Values(list));
+        };
 }
 
 void InspectionPage::Unsubscribe(Survivor* value) {
@@ -297,17 +309,18 @@ void InspectionPage::Unsubscribe(Survivor* value) {
 }
 
 void InspectionPage::DrawSummary(int category, const std::vector<int>& values) {
-    static constexpr const char* kFormats[] = {"{0}<color=green>({1})</color>", "{0}<color=orange>({1})</color>",
+    static constexpr const char* kFormats[] = {"{0}<color=green>({1})</color>",
+                                               "{0}<color=orange>({1})</color>",
                                                "{0}<color=red>({1})</color>"};
-    static constexpr const char* kNames[] = {"SYMPTOM_CATEGORY_SICK", "SYMPTOM_CATEGORY_SICK_OR_VIRUS",
-                                             "SYMPTOM_CATEGORY_VIRUS"};
+    static constexpr const char* kNames[] = {
+        "SYMPTOM_CATEGORY_SICK", "SYMPTOM_CATEGORY_SICK_OR_VIRUS", "SYMPTOM_CATEGORY_VIRUS"};
     if (category < 0 || category > 2) return;
     const Ref<GameObject>* blocks[] = {&notInfectorBlock, &possibleBlock, &definiteBlock};
     const Ref<Text>* headers[] = {&notInfectorHeader, &possibleHeader, &definiteHeader};
     std::vector<Ref<GameObject>>* rows[] = {&notInfectorRows, &possibleRows, &definiteRows};
     SetActive(*blocks[category], !values.empty());
-    SetText(*headers[category],
-            Replace(kFormats[category], GameUtils::Localize(kNames[category]), std::to_string(values.size())));
+    SetText(*headers[category], Replace(kFormats[category], GameUtils::Localize(kNames[category]),
+                                        std::to_string(values.size())));
     std::vector<Ref<GameObject>>& list = *rows[category];
     int shownCount = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -322,12 +335,15 @@ void InspectionPage::DrawSummary(int category, const std::vector<int>& values) {
 // ---- verdicts ----
 
 std::string InspectionPage::QuestionText(const std::string& fullName, int verdictValue) {
-    static constexpr const char* kWords[] = {"INSPECTION_CHECKBOX_QURANTINE", "INSPECTION_CHECKBOX_LIQUIDATION",
+    static constexpr const char* kWords[] = {"INSPECTION_CHECKBOX_QURANTINE",
+                                             "INSPECTION_CHECKBOX_LIQUIDATION",
                                              "INSPECTION_CHECKBOX_SURVIVOR_BLOCK"};
-    const std::string word =
-        verdictValue >= 0 && verdictValue < kVerdictCount ? GameUtils::Localize(kWords[verdictValue]) : std::string();
-    return "<b>" + GameUtils::Localize("INSPECTION_TOOLTIP_SEND") + "</b> <color=" + kNameColour + ">" + fullName +
-           "</color> <b>" + GameUtils::Localize("INSPECTION_TOOLTIP_TO") + " " + word + "?</b>";
+    const std::string word = verdictValue >= 0 && verdictValue < kVerdictCount
+                                 ? GameUtils::Localize(kWords[verdictValue])
+                                 : std::string();
+    return "<b>" + GameUtils::Localize("INSPECTION_TOOLTIP_SEND") + "</b> <color=" + kNameColour +
+           ">" + fullName + "</color> <b>" + GameUtils::Localize("INSPECTION_TOOLTIP_TO") + " " +
+           word + "?</b>";
 }
 
 void InspectionPage::ShowQuestion(bool shown) {
@@ -366,15 +382,20 @@ void InspectionPage::Confirm() {
     if (!s || verdict < 0 || verdict >= kVerdictCount) return;
     PlayClick();
     switch (static_cast<Verdict>(verdict)) {
-        case Verdict::Block: s->SendToBlock(); break;
-        case Verdict::Liquidation: s->SendToLiquidation(); break;
+        case Verdict::Block:
+            s->SendToBlock();
+            break;
+        case Verdict::Liquidation:
+            s->SendToLiquidation();
+            break;
         case Verdict::Quarantine: {
             const BaseManager* base = BaseManager::Existing();
             if (base && base->QuarantineCount() >= kQuarantinePlaces) return;  // full: choose again
             s->SendToQuarantine();
             break;
         }
-        case Verdict::None: return;
+        case Verdict::None:
+            return;
     }
     Unsubscribe(s);
     if (auto* spawner = SurvivorSpawner::Existing()) spawner->FinishCurrent(s);
@@ -385,7 +406,8 @@ void InspectionPage::Confirm() {
 // ---- occupancy ----
 
 void InspectionPage::OnQuarantineCountChanged(int count) {
-    SetText(quarantineText, "<color=green>" + std::to_string(count) + "</color>/" + std::to_string(kQuarantinePlaces));
+    SetText(quarantineText, "<color=green>" + std::to_string(count) + "</color>/" +
+                                std::to_string(kQuarantinePlaces));
     if (Day() != 1) return;
     TabButton* liquidation = VerdictButton(1);
     if (liquidation && !liquidation->Interactable()) {

@@ -15,7 +15,9 @@ namespace {
 
 using automation::Result;
 
-Result Value(Json v) { return Result::Ok({{"value", std::move(v)}}); }
+Result Value(Json v) {
+    return Result::Ok({{"value", std::move(v)}});
+}
 
 Result ToolQuery(const std::string& argument) {
     const EquipmentManager* equipment = EquipmentManager::Existing();

@@ -27,10 +27,14 @@ constexpr float kExtremePulseFrom = 180.f;
 
 const char* LabelKey(VitalGrade grade, bool temperature) {
     switch (grade) {
-        case VitalGrade::Normal: return "TOOLS_MULTITOOL_PULSE_NORMAL";
-        case VitalGrade::Elevated: return "TOOLS_MULTITOOL_PULSE_ELEVATED";
-        case VitalGrade::Extreme: return temperature ? "VIRUS_EXTREME_TEMP" : "VIRUS_EXTREME_PULSE";
-        case VitalGrade::Idle: break;
+        case VitalGrade::Normal:
+            return "TOOLS_MULTITOOL_PULSE_NORMAL";
+        case VitalGrade::Elevated:
+            return "TOOLS_MULTITOOL_PULSE_ELEVATED";
+        case VitalGrade::Extreme:
+            return temperature ? "VIRUS_EXTREME_TEMP" : "VIRUS_EXTREME_PULSE";
+        case VitalGrade::Idle:
+            break;
     }
     return nullptr;
 }
@@ -76,7 +80,9 @@ void Multitool::Visit(FieldVisitor& v) {
     VisitClip(v, "cueClip", cueClip);
 }
 
-void Multitool::Awake() { ShowScreen(false); }
+void Multitool::Awake() {
+    ShowScreen(false);
+}
 
 void Multitool::Update() {
     if (inUse && Time::frameCount() % kReadEveryFrames == 0) TakeReading();
@@ -129,20 +135,28 @@ std::string Multitool::PulseText(float pulse) {
 
 Color Multitool::LampColour(VitalGrade grade) const {
     switch (grade) {
-        case VitalGrade::Normal: return normalLampColour;
-        case VitalGrade::Elevated: return elevatedLampColour;
-        case VitalGrade::Extreme: return extremeLampColour;
-        case VitalGrade::Idle: break;
+        case VitalGrade::Normal:
+            return normalLampColour;
+        case VitalGrade::Elevated:
+            return elevatedLampColour;
+        case VitalGrade::Extreme:
+            return extremeLampColour;
+        case VitalGrade::Idle:
+            break;
     }
     return idleLampColour;
 }
 
 Color Multitool::TextColour(VitalGrade grade) const {
     switch (grade) {
-        case VitalGrade::Normal: return normalTextColour;
-        case VitalGrade::Elevated: return elevatedTextColour;
-        case VitalGrade::Extreme: return extremeTextColour;
-        case VitalGrade::Idle: break;
+        case VitalGrade::Normal:
+            return normalTextColour;
+        case VitalGrade::Elevated:
+            return elevatedTextColour;
+        case VitalGrade::Extreme:
+            return extremeTextColour;
+        case VitalGrade::Idle:
+            break;
     }
     return idleTextColour;
 }
@@ -191,7 +205,8 @@ void Multitool::TakeReading() {
     SetText(pulseValueText, survivor ? PulseText(pulse) : std::string("--"));
     const char* temperatureKey = LabelKey(temperatureGrade, true);
     const char* pulseKey = LabelKey(pulseGrade, false);
-    SetText(temperatureLabelText, temperatureKey ? GameUtils::Localize(temperatureKey) : std::string());
+    SetText(temperatureLabelText,
+            temperatureKey ? GameUtils::Localize(temperatureKey) : std::string());
     SetText(pulseLabelText, pulseKey ? GameUtils::Localize(pulseKey) : std::string());
 }
 

@@ -29,7 +29,9 @@ void RapidTestKit::SetCharges(int value) {
     if (auto* hud = CheckpointHud::Existing()) hud->SetTestKitCount(value);
 }
 
-bool RapidTestKit::CanUse() { return charges > 0 && !inProgress && !busy; }
+bool RapidTestKit::CanUse() {
+    return charges > 0 && !inProgress && !busy;
+}
 
 void RapidTestKit::UseStart() {
     Survivor* survivor = ToolAim::AimedSurvivor(readDistance, readLayers);
@@ -47,26 +49,36 @@ void RapidTestKit::UseStart() {
     auto afterFill = [self, infected] {
         RapidTestKit* kit = self.Get();
         if (!kit) return;
-        DelayTimer::Register(kShowAt, [self, infected] {
-            RapidTestKit* k = self.Get();
-            if (!k) return;
-            k->MoveToPose(k->heldPosition, k->heldRotation, {}, [self, infected] {
-                if (RapidTestKit* shown = self.Get())
-                    shown->SetGlow(true, infected ? shown->infectedColour : shown->cleanColour);
-            });
-        }, {}, false, false, kit);
-        DelayTimer::Register(kPutDownAt, [self] {
-            if (RapidTestKit* k = self.Get()) k->MoveToPose(k->stowedPosition, k->stowedRotation);
-        }, {}, false, false, kit);
-        DelayTimer::Register(kDoneAt, [self] {
-            RapidTestKit* k = self.Get();
-            if (!k) return;
-            k->MoveToPose(k->heldPosition, k->heldRotation);
-            k->ResetTube();
-            k->SetGlow(false);
-            if (auto* equipment = EquipmentManager::Existing()) equipment->SetSwitching(false);
-            k->inProgress = false;
-        }, {}, false, false, kit);
+        DelayTimer::Register(
+            kShowAt,
+            [self, infected] {
+                RapidTestKit* k = self.Get();
+                if (!k) return;
+                k->MoveToPose(k->heldPosition, k->heldRotation, {}, [self, infected] {
+                    if (RapidTestKit* shown = self.Get())
+                        shown->SetGlow(true, infected ? shown->infectedColour : shown->cleanColour);
+                });
+            },
+            {}, false, false, kit);
+        DelayTimer::Register(
+            kPutDownAt,
+            [self] {
+                if (RapidTestKit* k = self.Get())
+                    k->MoveToPose(k->stowedPosition, k->stowedRotation);
+            },
+            {}, false, false, kit);
+        DelayTimer::Register(
+            kDoneAt,
+            [self] {
+                RapidTestKit* k = self.Get();
+                if (!k) return;
+                k->MoveToPose(k->heldPosition, k->heldRotation);
+                k->ResetTube();
+                k->SetGlow(false);
+                if (auto* equipment = EquipmentManager::Existing()) equipment->SetSwitching(false);
+                k->inProgress = false;
+            },
+            {}, false, false, kit);
     };
     if (tube) {
         const Vector3 full(tube->localScale().x, tube->localScale().y, 1.f);

@@ -96,24 +96,27 @@ void SymptomsPage::PointAtTutorialSymptom() {
     if (!ToggleOf(0, kTutorialSymptom)) return;
     DelayTimer::Cancel(pointerTimer_);
     Ref<SymptomsPage> self(this);
-    pointerTimer_ = DelayTimer::Register(kPointerDelay, [self] {
-        SymptomsPage* page = self.Get();
-        SymptomToggle* toggle = page ? page->ToggleOf(0, kTutorialSymptom) : nullptr;
-        auto* pointer = TutorialPointer::Instance();
-        if (!toggle || !pointer) return;
-        Ref<SymptomToggle> target(toggle);
-        pointer->PointAt(
-            [self, target] {
-                PlayClick();
-                SymptomsPage* p = self.Get();
-                SymptomToggle* t = target.Get();
-                if (!p || !t) return;
-                if (auto* days = DayManager::Existing()) days->SetTutorialStep(5);
-                if (auto* ui = UIManager::Existing()) ui->SetTabInteractable(0, true);
-                p->Tick(*t);
-            },
-            toggle->GetComponent<RectTransform>(), kPointerSize);
-    }, {}, false, false, this);
+    pointerTimer_ = DelayTimer::Register(
+        kPointerDelay,
+        [self] {
+            SymptomsPage* page = self.Get();
+            SymptomToggle* toggle = page ? page->ToggleOf(0, kTutorialSymptom) : nullptr;
+            auto* pointer = TutorialPointer::Instance();
+            if (!toggle || !pointer) return;
+            Ref<SymptomToggle> target(toggle);
+            pointer->PointAt(
+                [self, target] {
+                    PlayClick();
+                    SymptomsPage* p = self.Get();
+                    SymptomToggle* t = target.Get();
+                    if (!p || !t) return;
+                    if (auto* days = DayManager::Existing()) days->SetTutorialStep(5);
+                    if (auto* ui = UIManager::Existing()) ui->SetTabInteractable(0, true);
+                    p->Tick(*t);
+                },
+                toggle->GetComponent<RectTransform>(), kPointerSize);
+        },
+        {}, false, false, this);
 }
 
 void SymptomsPage::SetSurvivor(Survivor* value) {
@@ -133,7 +136,8 @@ void SymptomsPage::SetSurvivor(Survivor* value) {
 
 SymptomToggle* SymptomsPage::ToggleOf(int category, int value) const {
     for (const Ref<SymptomToggle>& ref : toggles)
-        if (SymptomToggle* toggle = ref.Get(); toggle && toggle->category == category && toggle->pageIndex == value)
+        if (SymptomToggle* toggle = ref.Get();
+            toggle && toggle->category == category && toggle->pageIndex == value)
             return toggle;
     return nullptr;
 }
@@ -164,7 +168,8 @@ void SymptomsPage::OnToggleClicked(SymptomToggle* toggle) {
 
 void SymptomsPage::ShowPanel(int index, bool shown) {
     if (index >= 0 && index < static_cast<int>(categoryPanels.size()))
-        if (CanvasGroup* panel = categoryPanels[static_cast<std::size_t>(index)].Get()) panel->SetShown(shown);
+        if (CanvasGroup* panel = categoryPanels[static_cast<std::size_t>(index)].Get())
+            panel->SetShown(shown);
     // The toggles share one list; those of a category live and hide with its panel.
     for (const Ref<SymptomToggle>& ref : toggles)
         if (SymptomToggle* toggle = ref.Get(); toggle && toggle->category == index)

@@ -26,9 +26,13 @@ void Tool::Start() {
     if (auto* equipment = EquipmentManager::Instance()) equipment->RegisterTool(slotIndex, this);
 }
 
-std::string Tool::DisplayName() const { return GameUtils::Localize(nameKey); }
+std::string Tool::DisplayName() const {
+    return GameUtils::Localize(nameKey);
+}
 
-bool Tool::CanUse() { return !busy; }
+bool Tool::CanUse() {
+    return !busy;
+}
 
 void Tool::UseStart() {
     Log(gameObject()->name + "  UseStart");
@@ -69,8 +73,8 @@ void Tool::AttachTo(Transform* equipTrans) {
     gameObject()->SetActive(false);
 }
 
-void Tool::MoveToPose(const Vector3& position, const Vector3& rotation, std::function<void()> onMoved,
-                      std::function<void()> onTurned) {
+void Tool::MoveToPose(const Vector3& position, const Vector3& rotation,
+                      std::function<void()> onMoved, std::function<void()> onTurned) {
     TweenHandle move = tween::LocalMove(transform(), position, kPoseTime);
     if (onMoved) move.OnComplete(std::move(onMoved));
     // Turned as a rotation, not angle by angle, so a pose across 0/360 degrees never spins.

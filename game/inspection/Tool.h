@@ -69,8 +69,8 @@ public:
 protected:
     /// Moves and rotates (local) to a pose over the pose time; `onMoved` after the move,
     /// `onTurned` after the rotation.
-    void MoveToPose(const Vector3& position, const Vector3& rotation, std::function<void()> onMoved = {},
-                    std::function<void()> onTurned = {});
+    void MoveToPose(const Vector3& position, const Vector3& rotation,
+                    std::function<void()> onMoved = {}, std::function<void()> onTurned = {});
 };
 
 }  // namespace gw

@@ -25,7 +25,9 @@ bool ToolAim::ViewRay(Ray& out) {
     return true;
 }
 
-void ToolAim::SetViewSource(std::function<bool(Ray&)> source) { ViewSource() = std::move(source); }
+void ToolAim::SetViewSource(std::function<bool(Ray&)> source) {
+    ViewSource() = std::move(source);
+}
 
 bool ToolAim::Cast(float distance, std::uint32_t layers, RaycastHit& hit) {
     Ray ray;

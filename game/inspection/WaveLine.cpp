@@ -22,7 +22,8 @@ void WaveLine::Awake() {
     const int count = std::max(pointCount, 0);
     points.assign(static_cast<std::size_t>(count), Vector3(0));
     for (int i = 0; i < count; ++i)
-        points[static_cast<std::size_t>(i)] = Vector3(0, 0, static_cast<float>(i) / static_cast<float>(count) * length);
+        points[static_cast<std::size_t>(i)] =
+            Vector3(0, 0, static_cast<float>(i) / static_cast<float>(count) * length);
     if (LineRenderer* l = line.Get()) l->SetPositions(points);
     gameObject()->SetActive(false);
 }

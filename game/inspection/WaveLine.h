@@ -22,7 +22,8 @@ public:
     /// Metres along z the line spans.
     float length = 20.f;
     /// One period of the wave over 0..1 (a sine by default).
-    AnimationCurve shapeCurve{{{0.f, 0.f}, {0.25f, 1.f}, {0.5f, 0.f}, {0.75f, -1.f}, {1.f, 0.f}}, true};
+    AnimationCurve shapeCurve{{{0.f, 0.f}, {0.25f, 1.f}, {0.5f, 0.f}, {0.75f, -1.f}, {1.f, 0.f}},
+                              true};
 
     std::vector<Vector3> points;
     float offset = 0.f;

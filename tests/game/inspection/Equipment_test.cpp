@@ -11,6 +11,9 @@
 #include "game/inspection/EquipmentManager.h"
 #include "game/inspection/RapidTestKit.h"
 #include "game/inspection/Tool.h"
+#include "game/ui/CheckpointHud.h"
+#include "game/ui/HudButton.h"
+#include "game/ui/ToolSlotButton.h"
 
 namespace gw::testing {
 namespace {
@@ -23,10 +26,22 @@ public:
     std::multimap<std::string, float> calls;
 
     bool CanUse() override { return !refuse && Tool::CanUse(); }
-    void UseStart() override { Note("UseStart"), Tool::UseStart(); }
-    void UseEnd() override { Note("UseEnd"), Tool::UseEnd(); }
-    void Equip() override { Note("Equip"), Tool::Equip(); }
-    void Unequip() override { Note("Unequip"), Tool::Unequip(); }
+    void UseStart() override {
+        Note("UseStart");
+        Tool::UseStart();
+    }
+    void UseEnd() override {
+        Note("UseEnd");
+        Tool::UseEnd();
+    }
+    void Equip() override {
+        Note("Equip");
+        Tool::Equip();
+    }
+    void Unequip() override {
+        Note("Unequip");
+        Tool::Unequip();
+    }
     void Reload() override { Note("Reload"); }
 
     int Count(const std::string& op) const { return static_cast<int>(calls.count(op)); }
@@ -103,7 +118,8 @@ TEST_F(EquipmentTest, TakingAToolWithNothingHeldEquipsAtOnceAndRefusesSelectionF
     EXPECT_NEAR(Time::time() - t0, EquipmentManager::kEquipDelay, kFrame + 1e-4f);
     Step();
     EXPECT_FALSE(tools[1]->busy);
-    EXPECT_NEAR(glm::length(tools[1]->transform()->localPosition() - tools[1]->heldPosition), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(tools[1]->transform()->localPosition() - tools[1]->heldPosition), 0.f,
+                1e-5f);
 }
 
 TEST_F(EquipmentTest, SwitchingStowsAtOnceEquipsHalfASecondLaterAndRefusesUntilOneSecond) {
@@ -113,14 +129,16 @@ TEST_F(EquipmentTest, SwitchingStowsAtOnceEquipsHalfASecondLaterAndRefusesUntilO
     EXPECT_EQ(equipment->currentIndex, 2);
     EXPECT_EQ(tools[1]->Count("Unequip"), 1);
     EXPECT_FLOAT_EQ(tools[1]->LastTime("Unequip"), t0);
-    EXPECT_TRUE(tools[2]->gameObject()->activeSelf()) << "the next tool shows while the old one goes";
+    EXPECT_TRUE(tools[2]->gameObject()->activeSelf())
+        << "the next tool shows while the old one goes";
     EXPECT_EQ(tools[2]->Count("Equip"), 0);
 
     Run(EquipmentManager::kEquipDelay - 2 * kFrame);
     EXPECT_EQ(tools[2]->Count("Equip"), 0);
     ASSERT_TRUE(RunUntil([&] { return tools[2]->Count("Equip") == 1; }, 0.2f));
     EXPECT_NEAR(tools[2]->LastTime("Equip") - t0, EquipmentManager::kEquipDelay, kFrame + 1e-4f);
-    EXPECT_FALSE(tools[1]->gameObject()->activeSelf()) << "the old tool hides once it has turned away";
+    EXPECT_FALSE(tools[1]->gameObject()->activeSelf())
+        << "the old tool hides once it has turned away";
 
     // Refused until a second after the request.
     Run(EquipmentManager::kSwitchTime - (Time::time() - t0) - 2 * kFrame);
@@ -174,7 +192,8 @@ TEST_F(EquipmentTest, AToolTakenAgainRightAfterItWasPutAwayStaysInTheHand) {
     EXPECT_EQ(equipment->CurrentTool(), tools[0]);
     EXPECT_TRUE(tools[0]->gameObject()->activeSelf());
     EXPECT_FALSE(tools[0]->busy);
-    EXPECT_NEAR(glm::length(tools[0]->transform()->localPosition() - tools[0]->heldPosition), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(tools[0]->transform()->localPosition() - tools[0]->heldPosition), 0.f,
+                1e-5f);
 }
 
 TEST_F(EquipmentTest, UseButtonStartsAUseOnlyWhenAllowedAndReleaseAlwaysEndsIt) {
@@ -229,6 +248,34 @@ TEST_F(EquipmentTest, UsePoseMovesThereAndBack) {
     EXPECT_NEAR(glm::length(tool->transform()->localPosition() - tool->heldPosition), 0.f, 1e-5f);
 }
 
+TEST_F(EquipmentTest, TheHudShowsTheUseButtonOnlyWithAToolInHandAndHighlightsItsSlot) {
+    GameObject* hudObject = Instantiate("ui/CheckpointHud.json");
+    ASSERT_NE(hudObject, nullptr);
+    CheckpointHud* hud = hudObject->GetComponent<CheckpointHud>();
+    Step();
+    HudButton* use = hud->ButtonOf(HudButtonKind::UseTool);
+    ASSERT_NE(use, nullptr);
+    auto slot = [hud](int i) { return hud->toolSlots[static_cast<std::size_t>(i)].Get(); };
+
+    equipment->SelectTool(0);
+    EXPECT_FALSE(use->Shown()) << "not while the tool comes up";
+    EXPECT_EQ(hud->SelectedSlot(), slot(0));
+    ASSERT_TRUE(RunUntil([this] { return !equipment->Switching(); }, 1.f));
+    EXPECT_TRUE(use->Shown());
+
+    equipment->SelectTool(2);
+    EXPECT_FALSE(use->Shown());
+    EXPECT_EQ(hud->SelectedSlot(), slot(0)) << "the new slot lights once the switch is done";
+    ASSERT_TRUE(RunUntil([this] { return !equipment->Switching(); }, 2.f));
+    EXPECT_TRUE(use->Shown());
+    EXPECT_EQ(hud->SelectedSlot(), slot(2));
+
+    equipment->SelectTool(-1);
+    ASSERT_TRUE(RunUntil([this] { return !equipment->Switching(); }, 1.f));
+    EXPECT_FALSE(use->Shown()) << "nothing in hand";
+    EXPECT_EQ(hud->SelectedSlot(), nullptr);
+}
+
 // ---- support buttons ----
 
 class SupportTest : public EquipmentTest {
@@ -239,7 +286,9 @@ protected:
         wall->transform()->SetPosition({0, 0, 20});
         wall->AddComponent<BoxCollider>()->SetSize({40, 10, 1});
         Physics::SyncTransforms();
-        equipment->barrageCountChanged = [this](int kind, int count) { events.emplace_back(kind, count); };
+        equipment->barrageCountChanged = [this](int kind, int count) {
+            events.emplace_back(kind, count);
+        };
         equipment->launchSlowCountChanged = equipment->barrageCountChanged;
         equipment->launchFastCountChanged = equipment->barrageCountChanged;
     }
@@ -284,7 +333,8 @@ TEST_F(SupportTest, BarrageCentresTwoMetresAboveTheHitAndSpreadsItsTwelveShells)
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_NEAR(points[i].y, 2.f, 1e-3f);
         EXPECT_LE(std::fabs(points[i].x), 12.f + 1e-3f);
-        for (std::size_t j = 0; j < i; ++j) EXPECT_GE(math::Distance(points[i], points[j]), 3.f) << i << " " << j;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(math::Distance(points[i], points[j]), 3.f) << i << " " << j;
     }
 }
 
@@ -343,7 +393,8 @@ TEST_F(EquipmentTest, LoadingSetsCountsAndTestKitsRatherThanAdding) {
         EXPECT_EQ(equipment->LaunchSlowCount(), c.slow);
         EXPECT_EQ(equipment->LaunchFastCount(), c.fast);
         EXPECT_EQ(kit->Charges(), c.kits);
-        EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, c.barrage}, {1, c.slow}, {2, c.fast}}));
+        EXPECT_EQ(seen,
+                  (std::vector<std::pair<int, int>>{{0, c.barrage}, {1, c.slow}, {2, c.fast}}));
     }
 }
 

@@ -36,9 +36,10 @@ inline std::filesystem::path FreshInspectionDir() {
     std::filesystem::path base =
         root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "inspection-" +
-                       (info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("none")) +
-                       "-" + std::to_string(::getpid());
+    std::string name =
+        "inspection-" +
+        (info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("none")) +
+        "-" + std::to_string(::getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     std::filesystem::path dir = base / name;
@@ -91,8 +92,9 @@ protected:
         return survivor;
     }
 
-    static SurvivorProfile Profile(const std::string& first, float temperature = 36.4f, float pulse = 80.f,
-                                   bool infected = false, DetectorSignal signal = DetectorSignal::None) {
+    static SurvivorProfile Profile(const std::string& first, float temperature = 36.4f,
+                                   float pulse = 80.f, bool infected = false,
+                                   DetectorSignal signal = DetectorSignal::None) {
         SurvivorProfile p;
         p.firstName = first;
         p.lastName = "Varga";
@@ -108,9 +110,7 @@ protected:
     }
 
     /// Turns the view away from everything (nothing aimed at).
-    void LookAway() {
-        camera->transform()->SetEulerAngles({0, 180, 0});
-    }
+    void LookAway() { camera->transform()->SetEulerAngles({0, 180, 0}); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine->Step(kFrame);

@@ -103,7 +103,9 @@ protected:
         Text* t = ui::FindText(path);
         return t ? t->text : std::string("<missing>");
     }
-    TabButton* Verdict(int i) const { return inspection->verdictButtons[static_cast<std::size_t>(i)].Get(); }
+    TabButton* Verdict(int i) const {
+        return inspection->verdictButtons[static_cast<std::size_t>(i)].Get();
+    }
 
     std::vector<int> SelectedToggles() const {
         std::vector<int> out;
@@ -130,8 +132,10 @@ TEST_F(PagesTest, TheChecklistHasOneToggleAndOneSummaryRowPerSymptomInItsOrder) 
             ASSERT_NE(toggle, nullptr) << index;
             EXPECT_EQ(toggle->category, category) << index;
             EXPECT_EQ(toggle->pageIndex, value) << index;
-            EXPECT_EQ(ui::FindControl("SymptomsPage/toggles/" + std::to_string(index)), toggle->gameObject());
-            EXPECT_NE(TextAt("SymptomsPage/toggles/" + std::to_string(index) + "/label"), "") << index;
+            EXPECT_EQ(ui::FindControl("SymptomsPage/toggles/" + std::to_string(index)),
+                      toggle->gameObject());
+            EXPECT_NE(TextAt("SymptomsPage/toggles/" + std::to_string(index) + "/label"), "")
+                << index;
         }
     EXPECT_EQ(ChecklistIndex(1, 0), 8);
     EXPECT_EQ(ChecklistIndex(2, 0), 20);
@@ -151,7 +155,8 @@ TEST_F(PagesTest, WithoutASurvivorThePagesShowTheirPlaceholders) {
     EXPECT_EQ(inspection->fullNameText->text, "");
     EXPECT_TRUE(inspection->noSurvivorObject->activeSelf());
     EXPECT_FALSE(inspection->photoImage->gameObject()->activeSelf());
-    for (auto* block : {&inspection->notInfectorBlock, &inspection->possibleBlock, &inspection->definiteBlock})
+    for (auto* block :
+         {&inspection->notInfectorBlock, &inspection->possibleBlock, &inspection->definiteBlock})
         EXPECT_FALSE((*block)->activeSelf());
     EXPECT_FALSE(inspection->IsQuestionShown());
     EXPECT_EQ(Click("InspectionPage/verdictButtons/0").error, ui::ClickError::Blocked)
@@ -172,7 +177,8 @@ TEST_F(PagesTest, ASurvivorAtTheDeskFillsTheDocumentAndTheVitalsOnceMeasured) {
     EXPECT_EQ(inspection->detailOneText->text, "Farmer");
     EXPECT_EQ(inspection->temperatureText->text, "0.0");
     EXPECT_EQ(inspection->pulseText->text, "0");
-    for (auto* block : {&inspection->notInfectorBlock, &inspection->possibleBlock, &inspection->definiteBlock})
+    for (auto* block :
+         {&inspection->notInfectorBlock, &inspection->possibleBlock, &inspection->definiteBlock})
         EXPECT_FALSE((*block)->activeSelf()) << "nothing marked yet";
     s->vitalsMeasured = true;
     ui->NotifyMeasured();
@@ -185,7 +191,8 @@ TEST_F(PagesTest, TickingRecordsTheSymptomAndTickingAgainTakesItBack) {
     Survivor* s = AtDesk();
     ShowChecklist();
     ASSERT_TRUE(Click("SymptomsPage/toggles/1"));
-    EXPECT_EQ(s->RecordedNotInfectors(), (std::vector<NotInfectorSymptom>{NotInfectorSymptom::FaceTint}));
+    EXPECT_EQ(s->RecordedNotInfectors(),
+              (std::vector<NotInfectorSymptom>{NotInfectorSymptom::FaceTint}));
     EXPECT_TRUE(symptoms->toggles[1]->IsSelected());
     EXPECT_TRUE(inspection->notInfectorBlock->activeSelf());
     EXPECT_EQ(inspection->notInfectorHeader->text,
@@ -207,11 +214,14 @@ TEST_F(PagesTest, TickingRecordsTheSymptomAndTickingAgainTakesItBack) {
     ASSERT_TRUE(Click("SymptomsPage/categoryTabs/2"));
     ASSERT_TRUE(Click("SymptomsPage/toggles/28"));
     EXPECT_EQ(s->RecordedPossibleInfectors(),
-              (std::vector<PossibleInfectorSymptom>{PossibleInfectorSymptom::Fever, PossibleInfectorSymptom::EyeTint}));
-    EXPECT_EQ(s->RecordedDefiniteInfectors(), (std::vector<DefiniteInfectorSymptom>{DefiniteInfectorSymptom::StrongSignal}));
+              (std::vector<PossibleInfectorSymptom>{PossibleInfectorSymptom::Fever,
+                                                    PossibleInfectorSymptom::EyeTint}));
+    EXPECT_EQ(s->RecordedDefiniteInfectors(),
+              (std::vector<DefiniteInfectorSymptom>{DefiniteInfectorSymptom::StrongSignal}));
     EXPECT_EQ(inspection->possibleHeader->text,
               GameUtils::Localize("SYMPTOM_CATEGORY_SICK_OR_VIRUS") + "<color=orange>(2)</color>");
-    EXPECT_EQ(inspection->definiteHeader->text, GameUtils::Localize("SYMPTOM_CATEGORY_VIRUS") + "<color=red>(1)</color>");
+    EXPECT_EQ(inspection->definiteHeader->text,
+              GameUtils::Localize("SYMPTOM_CATEGORY_VIRUS") + "<color=red>(1)</color>");
     EXPECT_TRUE(inspection->possibleRows[6]->activeSelf());
     EXPECT_TRUE(inspection->definiteRows[8]->activeSelf());
 }
@@ -241,15 +251,18 @@ TEST_F(PagesTest, MarksRecordedBeforeAreShownBackAndClearedWhenTheDeskIsReleased
     EXPECT_TRUE(SelectedToggles().empty());
     EXPECT_FALSE(inspection->possibleBlock->activeSelf());
     next->RecordSymptom(PossibleInfectorSymptom::Fever);
-    EXPECT_TRUE(inspection->possibleBlock->activeSelf()) << "the new survivor's records redraw the summary";
+    EXPECT_TRUE(inspection->possibleBlock->activeSelf())
+        << "the new survivor's records redraw the summary";
     s->RecordSymptom(DefiniteInfectorSymptom::SkinTint);
-    EXPECT_FALSE(inspection->definiteBlock->activeSelf()) << "the old survivor no longer draws here";
+    EXPECT_FALSE(inspection->definiteBlock->activeSelf())
+        << "the old survivor no longer draws here";
 }
 
 TEST_F(PagesTest, VerdictsTickUntickAndAskTheQuestion) {
     AtDesk("Mira");
     ShowInspection();
-    EXPECT_FALSE(ui::IsReachable(inspection->confirmButton.Get())) << "confirm only inside the question";
+    EXPECT_FALSE(ui::IsReachable(inspection->confirmButton.Get()))
+        << "confirm only inside the question";
     ASSERT_TRUE(Click("InspectionPage/verdictButtons/1"));
     EXPECT_EQ(inspection->ChosenVerdict(), Verdict::Liquidation);
     EXPECT_TRUE(Verdict(1)->IsSelected());
@@ -268,7 +281,8 @@ TEST_F(PagesTest, VerdictsTickUntickAndAskTheQuestion) {
     const std::string question = "<b>" + GameUtils::Localize("INSPECTION_TOOLTIP_SEND") +
                                  "</b> <color=#8C6A3D>Mira Varga</color> <b>" +
                                  GameUtils::Localize("INSPECTION_TOOLTIP_TO") + " " +
-                                 GameUtils::Localize("INSPECTION_CHECKBOX_SURVIVOR_BLOCK") + "?</b>";
+                                 GameUtils::Localize("INSPECTION_CHECKBOX_SURVIVOR_BLOCK") +
+                                 "?</b>";
     EXPECT_EQ(inspection->questionText->text, question);
     EXPECT_EQ(inspection->questionText->PlainText(), "Send Mira Varga to the residential block?");
     ASSERT_TRUE(Click("InspectionPage/verdictButtons/0"));
@@ -287,7 +301,8 @@ TEST_F(PagesTest, ConfirmWithoutAChosenVerdictChangesNothing) {
 
 TEST_F(PagesTest, QuarantineIsRefusedWhenFullAndTakenWithAPlaceFree) {
     for (int i = 0; i < InspectionPage::kQuarantinePlaces; ++i)
-        base->quarantined.push_back(Ref<Survivor>(MakeSurvivor(Profile("Held" + std::to_string(i)), 5.f, 3.f + i)));
+        base->quarantined.push_back(
+            Ref<Survivor>(MakeSurvivor(Profile("Held" + std::to_string(i)), 5.f, 3.f + i)));
     Survivor* s = AtDesk();
     ShowInspection();
     ASSERT_TRUE(Click("InspectionPage/verdictButtons/0"));
@@ -305,7 +320,8 @@ TEST_F(PagesTest, QuarantineIsRefusedWhenFullAndTakenWithAPlaceFree) {
     EXPECT_FALSE(Verdict(0)->IsSelected());
     EXPECT_FALSE(inspection->IsQuestionShown());
     EXPECT_FALSE(ui->IsVisible());
-    EXPECT_FALSE(static_cast<bool>(s->RecordedNotInfectorsChanged)) << "the page let go of the survivor";
+    EXPECT_FALSE(static_cast<bool>(s->RecordedNotInfectorsChanged))
+        << "the page let go of the survivor";
 }
 
 TEST_F(PagesTest, ConfirmingLiquidationSendsTheSurvivorOnItsRoute) {
@@ -325,12 +341,15 @@ TEST_F(PagesTest, OccupancyCountsTurnRedWhenResidentsOutnumberBeds) {
         int residents, beds;
         const char* text;
     };
-    for (const Case& c : {Case{5, 4, "<color=red>5</color>/4"}, Case{4, 4, "<color=green>4</color>/4"},
-                          Case{0, 6, "<color=green>0</color>/6"}}) {
+    for (const Case& c :
+         {Case{5, 4, "<color=red>5</color>/4"}, Case{4, 4, "<color=green>4</color>/4"},
+          Case{0, 6, "<color=green>0</color>/6"}}) {
         inspection->OnResidentsAndBedsChanged(c.residents, c.beds);
         EXPECT_EQ(inspection->occupancyText->text, c.text);
     }
-    for (int i = 0; i < 3; ++i) base->residents.push_back(Ref<Survivor>(MakeSurvivor(Profile("R" + std::to_string(i)), 6.f, 2.f + i)));
+    for (int i = 0; i < 3; ++i)
+        base->residents.push_back(
+            Ref<Survivor>(MakeSurvivor(Profile("R" + std::to_string(i)), 6.f, 2.f + i)));
     inspection->OnBedsChanged(2);
     EXPECT_EQ(inspection->occupancyText->text, "<color=red>3</color>/2");
     inspection->OnBedsChanged(3);
@@ -365,7 +384,8 @@ TEST_F(PagesTest, DayOnePointersLeadThroughTheFirstMarkAndTheFirstVerdict) {
     ASSERT_TRUE(pointer->HasPendingAction());
     EXPECT_FALSE(Click("SymptomsPage/toggles/2")) << "the pointer's overlay blocks the rest";
     ASSERT_TRUE(Click("TutorialPointer/pointerButton"));
-    EXPECT_EQ(s->RecordedNotInfectors(), (std::vector<NotInfectorSymptom>{NotInfectorSymptom::FaceTint}));
+    EXPECT_EQ(s->RecordedNotInfectors(),
+              (std::vector<NotInfectorSymptom>{NotInfectorSymptom::FaceTint}));
     EXPECT_TRUE(symptoms->toggles[1]->IsSelected());
     EXPECT_EQ(days->TutorialStep(), 5);
 
@@ -420,7 +440,9 @@ TEST_F(PagesTest, EveryControlIsReachableOnAWideAndAPhoneScreen) {
         for (int category = 0; category < 3; ++category) {
             ASSERT_TRUE(Click("SymptomsPage/categoryTabs/" + std::to_string(category)));
             for (int value = 0; value < SymptomValueCount(category); ++value) {
-                GameObject* toggle = symptoms->toggles[static_cast<std::size_t>(ChecklistIndex(category, value))]->gameObject();
+                GameObject* toggle =
+                    symptoms->toggles[static_cast<std::size_t>(ChecklistIndex(category, value))]
+                        ->gameObject();
                 EXPECT_TRUE(ui::IsReachable(toggle)) << category << " " << value;
                 const ui::Rect r = toggle->GetComponent<RectTransform>()->GetWorldRect();
                 EXPECT_GE(r.x, 0.f);
@@ -429,7 +451,9 @@ TEST_F(PagesTest, EveryControlIsReachableOnAWideAndAPhoneScreen) {
             }
         }
         ASSERT_TRUE(Click("SymptomsPage/categoryTabs/1"));
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui::IsReachable(symptoms->soundButtons[static_cast<std::size_t>(i)].Get())) << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(ui::IsReachable(symptoms->soundButtons[static_cast<std::size_t>(i)].Get()))
+                << i;
         ui->SetSurvivor(nullptr);
     }
 }

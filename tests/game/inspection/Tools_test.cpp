@@ -73,7 +73,8 @@ TEST_F(ToolsTest, TheEquipmentPrefabHoldsTheFiveToolsInDistinctSlotsWithTheirPar
             EXPECT_GT(mesh->triangleCount(), 0) << part->part;
         }
     }
-    EXPECT_EQ(types, (std::set<std::string>{"Multitool", "RevealLamp", "Detector", "Tool", "RapidTestKit"}))
+    EXPECT_EQ(types, (std::set<std::string>{"Multitool", "RevealLamp", "Detector", "Tool",
+                                            "RapidTestKit"}))
         << "four diagnostic tools and one with only the tool defaults";
     RapidTestKit* kit = equipment->TestKit();
     ASSERT_NE(kit, nullptr) << "the rapid test kit sits in slot 4";
@@ -89,7 +90,8 @@ TEST_F(ToolsTest, TheEquipmentPrefabHoldsTheFiveToolsInDistinctSlotsWithTheirPar
         ASSERT_NE(tool, nullptr);
         std::vector<ToolModel*> parts;
         tool->gameObject()->GetComponentsInChildren(parts, false);
-        for (ToolModel* part : parts) EXPECT_NE(part->GetComponent<MeshRenderer>()->mesh, nullptr) << part->part;
+        for (ToolModel* part : parts)
+            EXPECT_NE(part->GetComponent<MeshRenderer>()->mesh, nullptr) << part->part;
     }
 }
 
@@ -101,11 +103,16 @@ TEST_F(ToolsTest, MultitoolGradesTemperatureAndPulse) {
         VitalGrade temperature, pulse;
     };
     const Case cases[] = {
-        {36.4f, VitalGrade::Normal, VitalGrade::Normal},     {37.0f, VitalGrade::Normal, VitalGrade::Normal},
-        {37.1f, VitalGrade::Elevated, VitalGrade::Normal},   {40.9f, VitalGrade::Elevated, VitalGrade::Normal},
-        {41.0f, VitalGrade::Extreme, VitalGrade::Normal},    {41.5f, VitalGrade::Extreme, VitalGrade::Normal},
-        {120.f, VitalGrade::Extreme, VitalGrade::Normal},    {121.f, VitalGrade::Extreme, VitalGrade::Elevated},
-        {179.f, VitalGrade::Extreme, VitalGrade::Elevated}, {180.f, VitalGrade::Extreme, VitalGrade::Extreme},
+        {36.4f, VitalGrade::Normal, VitalGrade::Normal},
+        {37.0f, VitalGrade::Normal, VitalGrade::Normal},
+        {37.1f, VitalGrade::Elevated, VitalGrade::Normal},
+        {40.9f, VitalGrade::Elevated, VitalGrade::Normal},
+        {41.0f, VitalGrade::Extreme, VitalGrade::Normal},
+        {41.5f, VitalGrade::Extreme, VitalGrade::Normal},
+        {120.f, VitalGrade::Extreme, VitalGrade::Normal},
+        {121.f, VitalGrade::Extreme, VitalGrade::Elevated},
+        {179.f, VitalGrade::Extreme, VitalGrade::Elevated},
+        {180.f, VitalGrade::Extreme, VitalGrade::Extreme},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Multitool::GradeTemperature(c.value), c.temperature) << c.value;
@@ -123,7 +130,8 @@ TEST_F(ToolsTest, MultitoolAimedAtNothingShowsTheIdleScreen) {
     EXPECT_EQ(tool->temperatureLabelText->text, "");
     EXPECT_EQ(tool->pulseLabelText->text, "");
     EXPECT_FLOAT_EQ(tool->temperatureBar->value(), 0.f);
-    for (Text* t : {tool->temperatureCaption.Get(), tool->temperatureValueText.Get(), tool->pulseLabelText.Get()})
+    for (Text* t : {tool->temperatureCaption.Get(), tool->temperatureValueText.Get(),
+                    tool->pulseLabelText.Get()})
         EXPECT_EQ(t->color, tool->idleTextColour);
     EXPECT_EQ(tool->temperatureBarFill->color, tool->idleTextColour);
     EXPECT_EQ(tool->temperatureLamp->material().GetColor("_BaseColor"), tool->idleLampColour);
@@ -142,8 +150,8 @@ TEST_F(ToolsTest, MultitoolReadsTheSurvivorWithJitterButColoursByTheTrueValues) 
         Color Multitool::*pulseColour;
     };
     const Case cases[] = {
-        {36.4f, 90.f, "TOOLS_MULTITOOL_PULSE_NORMAL", "TOOLS_MULTITOOL_PULSE_NORMAL", &Multitool::normalTextColour,
-         &Multitool::normalTextColour},
+        {36.4f, 90.f, "TOOLS_MULTITOOL_PULSE_NORMAL", "TOOLS_MULTITOOL_PULSE_NORMAL",
+         &Multitool::normalTextColour, &Multitool::normalTextColour},
         {40.9f, 179.f, "TOOLS_MULTITOOL_PULSE_ELEVATED", "TOOLS_MULTITOOL_PULSE_ELEVATED",
          &Multitool::elevatedTextColour, &Multitool::elevatedTextColour},
         {41.5f, 180.f, "VIRUS_EXTREME_TEMP", "VIRUS_EXTREME_PULSE", &Multitool::extremeTextColour,
@@ -182,7 +190,8 @@ TEST_F(ToolsTest, MultitoolReadsOnlyEverySixtiethFrameWhileInUse) {
     Step(2);
     ASSERT_TRUE(tool->inUse);
     EXPECT_TRUE(tool->screenObject->activeSelf());
-    ASSERT_TRUE(RunUntil([] { return Time::frameCount() % Multitool::kReadEveryFrames == 1; }, 2.f));
+    ASSERT_TRUE(
+        RunUntil([] { return Time::frameCount() % Multitool::kReadEveryFrames == 1; }, 2.f));
     tool->pulseValueText->text = "unread";
     Step(static_cast<int>(Multitool::kReadEveryFrames) - 2);
     EXPECT_EQ(tool->pulseValueText->text, "unread");
@@ -239,10 +248,12 @@ TEST_F(ToolsTest, TestKitRunsItsTestToTheEndAndShowsTheResult) {
         EXPECT_EQ(equipment->CurrentTool(), kit) << "no switch during a test";
 
         ASSERT_TRUE(RunUntil([&] { return kit->IsGlowing(); }, 4.f));
-        EXPECT_NEAR(Time::time() - t0, RapidTestKit::kFillTime + RapidTestKit::kShowAt + Tool::kPoseTime, 0.1f);
+        EXPECT_NEAR(Time::time() - t0,
+                    RapidTestKit::kFillTime + RapidTestKit::kShowAt + Tool::kPoseTime, 0.1f);
         EXPECT_FLOAT_EQ(kit->sampleTube->localScale().z, 1.f);
         const Material& glow = *kit->kitRenderer->materials()[RapidTestKit::kGlowMaterial];
-        EXPECT_EQ(glow.GetColor("_EmissionColor"), infected ? kit->infectedColour : kit->cleanColour);
+        EXPECT_EQ(glow.GetColor("_EmissionColor"),
+                  infected ? kit->infectedColour : kit->cleanColour);
 
         ASSERT_TRUE(RunUntil([&] { return !kit->inProgress; }, 2.f));
         EXPECT_NEAR(Time::time() - t0, RapidTestKit::kFillTime + RapidTestKit::kDoneAt, 0.1f);
@@ -266,12 +277,14 @@ TEST_F(ToolsTest, RevealLampShinesAndRevealsWhileInUse) {
     lamp->UseStart();
     EXPECT_TRUE(lamp->IsShining());
     EXPECT_EQ(effect->state(), 1);
-    EXPECT_TRUE(lamp->lampRenderer->materials()[RevealLamp::kGlowMaterial]->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(
+        lamp->lampRenderer->materials()[RevealLamp::kGlowMaterial]->IsKeywordEnabled("_EMISSION"));
     EXPECT_FALSE(lamp->lampRenderer->materials()[0]->IsKeywordEnabled("_EMISSION"));
     lamp->UseEnd();
     EXPECT_FALSE(lamp->IsShining());
     EXPECT_EQ(effect->state(), 0);
-    EXPECT_FALSE(lamp->lampRenderer->materials()[RevealLamp::kGlowMaterial]->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FALSE(
+        lamp->lampRenderer->materials()[RevealLamp::kGlowMaterial]->IsKeywordEnabled("_EMISSION"));
 }
 
 // ---- detector ----
@@ -354,8 +367,8 @@ TEST(AnimationCurveTest, EvaluatesBetweenAndBeyondItsKeys) {
     struct Case {
         float t, linear;
     };
-    for (const Case& c : {Case{-1.f, 0.f}, Case{0.f, 0.f}, Case{0.25f, 0.5f}, Case{0.5f, 1.f}, Case{0.75f, 0.5f},
-                          Case{2.f, 0.f}}) {
+    for (const Case& c : {Case{-1.f, 0.f}, Case{0.f, 0.f}, Case{0.25f, 0.5f}, Case{0.5f, 1.f},
+                          Case{0.75f, 0.5f}, Case{2.f, 0.f}}) {
         EXPECT_FLOAT_EQ(linear.Evaluate(c.t), c.linear) << c.t;
     }
     EXPECT_FLOAT_EQ(smooth.Evaluate(0.5f), 1.f);
