@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Ray.h"
 #include "game/core/SceneSingleton.h"
+#include "game/player/PlayerLayers.h"
 
 namespace gw {
 
@@ -29,7 +30,7 @@ public:
     // Scene settings.
     float reach = 3.f;
     /// Layers the view ray hits (the player's own layer is left out).
-    unsigned rayMask = 0xFFFFFFFFu;
+    unsigned rayMask = player_layers::kViewRayMask;
     /// Origin and direction of the view ray (the camera).
     Ref<Transform> view;
     /// Shown by SetMarkerVisible.

@@ -28,12 +28,29 @@ void FadeLamp(MeshRenderer* lamp, float alpha, float time) {
     });
 }
 
+// A lamp made from a primitive has one material: it gets its glow pass here, at rest.
+void EnsureGlow(MeshRenderer* lamp, const Color& glow) {
+    if (!lamp || lamp->materials().size() >= 2) return;
+    if (lamp->materials().empty()) lamp->material();
+    auto pass = Material::Colored(glow, shaders::kUnlit);
+    pass->SetTransparent(true);
+    lamp->materials().push_back(pass);
+}
+
 }  // namespace
+
+// After every Awake, so the lamps have made their body material from the primitive.
+void QuarantineSwitch::Start() {
+    const Color glow(glowColour.r, glowColour.g, glowColour.b, kLampRestAlpha);
+    EnsureGlow(lampA.Get(), glow);
+    EnsureGlow(lampB.Get(), glow);
+}
 
 void QuarantineSwitch::Visit(FieldVisitor& v) {
     GW_FIELD(v, lever);
     GW_FIELD(v, lampA);
     GW_FIELD(v, lampB);
+    GW_FIELD(v, glowColour);
 }
 
 void QuarantineSwitch::OnDestroy() { DelayTimer::Cancel(holdTimer_); }

@@ -26,10 +26,13 @@ public:
     /// Lamps whose second material fades.
     Ref<MeshRenderer> lampA;
     Ref<MeshRenderer> lampB;
+    /// The glow pass given to a lamp that has only its body material.
+    Color glowColour{1.f, 0.2f, 0.1f, 1.f};
 
     bool busy = false;
 
     void Visit(FieldVisitor& v) override;
+    void Start() override;
     void OnDestroy() override;
 
     std::string GetHint() override;

@@ -1,0 +1,407 @@
+// Automation commands of the player: lookat, goto, interact and drive. They act through the
+// same inputs a player has: the look axes turn the view, the move axes walk the navigation
+// path, the interact button uses what the view ray meets and the trolley axes steer it. Only
+// a walk that cannot get through (no path, or stuck against something) ends with the player
+// put at the spot directly.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/automation/Automation.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/core/GameUtils.h"
+#include "game/player/Interactable.h"
+#include "game/player/Interactor.h"
+#include "game/player/PlayerController.h"
+#include "game/player/SupplyTrolley.h"
+
+namespace gw {
+
+namespace {
+
+using automation::Context;
+using automation::Result;
+
+constexpr float kWalkTimeout = 40.f;
+constexpr float kDriveTimeout = 60.f;
+constexpr float kArrived = 0.3f;
+constexpr float kStandOff = 0.75f;  // from the target's surface
+constexpr float kAimTolerance = 0.25f;  // degrees
+
+std::string Join(const std::vector<std::string>& args) {
+    std::string s;
+    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
+}
+
+Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
+float Yaw(const Vector3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
+float Pitch(const Vector3& d) { return -std::atan2(d.y, glm::length(Flat(d))) * math::kRad2Deg; }
+
+bool InTree(const Transform* t, const Transform* root) { return t && root && t->IsChildOf(root); }
+
+/// The collider a target is aimed at: the first solid one in its tree (one that belongs to an
+/// interactable first), else its first trigger.
+Collider* ColliderOf(Transform* target) {
+    std::vector<Collider*> all;
+    target->gameObject()->GetComponentsInChildren(all);
+    Collider* solid = nullptr;
+    for (Collider* c : all) {
+        if (c->isTrigger()) continue;
+        if (Interactor::InteractableOf(c)) return c;
+        if (!solid) solid = c;
+    }
+    if (solid) return solid;
+    return all.empty() ? nullptr : all.front();
+}
+
+Vector3 CentreOf(Transform* target) {
+    if (Collider* c = ColliderOf(target)) return c->transform()->TransformPoint(c->center());
+    return target->position();
+}
+
+/// A trigger volume the player should stand in rather than look at.
+Collider* AreaOf(Transform* target) {
+    for (const auto& c : target->gameObject()->components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->IsDestroyed() && col->isTrigger()) return col;
+    return nullptr;
+}
+
+bool Step(Context& ctx) { return ctx.stepFrame && ctx.stepFrame(); }
+
+/// Turns the view by mouse flicks until its ray points at `point`.
+void AimAt(Context& ctx, PlayerController* player, Interactor* interactor, const Vector3& point, bool driving) {
+    const char* ax = driving ? "CartMouseX" : "Mouse X";
+    const char* ay = driving ? "CartMouseY" : "Mouse Y";
+    ScriptedInput& input = Input::Scripted();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Ray ray;
+        if (!interactor->ViewRay(ray)) return;
+        const Vector3 want = point - ray.origin;
+        if (glm::length(want) < 1e-4f) return;
+        const float dYaw = math::WrapAngle(Yaw(want) - Yaw(ray.direction));
+        const float dPitch = Pitch(want) - Pitch(ray.direction);
+        if (std::fabs(dYaw) < kAimTolerance && std::fabs(dPitch) < kAimTolerance) return;
+        // What one frame of look turns per unit of axis.
+        const float factor = ctx.frameTime * Time::timeScale() * player->lookSpeed * GameUtils::Sensitivity() *
+                             (player->Zoomed() ? 0.5f : 1.f);
+        if (factor <= 0.f) return;
+        input.SetAxis(ax, dYaw / factor);
+        input.SetAxis(ay, -dPitch / factor);
+        if (!Step(ctx)) return;
+        input.SetAxis(ax, 0.f);
+        input.SetAxis(ay, 0.f);
+        if (!Step(ctx)) return;
+    }
+}
+
+bool LookReady(PlayerController* player, Interactor* interactor, std::string& error) {
+    if (!player || !interactor) {
+        error = "there is no player in the scene";
+        return false;
+    }
+    if (!player->ControlEnabled() && !interactor->IsDriving()) {
+        error = "the player cannot look around now";
+        return false;
+    }
+    return true;
+}
+
+/// What the view ray meets first within `distance`.
+Collider* Sighted(Interactor* interactor, float distance) {
+    Ray ray;
+    RaycastHit hit;
+    if (!interactor->ViewRay(ray) || !Physics::Raycast(ray.origin, ray.direction, distance, hit, interactor->rayMask))
+        return nullptr;
+    return hit.collider;
+}
+
+float FloorBelow(const Vector3& p, float fallback) {
+    RaycastHit hit;
+    if (Physics::Raycast(p + Vector3(0, 2.f, 0), Vector3(0, -1, 0), 10.f, hit)) return hit.point.y;
+    return fallback;
+}
+
+/// Where to stand to use `target`: just outside its collider on the player's side.
+Vector3 StandPoint(Transform* target, const Vector3& from) {
+    const Vector3 centre = CentreOf(target);
+    Vector2 away = Flat(from - centre);
+    if (glm::length(away) < 1e-3f) away = -Flat(target->forward());
+    if (glm::length(away) < 1e-3f) away = {0, -1};
+    away = glm::normalize(away);
+    const Vector3 dir(away.x, 0, away.y);
+    Vector3 surface = centre;
+    // Find the near face of the target's own collider along the approach line.
+    RaycastHit hits[16];
+    const Vector3 start = centre + dir * 10.f;
+    const int n = Physics::RaycastAll(start, -dir, 10.f, hits, 16);
+    for (int i = 0; i < n; ++i)
+        if (hits[i].collider && InTree(hits[i].collider->transform(), target)) {
+            surface = hits[i].point;
+            break;
+        }
+    Vector3 stand = surface + dir * kStandOff;
+    stand.y = FloorBelow(stand, from.y);
+    return stand;
+}
+
+struct WalkResult {
+    float walked = 0.f;
+    bool placed = false;
+    float remaining = 0.f;
+};
+
+/// Walks the player to `goal` with the move axes along the navigation path; if the way is
+/// blocked, puts it there.
+WalkResult WalkTo(Context& ctx, PlayerController* player, const Vector3& goal) {
+    WalkResult result;
+    Transform* body = player->transform();
+    std::vector<Vector3> corners;
+    bool pathComplete = false;
+    NavMesh* nav = Engine::Current().FindService<NavMesh>();
+    NavMeshPath path;
+    if (nav && nav->isBuilt() && nav->CalculatePath(body->position(), goal, path) && path.corners.size() >= 2) {
+        corners.assign(path.corners.begin() + 1, path.corners.end());
+        pathComplete = path.status == NavMeshPathStatus::Complete;
+    }
+    // Off the mesh (or none): straight there; the last leg always ends at the goal itself.
+    if (!pathComplete || corners.empty() || glm::length(Flat(corners.back() - goal)) > kArrived) corners.push_back(goal);
+
+    ScriptedInput& input = Input::Scripted();
+    std::size_t next = 0;
+    const float start = Time::time();
+    float lastCheck = start;
+    Vector3 lastPos = body->position();
+    Vector3 previous = lastPos;
+    bool stuck = false;
+    while (next < corners.size() && Time::time() - start < kWalkTimeout) {
+        const Vector3 here = body->position();
+        result.walked += glm::length(Flat(here - previous));
+        previous = here;
+        const Vector2 to = Flat(corners[next] - here);
+        const bool last = next + 1 == corners.size();
+        if (glm::length(to) < (last ? kArrived * 0.5f : kArrived)) {
+            ++next;
+            continue;
+        }
+        if (!player->ControlEnabled()) break;
+        const Vector2 d = glm::normalize(to);
+        const Vector2 fwd = glm::normalize(Flat(body->forward()));
+        const Vector2 right(fwd.y, -fwd.x);  // world up x forward, seen from above
+        Vector2 stick(glm::dot(d, right), glm::dot(d, fwd));
+        // Ease off close to the end so the last step does not overshoot.
+        if (last && glm::length(to) < 0.8f) stick *= 0.4f;
+        input.SetAxis("Horizontal", stick.x);
+        input.SetAxis("Vertical", stick.y);
+        if (!Step(ctx)) break;
+        if (Time::time() - lastCheck >= 1.f) {
+            if (glm::length(Flat(body->position() - lastPos)) < 0.05f) {
+                stuck = true;
+                break;
+            }
+            lastCheck = Time::time();
+            lastPos = body->position();
+        }
+    }
+    input.SetAxis("Horizontal", 0.f);
+    input.SetAxis("Vertical", 0.f);
+    Step(ctx);
+    Step(ctx);
+    result.remaining = glm::length(Flat(goal - body->position()));
+    if ((stuck || result.remaining > kArrived) && player->ControlEnabled()) {
+        // The way is blocked: put the player there, facing the same way.
+        GameObject* spot = CreateObject("GotoSpot");
+        spot->transform()->SetPositionAndRotation(goal, body->rotation());
+        player->PlaceAt(spot->transform());
+        Destroy(spot);
+        Step(ctx);
+        result.placed = true;
+        result.remaining = glm::length(Flat(goal - body->position()));
+    }
+    return result;
+}
+
+struct Resolved {
+    PlayerController* player = nullptr;
+    Interactor* interactor = nullptr;
+    Transform* target = nullptr;
+    std::string name;
+    std::string error;
+};
+
+Resolved Resolve(const std::vector<std::string>& args, const char* usage) {
+    Resolved r;
+    r.name = Join(args);
+    if (r.name.empty()) {
+        r.error = std::string("usage: ") + usage;
+        return r;
+    }
+    r.player = PlayerController::Existing();
+    r.interactor = r.player ? r.player->GetComponent<Interactor>() : nullptr;
+    if (!r.interactor) r.interactor = Interactor::Existing();
+    r.target = automation::ResolveTarget(r.name);
+    if (!r.target) r.error = "no target '" + r.name + "'";
+    return r;
+}
+
+Json Vec(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+
+Result LookAt(Context& ctx, const std::vector<std::string>& args) {
+    Resolved r = Resolve(args, "lookat TARGET");
+    if (!r.error.empty()) return Result::Error(r.error);
+    std::string error;
+    if (!LookReady(r.player, r.interactor, error)) return Result::Error(error);
+    const Vector3 point = CentreOf(r.target);
+    AimAt(ctx, r.player, r.interactor, point, r.interactor->IsDriving());
+    Collider* seen = Sighted(r.interactor, 200.f);
+    Ray ray;
+    r.interactor->ViewRay(ray);
+    return Result::Ok({{"target", r.name},
+                       {"sees", seen && InTree(seen->transform(), r.target)},
+                       {"distance", math::Distance(ray.origin, point)}});
+}
+
+Result Goto(Context& ctx, const std::vector<std::string>& args, Resolved* out = nullptr) {
+    Resolved r = Resolve(args, "goto TARGET");
+    if (!r.error.empty()) return Result::Error(r.error);
+    std::string error;
+    if (!LookReady(r.player, r.interactor, error)) return Result::Error(error);
+    if (r.interactor->Busy()) return Result::Error("the player is on the trolley: 'press releaseButton' leaves it, 'drive' moves it");
+    if (!r.player->ControlEnabled()) return Result::Error("the player cannot walk now");
+    const Vector3 from = r.player->transform()->position();
+    Collider* area = AreaOf(r.target);
+    // A trigger area alone is stood in; anything solid is stood in front of.
+    const Collider* solid = ColliderOf(r.target);
+    const bool standInside = area && solid && solid->isTrigger();
+    Vector3 goal = standInside ? area->transform()->TransformPoint(area->center()) : StandPoint(r.target, from);
+    if (standInside) goal.y = FloorBelow(goal, from.y);
+    WalkResult walk = WalkTo(ctx, r.player, goal);
+    if (!standInside) AimAt(ctx, r.player, r.interactor, CentreOf(r.target), false);
+    if (out) *out = r;
+    return Result::Ok({{"target", r.name},
+                       {"position", Vec(r.player->transform()->position())},
+                       {"walked", walk.walked},
+                       {"placed", walk.placed},
+                       {"remaining", walk.remaining}});
+}
+
+Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
+    {
+        Resolved check = Resolve(args, "interact TARGET");
+        if (!check.error.empty()) return Result::Error(check.error);
+        if (check.interactor && check.interactor->Carried())
+            return Result::Error("the player is carrying a crate: 'press interactButton' drops it");
+    }
+    Resolved r;
+    Result walked = Goto(ctx, args, &r);
+    if (!walked.ok) return walked;
+    RaycastHit hit;
+    Interactable* aimed = r.interactor->Aimed(&hit);
+    const bool ours = hit.collider && InTree(hit.collider->transform(), r.target);
+    if (!aimed || !ours) {
+        Collider* seen = Sighted(r.interactor, r.interactor->reach);
+        return Result::Error(r.name + " is not in reach of the view" +
+                             (seen ? " (the view meets " + seen->gameObject()->name + ")" : std::string()));
+    }
+    if (!aimed->CanInteract()) return Result::Error(r.name + " cannot be used now");
+    const std::string hint = aimed->GetHint();
+    Input::Scripted().Press("interactButton");
+    Step(ctx);  // the press is seen in this frame
+    Step(ctx);
+    walked.value["hint"] = hint;
+    return walked;
+}
+
+/// The signed turn (degrees, positive to the right) from the trolley's heading to `goal`.
+float Bearing(const Transform* t, const Vector3& goal) {
+    return math::WrapAngle(Yaw(goal - t->position()) - Yaw(t->forward()));
+}
+
+bool Within(const Collider* area, const Vector3& p) {
+    const auto* box = dynamic_cast<const BoxCollider*>(area);
+    if (!box) return true;
+    const Vector3 local = box->transform()->InverseTransformPoint(p) - box->center();
+    const Vector3 half = box->size() * 0.5f;
+    return std::fabs(local.x) <= half.x && std::fabs(local.z) <= half.z;
+}
+
+Result Drive(Context& ctx, const std::vector<std::string>& args) {
+    Resolved r = Resolve(args, "drive TARGET");
+    if (!r.error.empty()) return Result::Error(r.error);
+    SupplyTrolley* trolley = r.interactor ? r.interactor->Trolley() : nullptr;
+    if (!trolley || !r.interactor->IsDriving()) return Result::Error("the player is not driving the trolley");
+    Collider* area = AreaOf(r.target);
+    const Vector3 goal = area ? area->transform()->TransformPoint(area->center()) : r.target->position();
+    ScriptedInput& input = Input::Scripted();
+    Transform* t = trolley->transform();
+    const float start = Time::time();
+    bool reversing = false;
+    float best = glm::length(Flat(goal - t->position()));
+    float lastProgress = start;
+    float flipUntil = -1.f;
+    auto arrived = [&] {
+        if (area) return trolley->IsInside(area) && Within(area, t->position());
+        return glm::length(Flat(goal - t->position())) < 1.5f;
+    };
+    while (!arrived()) {
+        if (Time::time() - start >= kDriveTimeout) {
+            input.SetAxis("CartHor", 0.f);
+            input.SetAxis("CartVer", 0.f);
+            Step(ctx);
+            return Result::Error("the trolley did not reach " + r.name + " in 60 s");
+        }
+        if (!r.interactor->IsDriving()) return Result::Error("the player left the trolley");
+        const float bearing = Bearing(t, goal);
+        // Forward while the goal is ahead, reversing while it is well behind; a little
+        // hysteresis keeps it from dithering between the two.
+        if (!reversing && std::fabs(bearing) > 120.f) reversing = true;
+        if (reversing && std::fabs(bearing) < 60.f) reversing = false;
+        bool back = reversing;
+        const float now = Time::time();
+        if (now < flipUntil) back = !back;
+        const float distance = glm::length(Flat(goal - t->position()));
+        if (distance < best - 0.1f) {
+            best = distance;
+            lastProgress = now;
+        } else if (now - lastProgress > 3.f) {
+            flipUntil = now + 1.5f;  // stuck against something: back out or push on for a moment
+            lastProgress = now;
+            best = distance;
+        }
+        // Reversing steers the other way: the stick turns the tail towards the goal.
+        const float rearBearing = math::WrapAngle(bearing - 180.f);
+        const float steer = back ? -std::clamp(rearBearing / 25.f, -1.f, 1.f) : std::clamp(bearing / 25.f, -1.f, 1.f);
+        const float throttle = distance < 2.f ? 0.5f : 1.f;
+        input.SetAxis("CartHor", steer);
+        input.SetAxis("CartVer", back ? -throttle : throttle);
+        if (!Step(ctx)) break;
+    }
+    input.SetAxis("CartHor", 0.f);
+    input.SetAxis("CartVer", 0.f);
+    Step(ctx);
+    Step(ctx);
+    return Result::Ok({{"target", r.name}, {"time", Time::time() - start}, {"position", Vec(t->position())}});
+}
+
+struct PlayerCommands {
+    PlayerCommands() {
+        automation::RegisterCommand("lookat", [](Context& ctx, const std::vector<std::string>& args) { return LookAt(ctx, args); });
+        automation::RegisterCommand("goto", [](Context& ctx, const std::vector<std::string>& args) { return Goto(ctx, args); });
+        automation::RegisterCommand("interact", InteractWith);
+        automation::RegisterCommand("drive", Drive);
+    }
+};
+
+const PlayerCommands registerPlayerCommands;
+
+}  // namespace
+
+}  // namespace gw
