@@ -38,8 +38,15 @@ Transform* ResolveTarget(const std::string& target) {
         auto it = Resolvers().find(target.substr(0, colon));
         if (it != Resolvers().end()) return it->second ? it->second(target.substr(colon + 1)) : nullptr;
     }
-    GameObject* object = SceneManager::Find(target);
-    return object ? object->transform() : nullptr;
+    if (GameObject* object = SceneManager::Find(target)) return object->transform();
+    // "Generator0/SupplyArea": a path may start at a uniquely named object anywhere in the
+    // scene, not only at a root, so scripts need not spell out how the level is grouped.
+    const auto slash = target.find('/');
+    if (slash == std::string::npos || slash == 0) return nullptr;
+    GameObject* head = SceneManager::Find(target.substr(0, slash));
+    if (!head) return nullptr;
+    Transform* found = head->transform()->Find(target.substr(slash + 1));
+    return found;
 }
 
 void RegisterCommand(const std::string& name, CommandFn fn) { Commands()[name] = std::move(fn); }

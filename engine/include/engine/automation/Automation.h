@@ -41,7 +41,8 @@ void UnregisterQuery(const std::string& name);
 /// "survivor" receives "current", "queue:2", … . Null when nothing matches.
 using TargetFn = std::function<Transform*(const std::string& rest)>;
 void RegisterTargetResolver(const std::string& prefix, TargetFn fn);
-/// A scene object name or path, or prefix:rest through a resolver.
+/// A scene object name or path, or prefix:rest through a resolver. A path's first name may be
+/// any object's name (found as a plain name is), not only a root's: "Generator0/SupplyArea".
 Transform* ResolveTarget(const std::string& target);
 
 /// A command word the interpreter does not know itself (lookat, goto, interact, drive …).
