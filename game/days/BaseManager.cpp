@@ -459,21 +459,27 @@ void BaseManager::Restore() {
 
 Routine BaseManager::QuarantineWatch() {
     const std::vector<Ref<Survivor>> watched = quarantined;
-    for (const Ref<Survivor>& r : watched)
-        co_await WaitUntil([r] {
+    for (const Ref<Survivor>& r : watched) {
+        // Named, not written into the co_await: g++ 12 destroys such a temporary twice.
+        auto restored = [r] {
             const Survivor* s = r.Get();
             return !s || s->isRestored;
-        });
+        };
+        co_await WaitUntil(restored);
+    }
     CollapseIfAnyTurned();
 }
 
 Routine BaseManager::ResidentWatch() {
     const std::vector<Ref<Survivor>> watched = residents;
-    for (const Ref<Survivor>& r : watched)
-        co_await WaitUntil([r] {
+    for (const Ref<Survivor>& r : watched) {
+        // Named, not written into the co_await: g++ 12 destroys such a temporary twice.
+        auto restored = [r] {
             const Survivor* s = r.Get();
             return !s || s->isRestored;
-        });
+        };
+        co_await WaitUntil(restored);
+    }
     RecountResidents();
 }
 

@@ -199,3 +199,41 @@ TEST(RandomTest, SeedReproducesAndRangesHoldTheirBounds) {
     EXPECT_TRUE(sawMax);
     EXPECT_EQ(Random::Range(4, 4), 4);
 }
+
+namespace {
+struct LiveCount {
+    static inline int live = 0;
+    LiveCount() { ++live; }
+    LiveCount(const LiveCount&) { ++live; }
+    LiveCount(LiveCount&&) noexcept { ++live; }
+    ~LiveCount() { --live; }
+};
+
+class Gatekeeper : public Component {
+    GW_COMPONENT(Gatekeeper)
+public:
+    bool open = false;
+    Routine Wait() {
+        LiveCount held;
+        for (int i = 0; i < 3; ++i) {
+            auto isOpen = [held, this] { return open; };  // named: see Routine.h
+            co_await WaitUntil(isOpen);
+        }
+    }
+};
+}  // namespace
+
+TEST(RoutineTest, WaitUntilKeepsItsPredicateAliveExactlyOnce) {
+    LiveCount::live = 0;
+    {
+        Engine engine;
+        Gatekeeper* g = CreateObject("G")->AddComponent<Gatekeeper>();
+        g->StartRoutine(g->Wait());
+        engine.Step(0.01f);
+        EXPECT_GT(LiveCount::live, 0) << "the waiting predicate holds its captures";
+        g->open = true;
+        for (int i = 0; i < 4; ++i) engine.Step(0.01f);
+        EXPECT_EQ(LiveCount::live, 0) << "every capture released once the routine ended";
+    }
+    EXPECT_EQ(LiveCount::live, 0);
+}

@@ -9,6 +9,14 @@
 //     StartRoutine(WalkToDesk());
 //
 // A routine never runs after its owner is destroyed or its object deactivated.
+//
+// Beware g++ 12: a capturing lambda written straight into a co_await expression,
+//     co_await WaitUntil([ref] { return ref.Get() != nullptr; });   // wrong: captures die twice
+// is a temporary that the compiler destroys twice, which corrupts what it captured (a Ref, a
+// shared_ptr, a std::function). Capturing only `this`, raw pointers or references is harmless;
+// anything else goes into a named local first:
+//     auto ready = [ref] { return ref.Get() != nullptr; };
+//     co_await WaitUntil(ready);
 #include <coroutine>
 #include <cstdint>
 #include <functional>
