@@ -320,17 +320,43 @@ Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
     return walked;
 }
 
-/// The signed turn (degrees, positive to the right) from the trolley's heading to `goal`.
-float Bearing(const Transform* t, const Vector3& goal) {
-    return math::WrapAngle(Yaw(goal - t->position()) - Yaw(t->forward()));
-}
-
 bool Within(const Collider* area, const Vector3& p) {
     const auto* box = dynamic_cast<const BoxCollider*>(area);
     if (!box) return true;
     const Vector3 local = box->transform()->InverseTransformPoint(p) - box->center();
-    const Vector3 half = box->size() * 0.5f;
+    // A little inside the edge, so the last step of the stop stays in.
+    const Vector3 half = glm::max(box->size() * 0.5f - Vector3(0.3f), box->size() * 0.25f);
     return std::fabs(local.x) <= half.x && std::fabs(local.z) <= half.z;
+}
+
+/// Stick values that bring the trolley onto the circular arc through `goal` that leaves its
+/// position along its heading, forward when the goal lies ahead and backwards when behind.
+/// The arc's radius is steer and throttle together (the trolley turns at turnSpeed per unit
+/// of steering whatever its speed), so tight arcs are driven slowly at full lock; a goal
+/// too close beside it for any arc is first driven away from, straight.
+Vector2 StickFor(const SupplyTrolley* trolley, const Vector3& goal) {
+    const Transform* t = trolley->transform();
+    const Vector3 d = goal - t->position();
+    const Vector3 fwd = glm::normalize(Vector3(t->forward().x, 0, t->forward().z));
+    const Vector3 right(fwd.z, 0, -fwd.x);
+    const float x = glm::dot(d, right);
+    const float z = glm::dot(d, fwd);
+    const float distance = std::sqrt(x * x + z * z);
+    const float direction = z >= 0.f ? 1.f : -1.f;
+    const float turnRate = trolley->turnSpeed * math::kDeg2Rad;
+    const float maxThrottle = distance < 2.f ? 0.5f : 1.f;
+    constexpr float kSlowest = 0.15f;
+    if (std::fabs(x) < 1e-3f || turnRate <= 0.f || trolley->driveSpeed <= 0.f) return {0.f, direction * maxThrottle};
+    const float radius = distance * distance / (2.f * std::fabs(x));
+    // Radius of the arc at full lock for a throttle: throttle * driveSpeed / turnRate.
+    float throttle = radius * turnRate / trolley->driveSpeed;
+    float steer = 1.f;
+    if (throttle > maxThrottle) {
+        steer = maxThrottle / throttle;
+        throttle = maxThrottle;
+    }
+    if (throttle < kSlowest) return {0.f, -direction * 0.5f};  // back off to make room for an arc
+    return {x > 0.f ? steer : -steer, direction * throttle};
 }
 
 Result Drive(Context& ctx, const std::vector<std::string>& args) {
@@ -343,7 +369,6 @@ Result Drive(Context& ctx, const std::vector<std::string>& args) {
     ScriptedInput& input = Input::Scripted();
     Transform* t = trolley->transform();
     const float start = Time::time();
-    bool reversing = false;
     float best = glm::length(Flat(goal - t->position()));
     float lastProgress = start;
     float flipUntil = -1.f;
@@ -351,43 +376,35 @@ Result Drive(Context& ctx, const std::vector<std::string>& args) {
         if (area) return trolley->IsInside(area) && Within(area, t->position());
         return glm::length(Flat(goal - t->position())) < 1.5f;
     };
+    auto release = [&] {
+        input.SetAxis("CartHor", 0.f);
+        input.SetAxis("CartVer", 0.f);
+        Step(ctx);
+        Step(ctx);
+    };
     while (!arrived()) {
         if (Time::time() - start >= kDriveTimeout) {
-            input.SetAxis("CartHor", 0.f);
-            input.SetAxis("CartVer", 0.f);
-            Step(ctx);
+            release();
             return Result::Error("the trolley did not reach " + r.name + " in 60 s");
         }
         if (!r.interactor->IsDriving()) return Result::Error("the player left the trolley");
-        const float bearing = Bearing(t, goal);
-        // Forward while the goal is ahead, reversing while it is well behind; a little
-        // hysteresis keeps it from dithering between the two.
-        if (!reversing && std::fabs(bearing) > 120.f) reversing = true;
-        if (reversing && std::fabs(bearing) < 60.f) reversing = false;
-        bool back = reversing;
+        Vector2 stick = StickFor(trolley, goal);
         const float now = Time::time();
-        if (now < flipUntil) back = !back;
         const float distance = glm::length(Flat(goal - t->position()));
         if (distance < best - 0.1f) {
             best = distance;
             lastProgress = now;
         } else if (now - lastProgress > 3.f) {
-            flipUntil = now + 1.5f;  // stuck against something: back out or push on for a moment
+            flipUntil = now + 1.5f;  // stuck against something: back out (or push on) for a moment
             lastProgress = now;
             best = distance;
         }
-        // Reversing steers the other way: the stick turns the tail towards the goal.
-        const float rearBearing = math::WrapAngle(bearing - 180.f);
-        const float steer = back ? -std::clamp(rearBearing / 25.f, -1.f, 1.f) : std::clamp(bearing / 25.f, -1.f, 1.f);
-        const float throttle = distance < 2.f ? 0.5f : 1.f;
-        input.SetAxis("CartHor", steer);
-        input.SetAxis("CartVer", back ? -throttle : throttle);
+        if (now < flipUntil) stick = {-stick.x, -(stick.y == 0.f ? 1.f : stick.y)};
+        input.SetAxis("CartHor", stick.x);
+        input.SetAxis("CartVer", stick.y);
         if (!Step(ctx)) break;
     }
-    input.SetAxis("CartHor", 0.f);
-    input.SetAxis("CartVer", 0.f);
-    Step(ctx);
-    Step(ctx);
+    release();
     return Result::Ok({{"target", r.name}, {"time", Time::time() - start}, {"position", Vec(t->position())}});
 }
 

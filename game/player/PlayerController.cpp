@@ -206,9 +206,10 @@ void PlayerController::ToggleCrouch() {
         cc->SetHeight(h);
         cc->SetCenter({0, h / 2.f, 0});
     }
+    // The trigger capsule stands on the floor like the body it stands for, a little taller.
     if (CapsuleCollider* body = bodyCollider.Get()) {
         body->SetHeight(h + 0.1f);
-        body->SetCenter({0, h, 0});
+        body->SetCenter({0, h / 2.f, 0});
     }
 }
 

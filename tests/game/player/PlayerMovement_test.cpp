@@ -1,6 +1,7 @@
 // Walking, looking, jumping, footsteps and the drone flight of the player, on the real
 // player prefab standing on small physics fixtures.
 #include "PlayerFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 
 namespace gw::testing {
 namespace {
@@ -265,6 +266,9 @@ TEST_F(PlayerMovement, ControlPlacementAndToggles) {
     Run(0.3f);
     EXPECT_NEAR(Holder()->localPosition().y, PlayerController::kCrouchedEyeHeight, 1e-4f);
     EXPECT_NEAR(player->characterCapsule->height(), PlayerController::kCrouchedEyeHeight, 1e-4f);
+    // The trigger capsule still reaches the floor (the zone triggers on the ground see it).
+    const CapsuleCollider* body = player->bodyCollider.Get();
+    EXPECT_NEAR(body->center().y - body->height() / 2, -0.05f, 1e-4f);
     In().Press("crouchButton");
     Run(0.3f);
     EXPECT_NEAR(Holder()->localPosition().y, PlayerController::kStandingEyeHeight, 1e-4f);

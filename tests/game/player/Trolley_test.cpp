@@ -181,6 +181,41 @@ TEST_F(TrolleyTest, UnloadingLeavesOtherKindsAboard) {
     EXPECT_EQ(medkits->transform()->parent(), cargo->transform());
 }
 
+// drive steers as a stick would, reversing where the goal lies behind, and gives up after
+// a minute of game time when the goal cannot be reached.
+TEST_F(TrolleyTest, DriveSteersToAreasAnywhereAndGivesUpWhenBlocked) {
+    Floor();
+    SpawnPlayer();
+    Settle();
+    SpawnTrolley({0, 0, 3});
+    trolley->Interact(nullptr);
+    Run(1.5f);
+    const Vector3 goals[] = {{-6, 1, 12}, {9, 1, 4}, {0, 1, -8}, {-10, 1, -2}};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Goal" + std::to_string(i);
+        GameObject* goal = Area(name, "Untagged", goals[i], {3, 2, 3});
+        auto r = Command("drive", {name});
+        ASSERT_TRUE(r.ok) << name << ": " << r.error;
+        EXPECT_TRUE(Inside(goal, trolley->transform()->position() + Vector3(0, 1, 0))) << name << " " << r.value.dump();
+        EXPECT_LT(r.value["time"].get<float>(), 20.f) << name;
+        Destroy(goal);
+        Frames(1);
+    }
+    // Walled in: the goal is out of reach.
+    const Vector3 at = trolley->transform()->position();
+    for (int side = 0; side < 4; ++side) {
+        const float a = side * math::kPi / 2;
+        Block("Pen" + std::to_string(side), at + Vector3(3.5f * std::sin(a), 1, 3.5f * std::cos(a)),
+              side % 2 ? Vector3(0.3f, 2, 7.3f) : Vector3(7.3f, 2, 0.3f));
+    }
+    Area("Outside", "Untagged", at + Vector3(0, 1, 12), {3, 2, 3});
+    const float start = Time::time();
+    auto r = Command("drive", {"Outside"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "the trolley did not reach Outside in 60 s");
+    EXPECT_NEAR(Time::time() - start, 60.f, 0.2f);
+}
+
 // On day 3 the trolley and the crates wait for the lesson (even when nobody drives), and the
 // trolley moves the lesson on: ten crates aboard, taking the seat, both stores visited.
 TEST_F(TrolleyTest, DayThreeLessonGatesAndSteps) {
