@@ -16,17 +16,25 @@ void AutoDoorSensor::Awake() {
     if (!group) group = Ref<DoorGroup>(gameObject()->GetComponentInParent<DoorGroup>());
 }
 
-std::string AutoDoorSensor::GetHint() { return {}; }
-bool AutoDoorSensor::CanInteract() { return true; }
-bool AutoDoorSensor::IsEngaged() { return true; }
+std::string AutoDoorSensor::GetHint() {
+    return {};
+}
+bool AutoDoorSensor::CanInteract() {
+    return true;
+}
+bool AutoDoorSensor::IsEngaged() {
+    return true;
+}
 
 int AutoDoorSensor::InsideCount() const {
-    return static_cast<int>(std::count_if(inside_.begin(), inside_.end(), [](const Ref<Collider>& r) { return r.Get() != nullptr; }));
+    return static_cast<int>(std::count_if(
+        inside_.begin(), inside_.end(), [](const Ref<Collider>& r) { return r.Get() != nullptr; }));
 }
 
 bool AutoDoorSensor::PruneInside() {
     const std::size_t before = inside_.size();
-    inside_.erase(std::remove_if(inside_.begin(), inside_.end(), [](const Ref<Collider>& r) { return !r.Get(); }),
+    inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
+                                 [](const Ref<Collider>& r) { return !r.Get(); }),
                   inside_.end());
     return inside_.size() != before;
 }
@@ -34,7 +42,8 @@ bool AutoDoorSensor::PruneInside() {
 void AutoDoorSensor::Interact(Collider* collider) {
     if (!collider) return;
     PruneInside();
-    if (std::any_of(inside_.begin(), inside_.end(), [collider](const Ref<Collider>& r) { return r.Get() == collider; }))
+    if (std::any_of(inside_.begin(), inside_.end(),
+                    [collider](const Ref<Collider>& r) { return r.Get() == collider; }))
         return;
     inside_.push_back(Ref<Collider>(collider));
     DoorGroup* g = group.Get();
@@ -43,7 +52,9 @@ void AutoDoorSensor::Interact(Collider* collider) {
 
 void AutoDoorSensor::Release(Collider* collider) {
     if (!collider) return;
-    const auto it = std::find_if(inside_.begin(), inside_.end(), [collider](const Ref<Collider>& r) { return r.Get() == collider; });
+    const auto it =
+        std::find_if(inside_.begin(), inside_.end(),
+                     [collider](const Ref<Collider>& r) { return r.Get() == collider; });
     if (it == inside_.end()) return;  // never came in
     inside_.erase(it);
     PruneInside();

@@ -36,14 +36,16 @@ bool AnyEvacuationComputerOn() {
 
 }  // namespace
 
-std::string Bed::GetHint() { return GameUtils::Localize("CONTEXT_BED"); }
+std::string Bed::GetHint() {
+    return GameUtils::Localize("CONTEXT_BED");
+}
 
 bool Bed::CanInteract() {
     const SurvivorSpawner* spawner = SurvivorSpawner::Existing();
     if (!spawner) return false;
     // Arrivals still to come count as not done, even while the queue happens to be empty.
-    if (spawner->QueueCount() != 0 || spawner->current() || !spawner->arrivalsStarted || spawner->IsSpawning() ||
-        spawner->HasPendingLiquidation())
+    if (spawner->QueueCount() != 0 || spawner->current() || !spawner->arrivalsStarted ||
+        spawner->IsSpawning() || spawner->HasPendingLiquidation())
         return false;
     return !AnyDefenseComputerArmed() && !AnyEvacuationComputerOn();
 }

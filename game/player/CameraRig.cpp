@@ -78,7 +78,8 @@ void CameraRig::FixedUpdate() {
     const float stepLength = p && p->stepLength > 0.f ? p->stepLength : 1.f;
 
     bobPhase_ = (p ? p->WalkDistance() : 0.f) / stepLength * math::kPi;
-    bobTarget_ = std::min(glm::dot(measured, measured) / 60.f, 1.f) * bobAmount * (p && p->Running() ? 0.75f : 1.2f);
+    bobTarget_ = std::min(glm::dot(measured, measured) / 60.f, 1.f) * bobAmount *
+                 (p && p->Running() ? 0.75f : 1.2f);
     if (p && p->IsGrounded()) {
         bobCurrent_ = math::MoveTowards(bobCurrent_, bobTarget_, dt * bobBlendSpeed);
     } else {
@@ -138,7 +139,8 @@ void CameraRig::LateUpdate() {
         }
         pivot->SetLocalPosition(offset);
         Vector3 angles(0, 0, -3.f * lean);
-        if (!kickTimer.Expired()) angles += kickAngles_ * std::sin(kickTimer.Progress() * math::kPi);
+        if (!kickTimer.Expired())
+            angles += kickAngles_ * std::sin(kickTimer.Progress() * math::kPi);
         pivot->SetLocalEulerAngles(angles);
     }
     if (Transform* hand = handHolder.Get()) {

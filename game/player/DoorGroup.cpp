@@ -15,7 +15,9 @@ int LastLeaf(const std::vector<Ref<DoorLeaf>>& leaves) {
 
 }  // namespace
 
-void DoorGroup::Visit(FieldVisitor& v) { GW_FIELD(v, leaves); }
+void DoorGroup::Visit(FieldVisitor& v) {
+    GW_FIELD(v, leaves);
+}
 
 void DoorGroup::Open(const Vector3& pos, std::function<void()> action) {
     isOpen = true;
@@ -25,7 +27,8 @@ void DoorGroup::Open(const Vector3& pos, std::function<void()> action) {
         return;
     }
     for (int i = 0; i <= last; ++i)
-        if (DoorLeaf* leaf = leaves[static_cast<std::size_t>(i)].Get()) leaf->Open(pos, i == last ? action : nullptr);
+        if (DoorLeaf* leaf = leaves[static_cast<std::size_t>(i)].Get())
+            leaf->Open(pos, i == last ? action : nullptr);
 }
 
 void DoorGroup::Close(std::function<void()> action) {
@@ -36,7 +39,8 @@ void DoorGroup::Close(std::function<void()> action) {
         return;
     }
     for (int i = 0; i <= last; ++i)
-        if (DoorLeaf* leaf = leaves[static_cast<std::size_t>(i)].Get()) leaf->Close(i == last ? action : nullptr);
+        if (DoorLeaf* leaf = leaves[static_cast<std::size_t>(i)].Get())
+            leaf->Close(i == last ? action : nullptr);
 }
 
 void DoorGroup::Toggle(const Vector3& pos) {

@@ -10,7 +10,8 @@ namespace {
 
 const Vector3* PoseAt(const std::vector<Vector3>& poses, int index) {
     if (poses.empty()) return nullptr;
-    return &poses[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(poses.size()) - 1))];
+    return &poses[static_cast<std::size_t>(
+        std::clamp(index, 0, static_cast<int>(poses.size()) - 1))];
 }
 
 }  // namespace
@@ -27,7 +28,9 @@ void DoorLeaf::Visit(FieldVisitor& v) {
     GW_FIELD(v, closeClip);
 }
 
-void DoorLeaf::OnDestroy() { DelayTimer::Cancel(actionTimer_); }
+void DoorLeaf::OnDestroy() {
+    DelayTimer::Cancel(actionTimer_);
+}
 
 int DoorLeaf::NearestSide(const Vector3& pos) const {
     int best = 0;
@@ -57,26 +60,28 @@ void DoorLeaf::Open(const Vector3& pos, std::function<void()> action) {
     PlayClip(openClip);
     if (swings) side = NearestSide(pos);
     const Vector3* pose = PoseAt(openPoses, swings ? side : 0);
-    MoveTo(pose ? *pose : (swings ? transform()->localEulerAngles() : transform()->localPosition()), openTime,
-           std::move(action));
+    MoveTo(pose ? *pose : (swings ? transform()->localEulerAngles() : transform()->localPosition()),
+           openTime, std::move(action));
 }
 
 void DoorLeaf::Close(std::function<void()> action) {
     PlayClip(closeClip);
     // Swinging leaves close to the closed pose of the side they opened to.
     const Vector3* pose = PoseAt(closedPoses, swings ? side : 0);
-    MoveTo(pose ? *pose : (swings ? transform()->localEulerAngles() : transform()->localPosition()), closeTime,
-           std::move(action));
+    MoveTo(pose ? *pose : (swings ? transform()->localEulerAngles() : transform()->localPosition()),
+           closeTime, std::move(action));
 }
 
 void DoorLeaf::MoveTo(const Vector3& pose, float time, std::function<void()> action) {
     tween_.Kill();
     DelayTimer::Cancel(actionTimer_);
     Transform* t = transform();
-    tween_ = swings ? tween::LocalRotate(t, math::Euler(pose), time) : tween::LocalMove(t, pose, time);
+    tween_ =
+        swings ? tween::LocalRotate(t, math::Euler(pose), time) : tween::LocalMove(t, pose, time);
     tween_.SetEase(Ease::InOutSine).OnComplete([this, action = std::move(action)] {
         moving = false;
-        if (action) actionTimer_ = DelayTimer::Register(kActionDelay, action, {}, false, false, this);
+        if (action)
+            actionTimer_ = DelayTimer::Register(kActionDelay, action, {}, false, false, this);
     });
 }
 

@@ -16,7 +16,9 @@ void Flashlight::Visit(FieldVisitor& v) {
     GW_FIELD(v, isEnabled);
 }
 
-void Flashlight::Start() { Apply(); }
+void Flashlight::Start() {
+    Apply();
+}
 
 void Flashlight::Update() {
     if (!isEnabled || !Input::GetButtonDown("flashlightButton")) return;

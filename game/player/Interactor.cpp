@@ -78,8 +78,12 @@ Interactable* Interactor::Aimed(RaycastHit* hitOut) const {
     return InteractableOf(hit.collider);
 }
 
-SupplyItem* Interactor::Carried() const { return carried_.Get(); }
-SupplyTrolley* Interactor::Trolley() const { return trolley_.Get(); }
+SupplyItem* Interactor::Carried() const {
+    return carried_.Get();
+}
+SupplyTrolley* Interactor::Trolley() const {
+    return trolley_.Get();
+}
 
 void Interactor::Update() {
     if (leaving_) return;
@@ -91,7 +95,8 @@ void Interactor::Update() {
     if (SupplyItem* crate = carried_.Get()) {
         Ray ray;
         if (ViewRay(ray))
-            GameUtils::DriveBodyTowards(ray.GetPoint(carryDistance_), crate->body.Get(), kCarryPower, 1.f);
+            GameUtils::DriveBodyTowards(ray.GetPoint(carryDistance_), crate->body.Get(),
+                                        kCarryPower, 1.f);
         // Let go: it falls with the velocity it has.
         if (GameUtils::InteractPressed()) {
             crate->Release(nullptr);
@@ -125,7 +130,8 @@ void Interactor::StartCarry(SupplyItem* supplyItem) {
     carried_ = Ref<SupplyItem>(supplyItem);
     const Vector3 from = view ? view->position() : transform()->position();
     const Rigidbody* body = supplyItem->body.Get();
-    carryDistance_ = math::Distance(from, body ? body->transform()->position() : supplyItem->transform()->position());
+    carryDistance_ = math::Distance(
+        from, body ? body->transform()->position() : supplyItem->transform()->position());
     // The prompt stays up without a text: the interact button now drops the crate.
     promptShown_ = false;
     ShowPrompt(true, {});
@@ -138,7 +144,8 @@ void Interactor::StartDriving(SupplyTrolley* trolley) {
     PlayerController* player = PlayerOf(this);
     if (player) player->SetControlEnabled(false);
     SetHudVisible(false);
-    if (EquipmentManager* equipment = EquipmentManager::Existing(); equipment && equipment->CurrentTool())
+    if (EquipmentManager* equipment = EquipmentManager::Existing();
+        equipment && equipment->CurrentTool())
         equipment->SelectTool(-1);
 
     Transform* me = transform();
@@ -162,7 +169,8 @@ void Interactor::StopDriving() {
     tween::KillAll(me);
     me->SetParent(nullptr, true);
     SupplyTrolley* trolley = trolley_.Get();
-    Transform* exit = trolley ? (trolley->exitPoint ? trolley->exitPoint.Get() : trolley->transform()) : nullptr;
+    Transform* exit =
+        trolley ? (trolley->exitPoint ? trolley->exitPoint.Get() : trolley->transform()) : nullptr;
     auto done = [this] {
         leaving_ = false;
         SetHudVisible(true);
@@ -176,7 +184,8 @@ void Interactor::StopDriving() {
     }
     // Upright again: only the heading of the seat is kept.
     const Vector3 forward = me->forward();
-    if (glm::length(Vector2(forward.x, forward.z)) > 1e-4f) me->SetRotation(math::LookRotation({forward.x, 0, forward.z}));
+    if (glm::length(Vector2(forward.x, forward.z)) > 1e-4f)
+        me->SetRotation(math::LookRotation({forward.x, 0, forward.z}));
     const Vector3 to = exit->position();
     tween::Move(me, to, math::Distance(me->position(), to) / kSeatSpeed).OnComplete(done);
 }

@@ -24,7 +24,8 @@ void LampTarget::Update() {
     Ray ray;
     if (!target || !interactor || !interactor->ViewRay(ray)) return;
     RaycastHit hit;
-    if (Physics::Raycast(ray.origin, ray.direction, kReach, hit, rayMask)) target->SetPosition(hit.point + Vector3(0, 0.1f, 0));
+    if (Physics::Raycast(ray.origin, ray.direction, kReach, hit, rayMask))
+        target->SetPosition(hit.point + Vector3(0, 0.1f, 0));
 }
 
 void LampTarget::OnDisable() {

@@ -43,7 +43,9 @@ void LightSpot::Update() {
 }
 
 // The copy belongs to the renderer; this only lets go of it.
-void LightSpot::OnDestroy() { material_.reset(); }
+void LightSpot::OnDestroy() {
+    material_.reset();
+}
 
 GW_REGISTER_COMPONENT(LightSpot);
 

@@ -33,7 +33,7 @@ using automation::Result;
 constexpr float kWalkTimeout = 40.f;
 constexpr float kDriveTimeout = 60.f;
 constexpr float kArrived = 0.3f;
-constexpr float kStandOff = 0.75f;  // from the target's surface
+constexpr float kStandOff = 0.75f;      // from the target's surface
 constexpr float kAimTolerance = 0.25f;  // degrees
 
 std::string Join(const std::vector<std::string>& args) {
@@ -42,11 +42,19 @@ std::string Join(const std::vector<std::string>& args) {
     return s;
 }
 
-Vector2 Flat(const Vector3& v) { return {v.x, v.z}; }
-float Yaw(const Vector3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
-float Pitch(const Vector3& d) { return -std::atan2(d.y, glm::length(Flat(d))) * math::kRad2Deg; }
+Vector2 Flat(const Vector3& v) {
+    return {v.x, v.z};
+}
+float Yaw(const Vector3& d) {
+    return std::atan2(d.x, d.z) * math::kRad2Deg;
+}
+float Pitch(const Vector3& d) {
+    return -std::atan2(d.y, glm::length(Flat(d))) * math::kRad2Deg;
+}
 
-bool InTree(const Transform* t, const Transform* root) { return t && root && t->IsChildOf(root); }
+bool InTree(const Transform* t, const Transform* root) {
+    return t && root && t->IsChildOf(root);
+}
 
 /// The collider a target is aimed at: the first solid one in its tree (one that belongs to an
 /// interactable first), else its first trigger.
@@ -71,14 +79,19 @@ Vector3 CentreOf(Transform* target) {
 /// A trigger volume the player should stand in rather than look at.
 Collider* AreaOf(Transform* target) {
     for (const auto& c : target->gameObject()->components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->IsDestroyed() && col->isTrigger()) return col;
+        if (auto* col = dynamic_cast<Collider*>(c.get());
+            col && !col->IsDestroyed() && col->isTrigger())
+            return col;
     return nullptr;
 }
 
-bool Step(Context& ctx) { return ctx.stepFrame && ctx.stepFrame(); }
+bool Step(Context& ctx) {
+    return ctx.stepFrame && ctx.stepFrame();
+}
 
 /// Turns the view by mouse flicks until its ray points at `point`.
-void AimAt(Context& ctx, PlayerController* player, Interactor* interactor, const Vector3& point, bool driving) {
+void AimAt(Context& ctx, PlayerController* player, Interactor* interactor, const Vector3& point,
+           bool driving) {
     const char* ax = driving ? "CartMouseX" : "Mouse X";
     const char* ay = driving ? "CartMouseY" : "Mouse Y";
     ScriptedInput& input = Input::Scripted();
@@ -91,8 +104,8 @@ void AimAt(Context& ctx, PlayerController* player, Interactor* interactor, const
         const float dPitch = Pitch(want) - Pitch(ray.direction);
         if (std::fabs(dYaw) < kAimTolerance && std::fabs(dPitch) < kAimTolerance) return;
         // What one frame of look turns per unit of axis.
-        const float factor = ctx.frameTime * Time::timeScale() * player->lookSpeed * GameUtils::Sensitivity() *
-                             (player->Zoomed() ? 0.5f : 1.f);
+        const float factor = ctx.frameTime * Time::timeScale() * player->lookSpeed *
+                             GameUtils::Sensitivity() * (player->Zoomed() ? 0.5f : 1.f);
         if (factor <= 0.f) return;
         input.SetAxis(ax, dYaw / factor);
         input.SetAxis(ay, -dPitch / factor);
@@ -119,7 +132,8 @@ bool LookReady(PlayerController* player, Interactor* interactor, std::string& er
 Collider* Sighted(Interactor* interactor, float distance) {
     Ray ray;
     RaycastHit hit;
-    if (!interactor->ViewRay(ray) || !Physics::Raycast(ray.origin, ray.direction, distance, hit, interactor->rayMask))
+    if (!interactor->ViewRay(ray) ||
+        !Physics::Raycast(ray.origin, ray.direction, distance, hit, interactor->rayMask))
         return nullptr;
     return hit.collider;
 }
@@ -168,12 +182,14 @@ WalkResult WalkTo(Context& ctx, PlayerController* player, const Vector3& goal) {
     bool pathComplete = false;
     NavMesh* nav = Engine::Current().FindService<NavMesh>();
     NavMeshPath path;
-    if (nav && nav->isBuilt() && nav->CalculatePath(body->position(), goal, path) && path.corners.size() >= 2) {
+    if (nav && nav->isBuilt() && nav->CalculatePath(body->position(), goal, path) &&
+        path.corners.size() >= 2) {
         corners.assign(path.corners.begin() + 1, path.corners.end());
         pathComplete = path.status == NavMeshPathStatus::Complete;
     }
     // Off the mesh (or none): straight there; the last leg always ends at the goal itself.
-    if (!pathComplete || corners.empty() || glm::length(Flat(corners.back() - goal)) > kArrived) corners.push_back(goal);
+    if (!pathComplete || corners.empty() || glm::length(Flat(corners.back() - goal)) > kArrived)
+        corners.push_back(goal);
 
     ScriptedInput& input = Input::Scripted();
     std::size_t next = 0;
@@ -252,7 +268,9 @@ Resolved Resolve(const std::vector<std::string>& args, const char* usage) {
     return r;
 }
 
-Json Vec(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const Vector3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 Result LookAt(Context& ctx, const std::vector<std::string>& args) {
     Resolved r = Resolve(args, "lookat TARGET");
@@ -274,14 +292,17 @@ Result Goto(Context& ctx, const std::vector<std::string>& args, Resolved* out = 
     if (!r.error.empty()) return Result::Error(r.error);
     std::string error;
     if (!LookReady(r.player, r.interactor, error)) return Result::Error(error);
-    if (r.interactor->Busy()) return Result::Error("the player is on the trolley: 'press releaseButton' leaves it, 'drive' moves it");
+    if (r.interactor->Busy())
+        return Result::Error(
+            "the player is on the trolley: 'press releaseButton' leaves it, 'drive' moves it");
     if (!r.player->ControlEnabled()) return Result::Error("the player cannot walk now");
     const Vector3 from = r.player->transform()->position();
     Collider* area = AreaOf(r.target);
     // A trigger area alone is stood in; anything solid is stood in front of.
     const Collider* solid = ColliderOf(r.target);
     const bool standInside = area && solid && solid->isTrigger();
-    Vector3 goal = standInside ? area->transform()->TransformPoint(area->center()) : StandPoint(r.target, from);
+    Vector3 goal = standInside ? area->transform()->TransformPoint(area->center())
+                               : StandPoint(r.target, from);
     if (standInside) goal.y = FloorBelow(goal, from.y);
     WalkResult walk = WalkTo(ctx, r.player, goal);
     if (!standInside) AimAt(ctx, r.player, r.interactor, CentreOf(r.target), false);
@@ -308,8 +329,9 @@ Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
     const bool ours = hit.collider && InTree(hit.collider->transform(), r.target);
     if (!aimed || !ours) {
         Collider* seen = Sighted(r.interactor, r.interactor->reach);
-        return Result::Error(r.name + " is not in reach of the view" +
-                             (seen ? " (the view meets " + seen->gameObject()->name + ")" : std::string()));
+        return Result::Error(
+            r.name + " is not in reach of the view" +
+            (seen ? " (the view meets " + seen->gameObject()->name + ")" : std::string()));
     }
     if (!aimed->CanInteract()) return Result::Error(r.name + " cannot be used now");
     const std::string hint = aimed->GetHint();
@@ -346,7 +368,8 @@ Vector2 StickFor(const SupplyTrolley* trolley, const Vector3& goal) {
     const float turnRate = trolley->turnSpeed * math::kDeg2Rad;
     const float maxThrottle = distance < 2.f ? 0.5f : 1.f;
     constexpr float kSlowest = 0.15f;
-    if (std::fabs(x) < 1e-3f || turnRate <= 0.f || trolley->driveSpeed <= 0.f) return {0.f, direction * maxThrottle};
+    if (std::fabs(x) < 1e-3f || turnRate <= 0.f || trolley->driveSpeed <= 0.f)
+        return {0.f, direction * maxThrottle};
     const float radius = distance * distance / (2.f * std::fabs(x));
     // Radius of the arc at full lock for a throttle: throttle * driveSpeed / turnRate.
     float throttle = radius * turnRate / trolley->driveSpeed;
@@ -363,9 +386,11 @@ Result Drive(Context& ctx, const std::vector<std::string>& args) {
     Resolved r = Resolve(args, "drive TARGET");
     if (!r.error.empty()) return Result::Error(r.error);
     SupplyTrolley* trolley = r.interactor ? r.interactor->Trolley() : nullptr;
-    if (!trolley || !r.interactor->IsDriving()) return Result::Error("the player is not driving the trolley");
+    if (!trolley || !r.interactor->IsDriving())
+        return Result::Error("the player is not driving the trolley");
     Collider* area = AreaOf(r.target);
-    const Vector3 goal = area ? area->transform()->TransformPoint(area->center()) : r.target->position();
+    const Vector3 goal =
+        area ? area->transform()->TransformPoint(area->center()) : r.target->position();
     ScriptedInput& input = Input::Scripted();
     Transform* t = trolley->transform();
     const float start = Time::time();
@@ -405,13 +430,18 @@ Result Drive(Context& ctx, const std::vector<std::string>& args) {
         if (!Step(ctx)) break;
     }
     release();
-    return Result::Ok({{"target", r.name}, {"time", Time::time() - start}, {"position", Vec(t->position())}});
+    return Result::Ok(
+        {{"target", r.name}, {"time", Time::time() - start}, {"position", Vec(t->position())}});
 }
 
 struct PlayerCommands {
     PlayerCommands() {
-        automation::RegisterCommand("lookat", [](Context& ctx, const std::vector<std::string>& args) { return LookAt(ctx, args); });
-        automation::RegisterCommand("goto", [](Context& ctx, const std::vector<std::string>& args) { return Goto(ctx, args); });
+        automation::RegisterCommand(
+            "lookat",
+            [](Context& ctx, const std::vector<std::string>& args) { return LookAt(ctx, args); });
+        automation::RegisterCommand("goto", [](Context& ctx, const std::vector<std::string>& args) {
+            return Goto(ctx, args);
+        });
         automation::RegisterCommand("interact", InteractWith);
         automation::RegisterCommand("drive", Drive);
     }

@@ -64,16 +64,20 @@ void PlayerController::Visit(FieldVisitor& v) {
 }
 
 void PlayerController::Awake() {
-    if (!characterCapsule) characterCapsule = Ref<CharacterController>(GetComponent<CharacterController>());
+    if (!characterCapsule)
+        characterCapsule = Ref<CharacterController>(GetComponent<CharacterController>());
 }
 
 void PlayerController::Start() {
-    if (Transform* holder = cameraHolder.Get()) holder->SetLocalPosition({0, kStandingEyeHeight, 0});
+    if (Transform* holder = cameraHolder.Get())
+        holder->SetLocalPosition({0, kStandingEyeHeight, 0});
     walkDistance_ = 0.f;
     nextStepDistance_ = 0.f;
 }
 
-void PlayerController::OnDestroy() { DelayTimer::Cancel(jumpReadyTimer_); }
+void PlayerController::OnDestroy() {
+    DelayTimer::Cancel(jumpReadyTimer_);
+}
 
 // ---- modes ----
 
@@ -149,7 +153,8 @@ void PlayerController::DefenseViewFrame() {
 
     moveInput_ = GameUtils::DroneMoveAxis();
     Transform* body = transform();
-    const Vector3 direction = Flattened(body->forward() * moveInput_.y + RightOf(body) * moveInput_.x);
+    const Vector3 direction =
+        Flattened(body->forward() * moveInput_.y + RightOf(body) * moveInput_.x);
     const float stride = flightSpeed * Time::deltaTime();
     Vector3 p = body->position() + direction * stride;
     // Both held: they cancel.
@@ -176,7 +181,8 @@ void PlayerController::WalkingFrame() {
         airVelocityZ_ = 0.f;
         jumping_ = false;
         DelayTimer::Cancel(jumpReadyTimer_);
-        jumpReadyTimer_ = DelayTimer::Register(kLandingJumpDelay, [this] { jumpReady_ = true; }, {}, false, false, this);
+        jumpReadyTimer_ = DelayTimer::Register(
+            kLandingJumpDelay, [this] { jumpReady_ = true; }, {}, false, false, this);
         velocity_.y = 0.f;
         PlayFootstep();
     }
@@ -186,7 +192,8 @@ void PlayerController::WalkingFrame() {
 }
 
 void PlayerController::Look(float lookX, float lookY) {
-    const float factor = Time::deltaTime() * lookSpeed * GameUtils::Sensitivity() * (zoomed_ ? 0.5f : 1.f);
+    const float factor =
+        Time::deltaTime() * lookSpeed * GameUtils::Sensitivity() * (zoomed_ ? 0.5f : 1.f);
     if (Transform* holder = cameraHolder.Get()) {
         const Vector3 angles = holder->localEulerAngles();
         float pitch = angles.x - lookY * factor;
@@ -258,8 +265,8 @@ void PlayerController::FixedUpdate() {
     moveRamp_ = moving ? std::min(1.f, moveRamp_ + dt * speed) : 0.f;
 
     if (!jumping_) {
-        const Vector3 planar =
-            (body->forward() * moveInput_.y + right * moveInput_.x) * speed * moveRamp_ * (crouched_ ? 0.5f : 1.f);
+        const Vector3 planar = (body->forward() * moveInput_.y + right * moveInput_.x) * speed *
+                               moveRamp_ * (crouched_ ? 0.5f : 1.f);
         velocity_.x = planar.x;
         velocity_.z = planar.z;
     }
@@ -291,9 +298,11 @@ void PlayerController::FixedUpdate() {
     }
 
     // Footsteps and the head bob follow the distance actually covered.
-    const float horizontal = std::min(glm::length(Vector2(measuredVelocity_.x, measuredVelocity_.z)), 3.f);
+    const float horizontal =
+        std::min(glm::length(Vector2(measuredVelocity_.x, measuredVelocity_.z)), 3.f);
     const float length = glm::length(measuredVelocity_);
-    if (length > 0.f && moving) walkDistance_ += dt * (length + (running_ ? runStepFactor : 1.f) * horizontal);
+    if (length > 0.f && moving)
+        walkDistance_ += dt * (length + (running_ ? runStepFactor : 1.f) * horizontal);
     if (walkDistance_ > nextStepDistance_) {
         nextStepDistance_ = walkDistance_ + stepLength;
         if (IsGrounded()) PlayFootstep();
@@ -304,7 +313,8 @@ void PlayerController::PlayFootstep() {
     ++footstepCount_;
     AudioSource* source = footstepSource.Get();
     if (!source || footstepClips.empty()) return;
-    if (AudioClipPtr clip = FindAudioClip(GameUtils::RandomItem(footstepClips))) source->PlayOneShot(clip);
+    if (AudioClipPtr clip = FindAudioClip(GameUtils::RandomItem(footstepClips)))
+        source->PlayOneShot(clip);
 }
 
 GW_REGISTER_COMPONENT(PlayerController);

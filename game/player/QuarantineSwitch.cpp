@@ -53,9 +53,13 @@ void QuarantineSwitch::Visit(FieldVisitor& v) {
     GW_FIELD(v, glowColour);
 }
 
-void QuarantineSwitch::OnDestroy() { DelayTimer::Cancel(holdTimer_); }
+void QuarantineSwitch::OnDestroy() {
+    DelayTimer::Cancel(holdTimer_);
+}
 
-std::string QuarantineSwitch::GetHint() { return GameUtils::Localize("CONTEXT_PRESS"); }
+std::string QuarantineSwitch::GetHint() {
+    return GameUtils::Localize("CONTEXT_PRESS");
+}
 
 float QuarantineSwitch::LampAlpha(const MeshRenderer* lamp) {
     if (!lamp || lamp->sharedMaterials.size() < 2 || !lamp->sharedMaterials[1]) return 0.f;
@@ -83,11 +87,14 @@ void QuarantineSwitch::Interact(Collider*) {
         QuarantineSwitch* me = self.Get();
         if (!me) return;
         if (BaseManager* base = BaseManager::Existing()) base->ClearQuarantine();
-        me->holdTimer_ = DelayTimer::Register(kHoldTime, [me] { me->SwingBack(); }, {}, false, false, me);
+        me->holdTimer_ = DelayTimer::Register(
+            kHoldTime, [me] { me->SwingBack(); }, {}, false, false, me);
     };
     if (Transform* t = lever.Get()) {
         tween::KillAll(t);
-        tween::LocalRotate(t, math::Euler(170.f, 0.f, 0.f), kLeverTime).SetEase(Ease::OutSine).OnComplete(pulled);
+        tween::LocalRotate(t, math::Euler(170.f, 0.f, 0.f), kLeverTime)
+            .SetEase(Ease::OutSine)
+            .OnComplete(pulled);
     } else {
         pulled();
     }
@@ -98,9 +105,11 @@ void QuarantineSwitch::SwingBack() {
     FadeLamps(kLampRestAlpha);
     if (Transform* t = lever.Get()) {
         Ref<QuarantineSwitch> self(this);
-        tween::LocalRotate(t, math::Euler(-170.f, 0.f, 0.f), kLeverTime).SetEase(Ease::OutSine).OnComplete([self] {
-            if (QuarantineSwitch* me = self.Get()) me->busy = false;
-        });
+        tween::LocalRotate(t, math::Euler(-170.f, 0.f, 0.f), kLeverTime)
+            .SetEase(Ease::OutSine)
+            .OnComplete([self] {
+                if (QuarantineSwitch* me = self.Get()) me->busy = false;
+            });
     } else {
         busy = false;
     }

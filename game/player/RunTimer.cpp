@@ -5,14 +5,18 @@
 
 namespace gw {
 
-float RunTimer::Now() const { return useUnscaledTime ? Time::unscaledTime() : Time::time(); }
+float RunTimer::Now() const {
+    return useUnscaledTime ? Time::unscaledTime() : Time::time();
+}
 
 void RunTimer::Restart() {
     endTime = Now() + duration;
     expirySeen = false;
 }
 
-bool RunTimer::Expired() const { return endTime <= Now(); }
+bool RunTimer::Expired() const {
+    return endTime <= Now();
+}
 
 float RunTimer::Progress() const {
     if (duration <= 0.f) return 1.f;

@@ -13,7 +13,8 @@ public:
     bool expirySeen = true;
 
     RunTimer() = default;
-    explicit RunTimer(float duration_, bool unscaled = false) : duration(duration_), useUnscaledTime(unscaled) {}
+    explicit RunTimer(float duration_, bool unscaled = false)
+        : duration(duration_), useUnscaledTime(unscaled) {}
 
     /// Runs again for `duration` from now.
     void Restart();

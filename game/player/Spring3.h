@@ -16,8 +16,13 @@ struct Spring3 {
     int substeps = 8;
 
     Spring3() = default;
-    Spring3(float stiffness_, float damping_, const Vector3& minimum_, const Vector3& maximum_, int substeps_)
-        : stiffness(stiffness_), damping(damping_), minimum(minimum_), maximum(maximum_), substeps(substeps_) {}
+    Spring3(float stiffness_, float damping_, const Vector3& minimum_, const Vector3& maximum_,
+            int substeps_)
+        : stiffness(stiffness_),
+          damping(damping_),
+          minimum(minimum_),
+          maximum(maximum_),
+          substeps(substeps_) {}
 
     /// Advances `deltaTime` seconds in `substeps` equal parts (semi-implicit Euler per axis).
     void Step(float deltaTime);

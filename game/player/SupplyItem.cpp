@@ -33,7 +33,9 @@ void SupplyItem::Awake() {
     if (!collider) collider = Ref<Collider>(GetComponent<Collider>());
 }
 
-std::string SupplyItem::GetHint() { return GameUtils::Localize("CONTEXT_TAKE"); }
+std::string SupplyItem::GetHint() {
+    return GameUtils::Localize("CONTEXT_TAKE");
+}
 
 bool SupplyItem::CanInteract() {
     const DayManager* days = DayManager::Existing();
@@ -46,7 +48,9 @@ void SupplyItem::Interact(Collider*) {
     free = false;
 }
 
-void SupplyItem::Release(Collider*) { free = true; }
+void SupplyItem::Release(Collider*) {
+    free = true;
+}
 
 void SupplyItem::OnTriggerEnter(Collider* other) {
     if (!other) return;
@@ -55,7 +59,8 @@ void SupplyItem::OnTriggerEnter(Collider* other) {
         if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) area->AddItem(this);
     } else if (go->CompareTag("CartArea")) {
         transform()->SetParent(go->transform(), true);
-        if (SupplyTrolley* trolley = go->GetComponentInParent<SupplyTrolley>()) trolley->AddItem(this);
+        if (SupplyTrolley* trolley = go->GetComponentInParent<SupplyTrolley>())
+            trolley->AddItem(this);
     }
 }
 

@@ -32,10 +32,14 @@ DayManager* DayThree() {
 /// The supply kind a storage area of `areaKind` takes.
 int KindTakenBy(int areaKind) {
     switch (areaKind) {
-        case 0: return static_cast<int>(SupplyKind::Fuel);
-        case 1: return static_cast<int>(SupplyKind::Provisions);
-        case 2: return static_cast<int>(SupplyKind::Medkits);
-        default: return -1;
+        case 0:
+            return static_cast<int>(SupplyKind::Fuel);
+        case 1:
+            return static_cast<int>(SupplyKind::Provisions);
+        case 2:
+            return static_cast<int>(SupplyKind::Medkits);
+        default:
+            return -1;
     }
 }
 
@@ -55,7 +59,9 @@ void SupplyTrolley::Awake() {
     if (!capsule) capsule = Ref<CharacterController>(GetComponent<CharacterController>());
 }
 
-std::string SupplyTrolley::GetHint() { return GameUtils::Localize("BASE_TROLLEY_DRIVE"); }
+std::string SupplyTrolley::GetHint() {
+    return GameUtils::Localize("BASE_TROLLEY_DRIVE");
+}
 
 bool SupplyTrolley::CanInteract() {
     if (const DayManager* days = DayThree()) return days->TutorialStep() > 5;
@@ -101,32 +107,37 @@ void SupplyTrolley::FixedUpdate() {
 // ---- cargo ----
 
 void SupplyTrolley::PruneLoaded() {
-    loaded.erase(std::remove_if(loaded.begin(), loaded.end(), [](const Ref<SupplyItem>& r) { return !r.Get(); }),
+    loaded.erase(std::remove_if(loaded.begin(), loaded.end(),
+                                [](const Ref<SupplyItem>& r) { return !r.Get(); }),
                  loaded.end());
 }
 
 bool SupplyTrolley::Holds(const SupplyItem* supplyItem) const {
-    return supplyItem && std::any_of(loaded.begin(), loaded.end(),
-                                     [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; });
+    return supplyItem &&
+           std::any_of(loaded.begin(), loaded.end(),
+                       [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; });
 }
 
 int SupplyTrolley::LoadedCount() const {
-    return static_cast<int>(std::count_if(loaded.begin(), loaded.end(), [](const Ref<SupplyItem>& r) { return r.Get() != nullptr; }));
+    return static_cast<int>(std::count_if(
+        loaded.begin(), loaded.end(), [](const Ref<SupplyItem>& r) { return r.Get() != nullptr; }));
 }
 
 void SupplyTrolley::AddItem(SupplyItem* supplyItem) {
     if (!supplyItem || Holds(supplyItem)) return;
     PruneLoaded();
     loaded.push_back(Ref<SupplyItem>(supplyItem));
-    if (DayManager* days = DayThree(); days && days->TutorialStep() == 5 && LoadedCount() == kTutorialLoad)
+    if (DayManager* days = DayThree();
+        days && days->TutorialStep() == 5 && LoadedCount() == kTutorialLoad)
         days->SetTutorialStep(6);
 }
 
 void SupplyTrolley::RemoveItem(SupplyItem* supplyItem) {
     PruneLoaded();
-    loaded.erase(std::remove_if(loaded.begin(), loaded.end(),
-                                [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; }),
-                 loaded.end());
+    loaded.erase(
+        std::remove_if(loaded.begin(), loaded.end(),
+                       [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; }),
+        loaded.end());
 }
 
 Vector3 SupplyTrolley::DropPoint() const {
@@ -138,13 +149,15 @@ Vector3 SupplyTrolley::DropPoint() const {
 
 void SupplyTrolley::OnOwnTriggerEnter(Collider* other) {
     if (!other) return;
-    inside_.erase(std::remove_if(inside_.begin(), inside_.end(), [](const Ref<Collider>& r) { return !r.Get(); }),
+    inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
+                                 [](const Ref<Collider>& r) { return !r.Get(); }),
                   inside_.end());
     if (!IsInside(other)) inside_.push_back(Ref<Collider>(other));
     GameObject* go = other->gameObject();
     if (go->CompareTag("AutoDoor")) {
         AutoDoorSensor* sensor = go->GetComponentInParent<AutoDoorSensor>();
-        if (sensor && sensor->CanInteract() && sensor->autoOpen) sensor->Interact(doorTrigger.Get());
+        if (sensor && sensor->CanInteract() && sensor->autoOpen)
+            sensor->Interact(doorTrigger.Get());
     } else if (go->CompareTag("BaseArea")) {
         if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) Unload(area);
     }
@@ -152,9 +165,10 @@ void SupplyTrolley::OnOwnTriggerEnter(Collider* other) {
 
 void SupplyTrolley::OnOwnTriggerExit(Collider* other) {
     if (!other) return;
-    inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
-                                 [other](const Ref<Collider>& r) { return !r.Get() || r.Get() == other; }),
-                  inside_.end());
+    inside_.erase(
+        std::remove_if(inside_.begin(), inside_.end(),
+                       [other](const Ref<Collider>& r) { return !r.Get() || r.Get() == other; }),
+        inside_.end());
     GameObject* go = other->gameObject();
     if (go->CompareTag("AutoDoor")) {
         AutoDoorSensor* sensor = go->GetComponentInParent<AutoDoorSensor>();
@@ -163,7 +177,8 @@ void SupplyTrolley::OnOwnTriggerExit(Collider* other) {
 }
 
 bool SupplyTrolley::IsInside(const Collider* area) const {
-    return area && std::any_of(inside_.begin(), inside_.end(), [area](const Ref<Collider>& r) { return r.Get() == area; });
+    return area && std::any_of(inside_.begin(), inside_.end(),
+                               [area](const Ref<Collider>& r) { return r.Get() == area; });
 }
 
 void SupplyTrolley::Unload(SupplyArea* area) {
@@ -171,17 +186,23 @@ void SupplyTrolley::Unload(SupplyArea* area) {
     const int taken = KindTakenBy(area->areaKind);
     std::vector<SupplyItem*> selected;
     for (const Ref<SupplyItem>& r : loaded)
-        if (SupplyItem* crate = r.Get(); crate && static_cast<int>(crate->kind) == taken) selected.push_back(crate);
+        if (SupplyItem* crate = r.Get(); crate && static_cast<int>(crate->kind) == taken)
+            selected.push_back(crate);
 
-    if (DayManager* days = DayThree(); days && (days->TutorialStep() == 7 || days->TutorialStep() == 8)) {
+    if (DayManager* days = DayThree();
+        days && (days->TutorialStep() == 7 || days->TutorialStep() == 8)) {
         if (area->areaKind == 1) {
             tutorialAreaB = true;
-            if (tutorialAreaA) days->SetTutorialStep(9);
-            else days->MarkFirstStore();  // the other store is still to do
+            if (tutorialAreaA)
+                days->SetTutorialStep(9);
+            else
+                days->MarkFirstStore();  // the other store is still to do
         } else if (area->areaKind == 0) {
             tutorialAreaA = true;
-            if (!tutorialAreaB) days->MarkSecondStore();
-            else days->SetTutorialStep(9);
+            if (!tutorialAreaB)
+                days->MarkSecondStore();
+            else
+                days->SetTutorialStep(9);
         }
     }
 

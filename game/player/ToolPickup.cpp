@@ -16,15 +16,20 @@ namespace {
 constexpr int kTestKitIndex = 4;
 }
 
-void ToolPickup::Visit(FieldVisitor& v) { GW_FIELD(v, toolIndex); }
+void ToolPickup::Visit(FieldVisitor& v) {
+    GW_FIELD(v, toolIndex);
+}
 
 void ToolPickup::OnEnable() {
     if (marker_) return;
-    if (MarkerPool* pool = MarkerPool::Existing()) marker_ = Ref<TaskMarker>(pool->Acquire(transform()));
+    if (MarkerPool* pool = MarkerPool::Existing())
+        marker_ = Ref<TaskMarker>(pool->Acquire(transform()));
 }
 
 // A pickup switched off by the day set-up stops pointing its marker too.
-void ToolPickup::OnDisable() { GiveMarkerBack(); }
+void ToolPickup::OnDisable() {
+    GiveMarkerBack();
+}
 
 void ToolPickup::GiveMarkerBack() {
     if (TaskMarker* m = marker_.Get())
@@ -32,24 +37,30 @@ void ToolPickup::GiveMarkerBack() {
     marker_.Reset();
 }
 
-std::string ToolPickup::GetHint() { return GameUtils::Localize("CONTEXT_TAKE"); }
+std::string ToolPickup::GetHint() {
+    return GameUtils::Localize("CONTEXT_TAKE");
+}
 
 void ToolPickup::Interact(Collider*) {
     GiveMarkerBack();
     if (AudioManager* audio = AudioManager::Instance()) audio->Play("PickUp");
     if (toolIndex < 0) {
-        if (CheckpointHud* hud = CheckpointHud::Existing()) hud->SetButtonVisible(HudButtonKind::TabletButton, true);
+        if (CheckpointHud* hud = CheckpointHud::Existing())
+            hud->SetButtonVisible(HudButtonKind::TabletButton, true);
     } else {
         if (toolIndex >= 1 && toolIndex <= kTestKitIndex) {
             if (HintPanel* hints = HintPanel::Existing()) hints->HideHint();
             if (toolIndex == kTestKitIndex)
                 if (TabletMenu* menu = TabletMenu::Existing()) menu->ShowTestKitButton();
         }
-        if (DayManager* days = DayManager::Existing(); toolIndex == 0 && days && days->Day() == 2 && days->TutorialStep() == 3) {
+        if (DayManager* days = DayManager::Existing();
+            toolIndex == 0 && days && days->Day() == 2 && days->TutorialStep() == 3) {
             days->SetTutorialStep(4);
-            if (CheckpointHud* hud = CheckpointHud::Existing()) hud->SetNextSurvivorInteractable(true);
+            if (CheckpointHud* hud = CheckpointHud::Existing())
+                hud->SetNextSurvivorInteractable(true);
         }
-        if (EquipmentManager* equipment = EquipmentManager::Instance()) equipment->UnlockTool(toolIndex);
+        if (EquipmentManager* equipment = EquipmentManager::Instance())
+            equipment->UnlockTool(toolIndex);
     }
     gameObject()->SetActive(false);
 }

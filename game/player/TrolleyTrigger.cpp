@@ -4,7 +4,9 @@
 
 namespace gw {
 
-void TrolleyTrigger::Visit(FieldVisitor& v) { GW_FIELD(v, trolley); }
+void TrolleyTrigger::Visit(FieldVisitor& v) {
+    GW_FIELD(v, trolley);
+}
 
 void TrolleyTrigger::Awake() {
     if (!trolley) trolley = Ref<SupplyTrolley>(gameObject()->GetComponentInParent<SupplyTrolley>());

@@ -93,7 +93,10 @@ TEST_F(Doors, SwingSideFollowsTheNearestSidePoint) {
         float openYaw, closedYaw;
     };
     const Case cases[] = {
-        {{0, 1, -3}, 0, -95, 0}, {{0.3f, 1, 2}, 1, 95, 10}, {{4, 1, 0}, 0, -95, 0}, {{-1, 0, 0.2f}, 1, 95, 10},
+        {{0, 1, -3}, 0, -95, 0},
+        {{0.3f, 1, 2}, 1, 95, 10},
+        {{4, 1, 0}, 0, -95, 0},
+        {{-1, 0, 0.2f}, 1, 95, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.opener.x << "," << c.opener.z);

@@ -110,7 +110,8 @@ TEST_F(Interaction, ADroppedCrateKeepsItsVelocity) {
     EXPECT_NEAR(after.x, released.x, 0.02f);
     EXPECT_NEAR(after.z, released.z, 0.02f);
     EXPECT_NEAR(after.y, released.y - 9.81f * 0.02f, 0.05f);
-    EXPECT_NEAR(glm::length(crate->transform()->position() - at), glm::length(released) * 0.02f, 0.02f)
+    EXPECT_NEAR(glm::length(crate->transform()->position() - at), glm::length(released) * 0.02f,
+                0.02f)
         << "it flies on from where it was";
     In().SetAxis("Mouse X", 0.f);
 }

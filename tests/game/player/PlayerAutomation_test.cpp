@@ -57,7 +57,8 @@ TEST_F(PlayerAutomation, GotoPlacesThePlayerWhereNoWalkReaches) {
 TEST_F(PlayerAutomation, InteractUsesAPropAsAPlayerWould) {
     GameObject* hintObject = CreateObject("HintPanel");
     auto* hints = hintObject->AddComponent<HintPanel>();
-    hints->messageText = Ref<Text>(CreateObject("messageText", hintObject->transform())->AddComponent<Text>());
+    hints->messageText =
+        Ref<Text>(CreateObject("messageText", hintObject->transform())->AddComponent<Text>());
     GameObject* lever = Instantiate("prefabs/QuarantineSwitch.json");
     ASSERT_NE(lever, nullptr);
     lever->transform()->SetPosition({-6, 0, 7});

@@ -40,10 +40,12 @@ namespace gw::testing {
 
 inline std::filesystem::path FreshPlayerDir() {
     const char* root = std::getenv("GW_TEST_TMP");
-    std::filesystem::path base = root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "player-" + (info ? std::string(info->test_suite_name()) + "." + info->name() : "none") + "-" +
-                       std::to_string(::getpid());
+    std::string name = "player-" +
+                       (info ? std::string(info->test_suite_name()) + "." + info->name() : "none") +
+                       "-" + std::to_string(::getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     std::filesystem::path dir = base / name;
@@ -91,7 +93,8 @@ protected:
     void BuildNav() { ASSERT_TRUE(Engine::Current().Service<NavMesh>().Build()); }
 
     /// A solid box (an obstacle or a platform); with nav it is cut out of the mesh.
-    GameObject* Block(const std::string& name, const Vector3& centre, const Vector3& size, bool nav = false) {
+    GameObject* Block(const std::string& name, const Vector3& centre, const Vector3& size,
+                      bool nav = false) {
         GameObject* go = CreateObject(name);
         go->transform()->SetPosition(centre);
         go->AddComponent<BoxCollider>()->SetSize(size);
@@ -104,7 +107,8 @@ protected:
     }
 
     /// A trigger box tagged `tag` standing on the floor.
-    GameObject* Area(const std::string& name, const std::string& tag, const Vector3& centre, const Vector3& size) {
+    GameObject* Area(const std::string& name, const std::string& tag, const Vector3& centre,
+                     const Vector3& size) {
         GameObject* go = CreateObject(name);
         go->tag = tag;
         go->transform()->SetPosition(centre);
@@ -134,7 +138,8 @@ protected:
     }
 
     /// A dynamic crate of `kind`, half a metre on each side.
-    SupplyItem* Crate(const std::string& name, const Vector3& at, SupplyKind kind = SupplyKind::Provisions) {
+    SupplyItem* Crate(const std::string& name, const Vector3& at,
+                      SupplyKind kind = SupplyKind::Provisions) {
         GameObject* go = CreateObject(name);
         go->transform()->SetPosition(at);
         go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});

@@ -24,10 +24,12 @@ TEST_F(PlayerMovement, PitchAbove180IsReadAsNegativeBeforeClamping) {
         float start, limit, lookY, expected;
     };
     const Case cases[] = {
-        {350, 30, 0, -10}, {350, 5, 0, -5}, {10, 5, 0, 5}, {0, 80, -1, factor}, {350, 80, 1, -10 - factor},
+        {350, 30, 0, -10},          {350, 5, 0, -5}, {10, 5, 0, 5}, {0, 80, -1, factor},
+        {350, 80, 1, -10 - factor},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.start << " limit " << c.limit << " lookY " << c.lookY);
+        SCOPED_TRACE(::testing::Message()
+                     << c.start << " limit " << c.limit << " lookY " << c.lookY);
         player->pitchLimit = c.limit;
         Holder()->SetLocalEulerAngles({c.start, 0, 0});
         player->Look(0, c.lookY);
@@ -160,7 +162,8 @@ TEST_F(PlayerMovement, JumpWaitsForTheLandingDelayAndNotWhileCrouched) {
             const float waited = Time::time() - landed;
             EXPECT_GE(waited, PlayerController::kLandingJumpDelay - 1e-4f);
             EXPECT_LE(waited, PlayerController::kLandingJumpDelay + 3 * kFrame);
-            EXPECT_TRUE(RunUntil([&] { return Pos().y > 0.5f; }, 0.5f)) << "it really leaves the ground";
+            EXPECT_TRUE(RunUntil([&] { return Pos().y > 0.5f; }, 0.5f))
+                << "it really leaves the ground";
         }
         In().Release("jumpButton");
     }
@@ -179,11 +182,13 @@ TEST_F(PlayerMovement, NoFootstepsWhileAirborne) {
     const int stepsAtEdge = player->FootstepCount();
     const float distanceAtEdge = player->WalkDistance();
     EXPECT_GT(stepsAtEdge, 0);
-    ASSERT_TRUE(RunUntil([&] {
-        if (player->IsGrounded()) return true;
-        EXPECT_EQ(player->FootstepCount(), stepsAtEdge);
-        return false;
-    }, 3.f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (player->IsGrounded()) return true;
+            EXPECT_EQ(player->FootstepCount(), stepsAtEdge);
+            return false;
+        },
+        3.f));
     EXPECT_GT(player->WalkDistance() - distanceAtEdge, 2 * player->stepLength);
     Frames(1);
     // The landing plays one; the step that lands may also cross the step distance.

@@ -28,10 +28,13 @@ protected:
     HintPanel* Hints() {
         GameObject* go = CreateObject("HintPanel");
         auto* panel = go->AddComponent<HintPanel>();
-        panel->messageText = Ref<Text>(CreateObject("messageText", go->transform())->AddComponent<Text>());
+        panel->messageText =
+            Ref<Text>(CreateObject("messageText", go->transform())->AddComponent<Text>());
         return panel;
     }
-    Survivor* Someone(const std::string& name) { return CreateObject(name)->AddComponent<Survivor>(); }
+    Survivor* Someone(const std::string& name) {
+        return CreateObject(name)->AddComponent<Survivor>();
+    }
 };
 
 // The bed ends the day only when the day's survivors are all done and nothing else waits;
@@ -52,9 +55,12 @@ TEST_F(Props, TheBedRefusesUnderEachOfItsConditions) {
         std::function<void()> set, undo;
     };
     const Case cases[] = {
-        {"someone queues", [&] { spawner->queue.push_back(Ref<Survivor>(waiting)); }, [&] { spawner->queue.clear(); }},
-        {"someone at the desk", [&] { spawner->SetCurrent(atDesk); }, [&] { spawner->FinishCurrent(atDesk); }},
-        {"no arrivals yet", [&] { spawner->arrivalsStarted = false; }, [&] { spawner->arrivalsStarted = true; }},
+        {"someone queues", [&] { spawner->queue.push_back(Ref<Survivor>(waiting)); },
+         [&] { spawner->queue.clear(); }},
+        {"someone at the desk", [&] { spawner->SetCurrent(atDesk); },
+         [&] { spawner->FinishCurrent(atDesk); }},
+        {"no arrivals yet", [&] { spawner->arrivalsStarted = false; },
+         [&] { spawner->arrivalsStarted = true; }},
         {"arrivals still to come",
          [&] {
              spawner->PrepareDay();
@@ -64,9 +70,12 @@ TEST_F(Props, TheBedRefusesUnderEachOfItsConditions) {
              spawner->StopAllRoutines();
              spawner->profiles.clear();
          }},
-        {"a liquidation pending", [&] { spawner->pendingLiquidations = 1; }, [&] { spawner->pendingLiquidations = 0; }},
-        {"the defense computer armed", [&] { defense->SetArmed(true); }, [&] { defense->SetArmed(false); }},
-        {"the evacuation computer on", [&] { evacuation->SetEnabled(true); }, [&] { evacuation->SetEnabled(false); }},
+        {"a liquidation pending", [&] { spawner->pendingLiquidations = 1; },
+         [&] { spawner->pendingLiquidations = 0; }},
+        {"the defense computer armed", [&] { defense->SetArmed(true); },
+         [&] { defense->SetArmed(false); }},
+        {"the evacuation computer on", [&] { evacuation->SetEnabled(true); },
+         [&] { evacuation->SetEnabled(false); }},
     };
     spawner->arrivalsStarted = true;
     ASSERT_TRUE(bed->CanInteract());
@@ -95,7 +104,8 @@ TEST_F(Props, TheQuarantineLeverBeforeAndFromDayThree) {
     auto* lever = go->GetComponent<QuarantineSwitch>();
     Transform* arm = lever->lever.Get();
     const Quaternion rest = arm->localRotation();
-    ASSERT_NEAR(QuarantineSwitch::LampAlpha(lever->lampA.Get()), QuarantineSwitch::kLampRestAlpha, 1e-4f);
+    ASSERT_NEAR(QuarantineSwitch::LampAlpha(lever->lampA.Get()), QuarantineSwitch::kLampRestAlpha,
+                1e-4f);
 
     for (int day : {1, 2}) {
         SetDay(day);
@@ -106,7 +116,8 @@ TEST_F(Props, TheQuarantineLeverBeforeAndFromDayThree) {
         EXPECT_FALSE(lever->busy);
         Run(1.f);
         EXPECT_GT(std::fabs(glm::dot(arm->localRotation(), rest)), 0.99999f) << "the lever stays";
-        EXPECT_NEAR(QuarantineSwitch::LampAlpha(lever->lampB.Get()), QuarantineSwitch::kLampRestAlpha, 1e-4f);
+        EXPECT_NEAR(QuarantineSwitch::LampAlpha(lever->lampB.Get()),
+                    QuarantineSwitch::kLampRestAlpha, 1e-4f);
         Run(3.f);
         EXPECT_FALSE(hints->MessageShown());
     }
@@ -125,7 +136,8 @@ TEST_F(Props, TheQuarantineLeverBeforeAndFromDayThree) {
     Run(0.8f);
     EXPECT_FALSE(lever->busy);
     EXPECT_GT(std::fabs(glm::dot(arm->localRotation(), rest)), 0.99999f);
-    EXPECT_NEAR(QuarantineSwitch::LampAlpha(lever->lampA.Get()), QuarantineSwitch::kLampRestAlpha, 1e-4f);
+    EXPECT_NEAR(QuarantineSwitch::LampAlpha(lever->lampA.Get()), QuarantineSwitch::kLampRestAlpha,
+                1e-4f);
     EXPECT_TRUE(lever->CanInteract());
 }
 
@@ -219,7 +231,8 @@ TEST_F(Props, FlashlightModesAndTheLightSpot) {
             EXPECT_NEAR(spotPoint->position().z, 2.4f, 0.02f);
         }
     }
-    EXPECT_LT(math::Distance(spotPoint->position(), lamp->transform()->position()), 1e-4f) << "back at the lamp";
+    EXPECT_LT(math::Distance(spotPoint->position(), lamp->transform()->position()), 1e-4f)
+        << "back at the lamp";
 
     flashlight->isEnabled = false;
     In().Press("flashlightButton");

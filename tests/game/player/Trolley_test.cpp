@@ -22,10 +22,12 @@ protected:
         return trolley;
     }
     /// A crate dropped onto the bed.
-    SupplyItem* Load(const std::string& name, SupplyKind kind, float across = 0.f, float along = 0.f) {
+    SupplyItem* Load(const std::string& name, SupplyKind kind, float across = 0.f,
+                     float along = 0.f) {
         return Crate(name, trolley->transform()->TransformPoint({across, 1.6f, along}), kind);
     }
-    SupplyArea* StorageArea(const std::string& name, int kind, const Vector3& at, const Vector3& size) {
+    SupplyArea* StorageArea(const std::string& name, int kind, const Vector3& at,
+                            const Vector3& size) {
         GameObject* go = Area(name, "BaseArea", at, size);
         auto* area = go->AddComponent<SupplyArea>();
         area->areaKind = kind;
@@ -39,7 +41,8 @@ protected:
     bool Inside(const GameObject* box, const Vector3& p) {
         const Vector3 local = box->transform()->InverseTransformPoint(p);
         const Vector3 half = box->GetComponent<BoxCollider>()->size() * 0.5f;
-        return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
+        return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y &&
+               std::fabs(local.z) <= half.z;
     }
 
     SupplyTrolley* trolley = nullptr;
@@ -138,7 +141,8 @@ TEST_F(TrolleyTest, ACrateIsLoadedOnce) {
     Run(1.f);
     Drive(0, 0);
     Frames(2);
-    EXPECT_NEAR(crate->transform()->position().z, trolley->transform()->position().z, 0.3f) << "rides along";
+    EXPECT_NEAR(crate->transform()->position().z, trolley->transform()->position().z, 0.3f)
+        << "rides along";
     EXPECT_TRUE(trolley->Holds(crate));
 
     crate->transform()->SetPosition(trolley->transform()->position() + Vector3(4, 0.3f, 0));
@@ -174,7 +178,8 @@ TEST_F(TrolleyTest, UnloadingLeavesOtherKindsAboard) {
     EXPECT_TRUE(trolley->Holds(fuel));
     EXPECT_EQ(trolley->LoadedCount(), 2);
     for (SupplyItem* crate : {provisions, moreProvisions}) {
-        EXPECT_TRUE(Inside(area->gameObject(), crate->transform()->position())) << crate->gameObject()->name;
+        EXPECT_TRUE(Inside(area->gameObject(), crate->transform()->position()))
+            << crate->gameObject()->name;
         EXPECT_EQ(crate->transform()->parent(), nullptr);
         EXPECT_FALSE(crate->body->isKinematic()) << "lands as a body again";
     }
@@ -196,7 +201,8 @@ TEST_F(TrolleyTest, DriveSteersToAreasAnywhereAndGivesUpWhenBlocked) {
         GameObject* goal = Area(name, "Untagged", goals[i], {3, 2, 3});
         auto r = Command("drive", {name});
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
-        EXPECT_TRUE(Inside(goal, trolley->transform()->position() + Vector3(0, 1, 0))) << name << " " << r.value.dump();
+        EXPECT_TRUE(Inside(goal, trolley->transform()->position() + Vector3(0, 1, 0)))
+            << name << " " << r.value.dump();
         EXPECT_LT(r.value["time"].get<float>(), 20.f) << name;
         Destroy(goal);
         Frames(1);
@@ -230,8 +236,9 @@ TEST_F(TrolleyTest, DayThreeLessonGatesAndSteps) {
         bool trolley, crate;
     };
     const Gate gates[] = {
-        {3, 5, false, false, false, false}, {3, 6, false, false, true, false}, {3, 6, true, false, true, false},
-        {3, 8, false, false, true, false},  {3, 9, false, true, true, true},   {4, 0, false, false, true, true},
+        {3, 5, false, false, false, false}, {3, 6, false, false, true, false},
+        {3, 6, true, false, true, false},   {3, 8, false, false, true, false},
+        {3, 9, false, true, true, true},    {4, 0, false, false, true, true},
         {4, 0, true, true, false, false},
     };
     for (const Gate& g : gates) {
@@ -265,17 +272,20 @@ TEST_F(TrolleyTest, DayThreeLessonGatesAndSteps) {
         SetDay(3, 7);
         trolley->tutorialAreaA = trolley->tutorialAreaB = false;
         for (int kind : v.areas) {
-            SupplyArea* area = StorageArea("Store" + std::to_string(kind), kind, {-20, 1, 0}, {2, 2, 2});
+            SupplyArea* area =
+                StorageArea("Store" + std::to_string(kind), kind, {-20, 1, 0}, {2, 2, 2});
             trolley->Unload(area);
         }
-        EXPECT_EQ(days->TutorialStep(), v.step) << v.areas.size() << " areas, first " << v.areas.front();
+        EXPECT_EQ(days->TutorialStep(), v.step)
+            << v.areas.size() << " areas, first " << v.areas.front();
     }
 }
 
 // Automatic doors open for the trolley's own trigger and close behind it; one whose sensor
 // opens for survivors only stays shut.
 TEST_F(TrolleyTest, OpensAutomaticDoorsWithItsOwnTrigger) {
-    for (const char* prefab : {"prefabs/DoorSliding.json", "prefabs/DoorSlidingSurvivorsOnly.json"}) {
+    for (const char* prefab :
+         {"prefabs/DoorSliding.json", "prefabs/DoorSlidingSurvivorsOnly.json"}) {
         SCOPED_TRACE(prefab);
         TearDown();  // a fresh world for each
         SetUp();
@@ -289,7 +299,11 @@ TEST_F(TrolleyTest, OpensAutomaticDoorsWithItsOwnTrigger) {
         SpawnTrolley({0, 0, -1});
         trolley->Interact(nullptr);
         Run(2.f);
-        const bool opens = door->transform()->Find("Sensor")->gameObject()->GetComponent<AutoDoorSensor>()->autoOpen;
+        const bool opens = door->transform()
+                               ->Find("Sensor")
+                               ->gameObject()
+                               ->GetComponent<AutoDoorSensor>()
+                               ->autoOpen;
         bool everOpen = false;
         Drive(0, 1);
         for (int i = 0; i < 150; ++i) {
