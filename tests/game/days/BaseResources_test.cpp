@@ -210,23 +210,37 @@ TEST_F(BaseResourcesTest, DeliveredSuppliesStandOnTheShelvesAndMedkitsNeedTheirS
     EXPECT_FALSE(base->medkitShelf->Delivering());
 }
 
-TEST_F(BaseResourcesTest, AutoSupplyOrdersTheShortfallWhateverTheBalance) {
+TEST_F(BaseResourcesTest, AutoSupplyOrdersTheProvisionShortfallBeyondStoresAndShelf) {
     generator = Generator("Generator0", {10});
     food = ProvisionStore("StorageA0", 2);
     AddShelves();
     LoadAll();
+    Store(generator, 1);  // covers the one fuel crate of the day
     Store(food, 2);
     base->DeliverSupplies(1, 0, 0);  // one on the shelf
     for (bool weak : {true, false, true, false, false}) Resident(weak);
+    ASSERT_EQ(base->FoodNeed(), 6);
+    data->ResetLedger();
+    base->AutoSupply();
+    EXPECT_EQ(Amount(LedgerCategory::ResourcesCost), -240);
+    EXPECT_EQ(Count(LedgerCategory::ResourcesCost), 3);
+    EXPECT_EQ(base->provisionShelf->StockCount(), 4);
+    EXPECT_EQ(base->fuelShelf->StockCount(), 0);
+    EXPECT_EQ(base->medkitShelf->StockCount(), 0);  // no medkit storage: never ordered
+}
+
+TEST_F(BaseResourcesTest, AutoSupplyBooksWhateverTheBalance) {
+    generator = Generator("Generator0", {10});
+    food = ProvisionStore("StorageA0", 5);
+    AddShelves();
+    LoadAll();
+    Resident();
     data->SetMoney(100);
     data->ResetLedger();
     base->AutoSupply();
-    EXPECT_EQ(Amount(LedgerCategory::ResourcesCost), -240 + -60);  // 3 provisions, 1 fuel
-    EXPECT_EQ(Count(LedgerCategory::ResourcesCost), 3 + 1);
-    EXPECT_EQ(data->Money(), 100 - 300);
-    EXPECT_EQ(base->provisionShelf->StockCount(), 4);
-    EXPECT_EQ(base->fuelShelf->StockCount(), 1);
-    EXPECT_EQ(base->medkitShelf->StockCount(), 0);  // no medkit storage: never ordered
+    EXPECT_EQ(Amount(LedgerCategory::ResourcesCost), -80 - 2 * 60);  // one provision, two fuel
+    EXPECT_EQ(data->Money(), 100 - 200);
+    EXPECT_EQ(base->fuelShelf->StockCount(), 2);
 }
 
 TEST_F(BaseResourcesTest, AutoSupplyBuysMedkitsForTheWeakenedOnceTheirStorageIsBuilt) {
