@@ -5,7 +5,9 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/HeadlessLoop.h"
 #include "app/ProgramOptions.h"
 #include "app/ScriptInterpreter.h"
@@ -59,10 +61,6 @@ bool QueueStartScene(const ProgramOptions& options, const EngineConfig& config, 
 }
 
 int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (options.autoplay) {
-        err << kProgramName << ": --autoplay: the playing bot is not part of this build yet\n";
-        return 1;
-    }
     if (!options.dataDir.empty()) Paths::SetDataDir(options.dataDir);
     std::string error;
     if (!Paths::EnsureDataDir(error)) {
@@ -108,6 +106,12 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
             if (script) {
                 ScriptInterpreter interpreter(loop, out);
                 status = interpreter.Run(*script);
+            } else if (options.autoplay) {
+                // The bot's own commands are not echoed: stdout carries its day lines.
+                std::ostringstream replies;
+                ScriptInterpreter interpreter(loop, replies);
+                Autoplay bot(interpreter, out, err, options.days, options.frameTime);
+                status = bot.Run();
             } else {
                 loop.RunUntilQuit();
             }

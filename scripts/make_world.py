@@ -605,11 +605,12 @@ for i, (name, index, build) in enumerate([
     ("TabletPickup", -1, tablet),
 ]):
     tools.add(pickup(name, index, (-3.35, 0.86, -10.85 + 0.4 * i), build))
-# a sign for the day-2 lesson, shown with the multitool
-lesson = tools.add(Obj("LessonSign", (-3.35, 0, -11.55), active=False))
-ls = Geo()
-ls.sign((0, 1.7, 0), "NEW TOOL", 270, 0.14, WARN, BLACK)
-geometry(lesson, ls)
+# signs for the days a new tool is laid out (the day-2 lesson, day 6), shown with the tool
+for name, z in (("LessonSign", -11.55), ("NewToolSign", -8.3)):
+    lesson = tools.add(Obj(name, (-3.35, 0, z), active=False))
+    ls = Geo()
+    ls.sign((0, 1.7, 0), "NEW TOOL", 270, 0.14, WARN, BLACK)
+    geometry(lesson, ls)
 
 # The defense computer: a desk with a screen in the gatehouse corner.
 dpc = cp.add(Obj("DefensePC", (-3.4, 0, -7.6), (0, 270, 0)))

@@ -134,10 +134,14 @@ TEST_F(ProgramTest, HelpAndVersionGoToStdout) {
     EXPECT_EQ(version.out, "gatewarden 0.1.0\n");
 }
 
-TEST_F(ProgramTest, AutoplayIsRefusedUntilTheBotExists) {
-    Outcome r = Start({"--headless", "--autoplay", "--days", "2", "--data-dir", dataDir.string()});
+TEST_F(ProgramTest, AutoplayGivesUpWhenTheGameNeverMoves) {
+    // A scene with neither the menu nor the game: the bot waits, sees nothing change for its
+    // patience of game time, says so and exits 1 without a day line (and without hanging).
+    Outcome r = Start({"--headless", "--autoplay", "--days", "2", "--data-dir", dataDir.string(), "--scene",
+                       scene.string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("autoplay"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("autoplay: stuck on day 0"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramTest, AnUnusableDataDirExitsOne) {
