@@ -131,8 +131,12 @@ class Geo:
             p["rotation"] = [0, yaw, 0]
         self.pieces.append(p)
 
-    def collider(self, c, size, yaw=0.0, nav=True, material="Concrete", name=None):
-        self.colliders.append((name, c, size, yaw, nav, material))
+    def collider(self, c, size, yaw=0.0, nav=True, material="Concrete", name=None, solid=True):
+        self.colliders.append((name, c, size, yaw, nav, material, solid))
+
+    def nav_obstacle(self, c, size, yaw=0.0, name=None):
+        """Cut out of the navigation mesh only; nothing for physics to bump into."""
+        self.collider(c, size, yaw, True, None, name, solid=False)
 
     def solid(self, c, size, color, yaw=0.0, nav=True, material="Concrete"):
         self.box(c, size, color, yaw)
@@ -283,9 +287,10 @@ class Group(Obj):
             self.components.insert(0, comp)
         if self.geo.colliders:
             holder = Obj("Colliders")
-            for i, (name, c, size, yaw, nav, material) in enumerate(self.geo.colliders):
+            for i, (name, c, size, yaw, nav, material, solid) in enumerate(self.geo.colliders):
                 o = Obj(name or "Solid%d" % i, c, (0, yaw, 0))
-                o.comp("BoxCollider", size=r3(size), material=material)
+                if solid:
+                    o.comp("BoxCollider", size=r3(size), material=material)
                 if nav:
                     o.comp("NavMeshSource", kind=1, size=r3(size))
                 holder.add(o)
@@ -765,40 +770,11 @@ g = sup.geo
 g.sign((18.0, 3.3, -3.2), "DELIVERY", 180, 0.4, posts=True)
 g.sign((18.0, 3.3, -3.26), "DELIVERY", 0, 0.4, posts=False)
 g.box((21.6, 1.7, -8.5), (0.1, 3.4, 10.0), GREEN_DARK)
-shelves = sup.add(Obj("Shelves"))
-SHELF_X = 20.9
-for name, z, label, colour in (("ProvisionShelf", -12.0, "PROVISIONS", "#6E7E45"),
-                                ("MedkitShelf", -8.5, "MEDKITS", "#A33A30"),
-                                ("FuelShelf", -5.0, "FUEL", "#9A6A2A")):
-    sh = shelves.add(Obj(name, (SHELF_X, 0, z), (0, 90, 0)))
-    s = Geo()
-    # local: front towards -z (west, the yard), 2.6 wide along x, 0.9 deep
-    for ox in (-1.25, 1.25):
-        for oz in (-0.4, 0.4):
-            s.box((ox, 1.1, oz), (0.07, 2.2, 0.07), STEEL_DARK)
-    for y in (0.12, 0.85, 1.6):
-        s.box((0, y, 0), (2.6, 0.05, 0.9), STEEL)
-    s.box((0, 1.1, 0.43), (2.6, 2.2, 0.03), STEEL_DARK)
-    s.box((0, 2.3, -0.44), (2.4, 0.28, 0.03), colour)
-    s.text((0, 2.3, -0.47), label, 0.16, SIGN_TEXT)
-    geometry(sh, s)
-    # the frame stops the player; crates stand on the boards
-    box_collider(sh, (2.6, 2.2, 0.3), (0, 1.1, 0.32), "Metal")
-    for i, y in enumerate((0.12, 0.85, 1.6)):
-        board = sh.add(Obj("Board%d" % i, (0, y, 0)))
-        box_collider(board, (2.6, 0.05, 0.9), material="Metal")
-    area = sh.add(Obj("ShelveArea", (0, 1.1, 0), tag="ShelveArea"))
-    box_collider(area, (2.7, 2.2, 1.0), material=None, trigger_=True)
-    slots = sh.add(Obj("Slots"))
-    k = 0
-    for y in (0.15, 0.88, 1.63):
-        for ox in (-0.85, 0.0, 0.85):
-            slots.add(point("Slot%d" % k, (ox, y, -0.05)))
-            k += 1
-    sh.add(point("MarkerAnchor", (0, 2.8, -0.3)))
-    sh.comp("SupplyShelf")
-    nav = sh.add(Obj("Footprint", (0, 1.1, 0)))
-    nav.comp("NavMeshSource", kind=1, size=[2.6, 2.2, 0.9])
+# The three delivery shelves themselves come with the base (BuildingsBase): provisions at
+# z = -12, medkits at -8.5, fuel at -5, their backs to the east wall at x = 20.9. Their
+# footprints are cut out of the navigation mesh here.
+for name, z in (("ProvisionShelf", -12.0), ("MedkitShelf", -8.5), ("FuelShelf", -5.0)):
+    g.nav_obstacle((20.9, 1.1, z), (0.9, 2.2, 2.6), 0, name + "Footprint")
 
 # The trolley's bay: it is parked here every morning and charges in the recharge area.
 g.box((15.6, 0.021, -8.5), (3.4, 0.02, 4.6), PAINT_YELLOW)
@@ -816,38 +792,21 @@ bld = world.add(Group("Buildings"))
 g = bld.geo
 
 
-def plot(name, pos, size, label, area_kind=None, area_offset=(0, 0, -3.2), area_size=(3.4, 2.0, 2.6),
-         yaw=0.0):
-    o = bld.add(Obj(name, pos, (0, yaw, 0)))
-    pg = Geo()
-    w, d = size
-    pg.box((0, 0.06, 0), (w, 0.12, d), CONCRETE_DARK)
-    pg.box((0, 0.13, -d / 2 + 0.1), (w, 0.02, 0.2), PAINT_YELLOW)
-    pg.sign((0, 0.8, -d / 2 - 0.3), label, 0, 0.14, posts=True)
-    geometry(o, pg)
-    if area_kind is not None:
-        a = o.add(Obj("SupplyArea", area_offset))
-        a.comp("SupplyArea", areaKind=area_kind)
-        t = a.add(Obj("Trigger", (0, 1.0, 0), tag="BaseArea"))
-        box_collider(t, area_size, material=None, trigger_=True)
-        ag = Geo()
-        ax, az = area_size[0], area_size[2]
-        for sx in (-1, 1):
-            ag.box((sx * ax / 2, 0.03, 0), (0.12, 0.02, az), PAINT_WHITE)
-        for sz in (-1, 1):
-            ag.box((0, 0.03, sz * az / 2), (ax, 0.02, 0.12), PAINT_WHITE)
-        geometry(a, ag, "SimpleLit")
-    return o
-
-
-# generators (fuel), provision storage, medkit storage along the north-east; defenses by the gate
-plot("Generator0", (10.5, 0, 12.5), (4.0, 3.0), "GENERATOR", 0)
-plot("Generator1", (15.5, 0, 12.5), (4.0, 3.0), "GENERATOR", 0)
-plot("StorageA0", (10.5, 0, 5.0), (4.0, 3.0), "PROVISIONS", 1)
-plot("StorageA1", (15.5, 0, 5.0), (4.0, 3.0), "PROVISIONS", 1)
-plot("StorageB0", (20.2, 0, 5.0), (2.6, 3.0), "MEDKITS", 2, area_size=(2.4, 2.0, 2.6))
-plot("Defense0", (-7.5, 0, -16.3), (3.0, 2.4), "DEFENSE", None, yaw=180)
-plot("Defense1", (7.5, 0, -8.0), (3.0, 2.4), "DEFENSE", None)
+# The buildings themselves come with the base (BuildingsBase, in the base's fixed order); they
+# stand on these plots. Their footprints are cut out of the navigation mesh here so survivors
+# and the player walk round them whether they are built yet or not.
+PLOTS = [
+    ("Generator0", (10.5, 12.5), (4.0, 3.0), 0), ("Generator1", (15.5, 12.5), (4.0, 3.0), 0),
+    ("StorageA0", (10.5, 5.0), (4.0, 3.0), 0), ("StorageA1", (15.5, 5.0), (4.0, 3.0), 0),
+    ("StorageB0", (20.2, 5.0), (2.6, 3.0), 0),
+    ("BedsFirst0", (-19.0, 14.8), (3.4, 4.8), 0), ("BedsFirst1", (-15.2, 14.8), (3.4, 4.8), 0),
+    ("BedsFirst2", (-11.4, 14.8), (3.4, 4.8), 0), ("BedsFirst3", (-7.6, 14.8), (3.4, 4.8), 0),
+    ("BedsSecond0", (-19.4, 5.2), (3.4, 4.8), 270), ("BedsSecond1", (-19.4, 8.4), (3.4, 4.8), 270),
+    ("BedsSecond2", (-19.4, 11.6), (3.4, 4.8), 270),
+    ("Defense0", (-7.5, -16.3), (6.6, 1.6), 180), ("Defense1", (7.5, -8.0), (6.6, 1.6), 0),
+]
+for name, (x, z), (w, d), yaw in PLOTS:
+    g.nav_obstacle((x, 1.0, z), (w, 2.0, d), yaw, name + "Footprint")
 g.sign((13.0, 2.4, 17.2), "STORAGE AND POWER", 0, 0.3, posts=False)
 g.box((13.0, 1.5, 17.4), (9.0, 3.0, 0.3), GREEN_DARK)
 
@@ -863,12 +822,6 @@ g.sign((-12.0, 2.9, BZ0 - 0.1), "RESIDENTIAL BLOCK", 0, 0.32, posts=False)
 g.box((-12.0, 2.5, BZ0 - 0.02), (0.08, 0.8, 0.08), POST)
 g.box((-13.0, 0.03, 9.5), (15.0, 0.02, 13.0), "#767060")
 # bed buildings: barracks along the north and the west of the block
-for i in range(4):
-    x = -19.0 + i * 3.8
-    plot("BedsFirst%d" % i, (x, 0, 14.8), (3.2, 3.6), "BEDS", None)
-for i in range(3):
-    z = 5.0 + i * 3.2
-    plot("BedsSecond%d" % i, (-19.4, 0, z + 0.2), (2.6, 2.8), "BEDS", None, yaw=270)
 # a water tank, washing line and benches: the block is lived in
 g.cyl((-6.3, 1.2, 15.6), 1.4, 2.4, GREEN_LIGHT, 12)
 g.collider((-6.3, 1.2, 15.6), (1.4, 2.4, 1.4), 0, True, "Metal")
@@ -883,7 +836,7 @@ rest = blk.add(Obj("RestingPlaces"))
 k = 0
 for row in range(6):
     for col in range(8):
-        x = -17.2 + col * 1.4 + (0.35 if row % 2 else 0)
+        x = -16.2 + col * 1.3 + (0.35 if row % 2 else 0)
         z = 4.6 + row * 1.35
         rest.add(point("Place%d" % k, (x, 0, z), (k * 47) % 360))
         k += 1
@@ -937,7 +890,7 @@ tp.add(point("SecondStoreMarker", (10.5, 1.5, 9.3)))
 
 # ---- the base manager's places ---------------------------------------------------------------------
 bp = world.add(Obj("BasePoints"))
-bp.add(point("PlayerStartPoint", (8.0, 0, -9.0), 270))
+bp.add(point("PlayerStartPoint", (12.0, 0, -10.2), 270))
 bp.add(point("EvacuationQueueAnchor", (-3.2, 0, 1.6), 90))
 bp.add(point("EvacuationDropPoint", (0, 0, 16.0)))
 bp.add(point("BlueTruckPoint", (-2.2, 0, 15.0), 180))

@@ -47,6 +47,9 @@ protected:
         Paths::SetDataDir(dataDir);
         engine = std::make_unique<Engine>();
         std::string error;
+        // The base's buildings and shelves stand on the world's plots, as in the game scene.
+        base = InstantiatePrefabFile("prefabs/BuildingsBase.json", *SceneManager::GetActiveScene(), nullptr, error);
+        ASSERT_NE(base, nullptr) << error;
         world = InstantiatePrefabFile("prefabs/World.json", *SceneManager::GetActiveScene(), nullptr, error);
         ASSERT_NE(world, nullptr) << error;
         engine->Step(1.f / 60.f);
@@ -81,6 +84,7 @@ protected:
 
     std::filesystem::path dataDir;
     std::unique_ptr<Engine> engine;
+    GameObject* base = nullptr;
     GameObject* world = nullptr;
 };
 
