@@ -379,14 +379,16 @@ TEST_F(EquipmentTest, LoadingSetsCountsAndTestKitsRatherThanAdding) {
         {R"({"barrage":3,"launchSlow":2,"launchFast":1,"testKits":7})", 3, 2, 1, 7},
         {R"({"barrage":4})", 4, 0, 0, 0},
     };
+    // One list for every case: the callbacks outlive an iteration, so what they fill must too.
+    std::vector<std::pair<int, int>> seen;
+    equipment->barrageCountChanged = [&](int k, int n) { seen.emplace_back(k, n); };
+    equipment->launchSlowCountChanged = equipment->barrageCountChanged;
+    equipment->launchFastCountChanged = equipment->barrageCountChanged;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         kit->SetCharges(5);
         equipment->SetBarrageCount(9);
-        std::vector<std::pair<int, int>> seen;
-        equipment->barrageCountChanged = [&](int k, int n) { seen.emplace_back(k, n); };
-        equipment->launchSlowCountChanged = equipment->barrageCountChanged;
-        equipment->launchFastCountChanged = equipment->barrageCountChanged;
+        seen.clear();
         data->SetEntry(equipment->saveKey, c.entry);
         equipment->Load();
         EXPECT_EQ(equipment->BarrageCount(), c.barrage);
