@@ -18,7 +18,8 @@ void BedBuilding::AddOccupant(Survivor* survivor) {
     for (const Ref<Survivor>& r : occupants)
         if (r.Get() == survivor) return;
     occupants.push_back(Ref<Survivor>(survivor));
-    listeners_[survivor] = survivor->Removed.AddListener(this, [this](Survivor* s) { RemoveOccupant(s); });
+    listeners_[survivor] =
+        survivor->Removed.AddListener(this, [this](Survivor* s) { RemoveOccupant(s); });
 }
 
 void BedBuilding::RemoveOccupant(Survivor* survivor) {
@@ -29,18 +30,26 @@ void BedBuilding::RemoveOccupant(Survivor* survivor) {
         listeners_.erase(it);
     }
     occupants.erase(std::remove_if(occupants.begin(), occupants.end(),
-                                   [survivor](const Ref<Survivor>& r) { return !r.Get() || r.Get() == survivor; }),
+                                   [survivor](const Ref<Survivor>& r) {
+                                       return !r.Get() || r.Get() == survivor;
+                                   }),
                     occupants.end());
 }
 
 int BedBuilding::OccupantCount() const {
     // An occupant sent away or destroyed otherwise no longer holds its bed.
-    return static_cast<int>(std::count_if(occupants.begin(), occupants.end(), [](const Ref<Survivor>& r) { return r.Get() != nullptr; }));
+    return static_cast<int>(
+        std::count_if(occupants.begin(), occupants.end(),
+                      [](const Ref<Survivor>& r) { return r.Get() != nullptr; }));
 }
 
-bool BedBuilding::HasFreeBed() const { return OccupantCount() < Beds(); }
+bool BedBuilding::HasFreeBed() const {
+    return OccupantCount() < Beds();
+}
 
-std::vector<int> BedBuilding::LevelValues() const { return {Beds(), PowerUse()}; }
+std::vector<int> BedBuilding::LevelValues() const {
+    return {Beds(), PowerUse()};
+}
 
 GW_REGISTER_COMPONENT(BedBuilding);
 

@@ -64,11 +64,17 @@ int Building::UpgradePrice() const {
 
 // At or past the last entry: a level read from a damaged save, or a building without any
 // upgrade prices, can never be raised further.
-bool Building::IsMaxLevel() const { return level_ + 1 >= static_cast<int>(upgradePrices.size()); }
+bool Building::IsMaxLevel() const {
+    return level_ + 1 >= static_cast<int>(upgradePrices.size());
+}
 
-std::string Building::Name() const { return GameUtils::Localize(nameKey); }
+std::string Building::Name() const {
+    return GameUtils::Localize(nameKey);
+}
 
-std::string Building::Description() const { return GameUtils::Localize(descriptionKey); }
+std::string Building::Description() const {
+    return GameUtils::Localize(descriptionKey);
+}
 
 void Building::Load() {
     const GameDataManager* data = GameDataManager::Instance();
@@ -100,7 +106,8 @@ void Building::Save() {
     BuildingSaveRecord record;
     record.built = built_;
     record.level = level_;
-    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(saveKey, ToJsonText(record));
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->SetEntry(saveKey, ToJsonText(record));
     if (SupplyArea* area = supplyArea.Get()) area->Save();
 }
 
@@ -156,7 +163,9 @@ void Building::ConsumeStored(int count) {
 void Building::OnStoredItemAdded() {}
 void Building::OnStoredItemRemoved() {}
 
-std::vector<int> Building::LevelValues() const { return std::vector<int>(statLabels.size(), 0); }
+std::vector<int> Building::LevelValues() const {
+    return std::vector<int>(statLabels.size(), 0);
+}
 
 int Building::AtLevel(const std::vector<int>& values) const {
     if (values.empty()) return 0;
@@ -174,14 +183,22 @@ void Building::RecomputeKindTotals() {
     BaseManager* base = BaseManager::Existing();
     if (!base) return;
     switch (kind) {
-        case BuildingKind::Generator: base->RecomputeGeneratorTotals(); break;
+        case BuildingKind::Generator:
+            base->RecomputeGeneratorTotals();
+            break;
         case BuildingKind::Beds:
             base->RecomputeBedTotals();
             base->RecountResidents();
             break;
-        case BuildingKind::StorageA: base->RecomputeStorageATotals(); break;
-        case BuildingKind::StorageB: base->RecomputeStorageBTotals(); break;
-        case BuildingKind::Defense: base->RecomputeDefenseTotals(); break;
+        case BuildingKind::StorageA:
+            base->RecomputeStorageATotals();
+            break;
+        case BuildingKind::StorageB:
+            base->RecomputeStorageBTotals();
+            break;
+        case BuildingKind::Defense:
+            base->RecomputeDefenseTotals();
+            break;
     }
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 void Resolve(Ref<Building>& ref, const std::string& name) {
     if (ref.Get() || name.empty()) return;
-    if (GameObject* go = SceneManager::Find(name)) ref = Ref<Building>(go->GetComponent<Building>());
+    if (GameObject* go = SceneManager::Find(name))
+        ref = Ref<Building>(go->GetComponent<Building>());
 }
 
 }  // namespace
@@ -31,7 +32,9 @@ void BuildingButton::Visit(FieldVisitor& v) {
     GW_FIELD(v, button);
 }
 
-void BuildingButton::Start() { Setup(); }
+void BuildingButton::Start() {
+    Setup();
+}
 
 void BuildingButton::Setup() {
     Resolve(building, buildingName);

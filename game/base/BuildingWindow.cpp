@@ -59,12 +59,14 @@ void BuildingWindow::Start() {
     if (Button* b = powerOnButton.Get())
         b->onClick.AddListener(this, [this] {
             PlayButtonClick();
-            if (auto* powered = dynamic_cast<PoweredBuilding*>(current.Get())) powered->SetPowered(true);
+            if (auto* powered = dynamic_cast<PoweredBuilding*>(current.Get()))
+                powered->SetPowered(true);
         });
     if (Button* b = powerOffButton.Get())
         b->onClick.AddListener(this, [this] {
             PlayButtonClick();
-            if (auto* powered = dynamic_cast<PoweredBuilding*>(current.Get())) powered->SetPowered(false);
+            if (auto* powered = dynamic_cast<PoweredBuilding*>(current.Get()))
+                powered->SetPowered(false);
         });
     if (Button* b = upgradeButton.Get())
         b->onClick.AddListener(this, [this] {
@@ -78,7 +80,9 @@ void BuildingWindow::Start() {
         });
 }
 
-void BuildingWindow::OnDestroy() { Unsubscribe(); }
+void BuildingWindow::OnDestroy() {
+    Unsubscribe();
+}
 
 void BuildingWindow::SetVisible(bool isActive) {
     if (CanvasGroup* group = panel.Get()) group->SetShown(isActive);
@@ -94,7 +98,8 @@ void BuildingWindow::Unsubscribe() {
         old->onBuilt.RemoveListener(builtListener_);
         old->onUpgraded.RemoveListener(upgradedListener_);
         // The old building's power switches must not move this window's buttons any more.
-        if (auto* powered = dynamic_cast<PoweredBuilding*>(old)) powered->poweredChanged.RemoveListener(poweredListener_);
+        if (auto* powered = dynamic_cast<PoweredBuilding*>(old))
+            powered->poweredChanged.RemoveListener(poweredListener_);
     }
     builtListener_ = upgradedListener_ = poweredListener_ = 0;
 }
@@ -117,7 +122,8 @@ void BuildingWindow::ShowBuilding(Building* building) {
         if (!row) continue;
         row->SetShown(i < shown);
         if (i >= shown) continue;
-        if (Image* icon = row->iconImage.Get()) icon->sprite = i < building->statIcons.size() ? building->statIcons[i] : std::string();
+        if (Image* icon = row->iconImage.Get())
+            icon->sprite = i < building->statIcons.size() ? building->statIcons[i] : std::string();
         SetText(row->labelText, GameUtils::Localize(building->statLabels[i]));
         row->SetValue(i < values.size() ? values[i] : 0);
     }
@@ -125,14 +131,17 @@ void BuildingWindow::ShowBuilding(Building* building) {
     builtListener_ = building->onBuilt.AddListener(this, [this] { Refresh(); });
     upgradedListener_ = building->onUpgraded.AddListener(this, [this] { Refresh(); });
     if (auto* powered = dynamic_cast<PoweredBuilding*>(building))
-        poweredListener_ = powered->poweredChanged.AddListener(this, [this](bool on) { OnPowerChanged(on); });
+        poweredListener_ =
+            powered->poweredChanged.AddListener(this, [this](bool on) { OnPowerChanged(on); });
 }
 
 void BuildingWindow::Refresh() {
     Building* building = current.Get();
     if (!building) return;
     const bool built = building->Built();
-    SetText(levelText, built ? GameUtils::Localize("BASE_LVL") + " " + std::to_string(building->Level() + 1) : std::string());
+    SetText(levelText,
+            built ? GameUtils::Localize("BASE_LVL") + " " + std::to_string(building->Level() + 1)
+                  : std::string());
     const std::vector<int> values = building->LevelValues();
     for (std::size_t i = 0; i < values.size() && i < rows.size(); ++i)
         if (LevelValueRow* row = rows[i].Get()) row->SetValue(values[i]);
@@ -148,7 +157,8 @@ void BuildingWindow::Refresh() {
     if (built) {
         Show(upgradePriceGroup, !building->IsMaxLevel());
         Show(maxLevelMark, building->IsMaxLevel());
-        if (!building->IsMaxLevel()) SetText(upgradePriceText, std::to_string(building->UpgradePrice()) + "$");
+        if (!building->IsMaxLevel())
+            SetText(upgradePriceText, std::to_string(building->UpgradePrice()) + "$");
     } else {
         Show(upgradePriceGroup, false);
         Show(maxLevelMark, false);

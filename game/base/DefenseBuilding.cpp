@@ -7,7 +7,9 @@ void DefenseBuilding::Visit(FieldVisitor& v) {
     GW_FIELD(v, damageFactor);
 }
 
-std::vector<int> DefenseBuilding::LevelValues() const { return {PowerUse()}; }
+std::vector<int> DefenseBuilding::LevelValues() const {
+    return {PowerUse()};
+}
 
 GW_REGISTER_COMPONENT(DefenseBuilding);
 

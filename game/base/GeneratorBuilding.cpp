@@ -28,7 +28,9 @@ void GeneratorBuilding::OnStoredItemRemoved() {
     if (BaseManager* base = BaseManager::Existing()) base->RecomputeGeneratorTotals();
 }
 
-std::vector<int> GeneratorBuilding::LevelValues() const { return {PowerOutput()}; }
+std::vector<int> GeneratorBuilding::LevelValues() const {
+    return {PowerOutput()};
+}
 
 GW_REGISTER_COMPONENT(GeneratorBuilding);
 

@@ -30,7 +30,8 @@ void GeneratorButton::Setup() {
     });
     auto showOutput = [this, target] {
         if (Text* t = outputText.Get())
-            if (const GeneratorBuilding* g = target.Get()) t->text = std::to_string(g->PowerOutput());
+            if (const GeneratorBuilding* g = target.Get())
+                t->text = std::to_string(g->PowerOutput());
     };
     generator->onLevelChanged.AddListener(this, [showOutput](int) { showOutput(); });
     showOutput();

@@ -20,7 +20,9 @@ void PoweredBuilding::SetPowered(bool value) {
     if (BaseManager* base = BaseManager::Existing()) base->RecomputePower(false);
 }
 
-void PoweredBuilding::SetPoweredQuiet(bool isConnect) { Apply(isConnect); }
+void PoweredBuilding::SetPoweredQuiet(bool isConnect) {
+    Apply(isConnect);
+}
 
 void PoweredBuilding::Apply(bool value) {
     powered_ = value;

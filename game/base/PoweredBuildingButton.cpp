@@ -27,7 +27,8 @@ void PoweredBuildingButton::Setup() {
 
 void PoweredBuildingButton::Refresh() {
     BuildingButton::Refresh();
-    if (const auto* powered = dynamic_cast<const PoweredBuilding*>(building.Get())) PowerChanged(powered->Powered());
+    if (const auto* powered = dynamic_cast<const PoweredBuilding*>(building.Get()))
+        PowerChanged(powered->Powered());
 }
 
 void PoweredBuildingButton::PowerChanged(bool isConnect) {

@@ -4,7 +4,9 @@
 
 namespace gw {
 
-void ShopEntryMark::Visit(FieldVisitor& v) { GW_FIELD(v, image); }
+void ShopEntryMark::Visit(FieldVisitor& v) {
+    GW_FIELD(v, image);
+}
 
 void ShopEntryMark::Awake() {
     if (!image) image = Ref<Image>(GetComponent<Image>());

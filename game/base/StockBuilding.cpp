@@ -21,7 +21,9 @@ void StockBuilding::OnStoredItemRemoved() {
     if (BaseManager* base = BaseManager::Existing()) base->RecountMedkits();
 }
 
-std::vector<int> StockBuilding::LevelValues() const { return {storedCount, PowerUse()}; }
+std::vector<int> StockBuilding::LevelValues() const {
+    return {storedCount, PowerUse()};
+}
 
 GW_REGISTER_COMPONENT(StockBuilding);
 

@@ -21,7 +21,9 @@ void StorageBuilding::OnStoredItemRemoved() {
     if (BaseManager* base = BaseManager::Existing()) base->RecountProvisions();
 }
 
-std::vector<int> StorageBuilding::LevelValues() const { return {Capacity(), storedCount, PowerUse()}; }
+std::vector<int> StorageBuilding::LevelValues() const {
+    return {Capacity(), storedCount, PowerUse()};
+}
 
 GW_REGISTER_COMPONENT(StorageBuilding);
 

@@ -35,7 +35,9 @@ void Colour(const Ref<Text>& text, bool covered) {
     if (Text* t = text.Get()) t->color = covered ? kWhite : kRed;
 }
 
-bool Has(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Has(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 RectTransform* RectOf(const Ref<Button>& button) {
     Button* b = button.Get();
@@ -175,11 +177,15 @@ void SuppliesPage::Subscribe(BaseManager* base) {
         const BaseManager* b = owner.Get();
         Colour(medkitNeedText, v >= (b ? b->WeakenedCount() : 0));
     });
-    base->StorageBLevelTotalChanged.AddListener(this, [this](int v) { Write(storageBLevelText, v); });
+    base->StorageBLevelTotalChanged.AddListener(this,
+                                                [this](int v) { Write(storageBLevelText, v); });
     base->FirstGroupBedsChanged.AddListener(this, [this](int v) { Write(firstGroupBedsText, v); });
-    base->FirstGroupPowerUseChanged.AddListener(this, [this](int v) { Write(firstGroupPowerText, v); });
-    base->SecondGroupBedsChanged.AddListener(this, [this](int v) { Write(secondGroupBedsText, v); });
-    base->SecondGroupPowerUseChanged.AddListener(this, [this](int v) { Write(secondGroupPowerText, v); });
+    base->FirstGroupPowerUseChanged.AddListener(this,
+                                                [this](int v) { Write(firstGroupPowerText, v); });
+    base->SecondGroupBedsChanged.AddListener(this,
+                                             [this](int v) { Write(secondGroupBedsText, v); });
+    base->SecondGroupPowerUseChanged.AddListener(this,
+                                                 [this](int v) { Write(secondGroupPowerText, v); });
     base->StorageAPowerUseChanged.AddListener(this, [this](int v) { Write(storageAPowerText, v); });
     base->StorageBPowerUseChanged.AddListener(this, [this](int v) { Write(storageBPowerText, v); });
     base->DefensePowerUseChanged.AddListener(this, [this](int v) { Write(defensePowerText, v); });
@@ -191,7 +197,8 @@ void SuppliesPage::SetShown(bool isActive) {
     // The heads-up toggle may have switched automatic supply while the tablet was closed.
     SetAutoSupplyColour(GameUtils::AutoSupplyEnabled());
     const DayManager* days = DayManager::Existing();
-    if (days && days->Day() == 3 && days->TutorialStep() == 1 && !tutorialStarted_) StartShopTutorial();
+    if (days && days->Day() == 3 && days->TutorialStep() == 1 && !tutorialStarted_)
+        StartShopTutorial();
 }
 
 void SuppliesPage::ShowOrderView(bool order) {
@@ -201,12 +208,20 @@ void SuppliesPage::ShowOrderView(bool order) {
 
 void SuppliesPage::SetOrderCount(int type, int count) {
     switch (type) {
-        case 0: provisionCount = count; break;
-        case 1: medkitCount = count; break;
-        case 2: fuelCount = count; break;
-        default: return;
+        case 0:
+            provisionCount = count;
+            break;
+        case 1:
+            medkitCount = count;
+            break;
+        case 2:
+            fuelCount = count;
+            break;
+        default:
+            return;
     }
-    orderTotal = provisionCount * kProvisionPrice + medkitCount * kMedkitPrice + fuelCount * kFuelPrice;
+    orderTotal =
+        provisionCount * kProvisionPrice + medkitCount * kMedkitPrice + fuelCount * kFuelPrice;
     if (Text* t = totalText.Get()) t->text = "$" + std::to_string(orderTotal);
 }
 
@@ -219,14 +234,16 @@ void SuppliesPage::Buy() {
         return;
     }
     const int provisions = provisionCount, medkits = medkitCount, fuel = fuelCount;
-    if (orderTotal > 0) data->BookMoney(LedgerCategory::ResourcesCost, -orderTotal, provisions + medkits + fuel);
+    if (orderTotal > 0)
+        data->BookMoney(LedgerCategory::ResourcesCost, -orderTotal, provisions + medkits + fuel);
     BaseManager* base = BaseManager::Existing();
     if (base) base->DeliverSupplies(provisions, medkits, fuel);
     DayManager* days = DayManager::Existing();
     if (!days || days->Day() != 3 || days->TutorialStep() > 2 || !base) return;
     const SupplyShelf* provisionShelf = base->provisionShelf.Get();
     const SupplyShelf* fuelShelf = base->fuelShelf.Get();
-    if (provisionShelf && fuelShelf && provisionShelf->StockCount() > 0 && fuelShelf->StockCount() > 0) {
+    if (provisionShelf && fuelShelf && provisionShelf->StockCount() > 0 &&
+        fuelShelf->StockCount() > 0) {
         days->SetTutorialStep(3);
         After(kPointerDelay, [] {
             if (UIManager* ui = UIManager::Existing()) ui->PointAtClose();
@@ -234,15 +251,18 @@ void SuppliesPage::Buy() {
     }
 }
 
-void SuppliesPage::ApplyConnectionStates(const std::vector<int>& lock, const std::vector<int>& connect,
+void SuppliesPage::ApplyConnectionStates(const std::vector<int>& lock,
+                                         const std::vector<int>& connect,
                                          const std::vector<int>& disconnect) {
     for (std::size_t i = 0; i < entryMarks.size(); ++i) {
         ShopEntryMark* mark = entryMarks[i].Get();
         if (!mark) continue;
         const int id = static_cast<int>(i);
         mark->SetUnlocked(!Has(lock, id));
-        if (Has(connect, id)) mark->SetConnection(true, connectedColour);
-        else mark->SetConnection(Has(disconnect, id), disconnectedColour);
+        if (Has(connect, id))
+            mark->SetConnection(true, connectedColour);
+        else
+            mark->SetConnection(Has(disconnect, id), disconnectedColour);
     }
 }
 

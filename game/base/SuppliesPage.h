@@ -32,9 +32,9 @@ public:
     static constexpr float kButtonPointerSize = 90.f;
 
     // Scene settings: the base summary.
-    Ref<Text> residentsText, healthyText, weakenedText, bedsText, provisionCapacityText, powerUseText,
-        powerOutputText, fuelStoredText, fuelNeedText, provisionsStoredText, foodNeedText, medkitsStoredText,
-        medkitNeedText;
+    Ref<Text> residentsText, healthyText, weakenedText, bedsText, provisionCapacityText,
+        powerUseText, powerOutputText, fuelStoredText, fuelNeedText, provisionsStoredText,
+        foodNeedText, medkitsStoredText, medkitNeedText;
     Ref<Button> orderButton;
     Ref<Button> buyButton;
     Ref<Button> backButton;
@@ -57,8 +57,9 @@ public:
 
     // Scene settings: the figures by building group, and the entry marks.
     Ref<Text> firstGroupBedsText, firstGroupPowerText, secondGroupBedsText, secondGroupPowerText,
-        storageACapacityText, storageAStockText, storageAPowerText, generatorFuelText, generatorOutputText,
-        storageBLevelText, storageBStockText, storageBPowerText, defensePowerText;
+        storageACapacityText, storageAStockText, storageAPowerText, generatorFuelText,
+        generatorOutputText, storageBLevelText, storageBStockText, storageBPowerText,
+        defensePowerText;
     std::vector<Ref<ShopEntryMark>> entryMarks;
     Color connectedColour{0.45f, 0.85f, 0.35f, 1.f};
     Color disconnectedColour{0.9f, 0.3f, 0.2f, 1.f};

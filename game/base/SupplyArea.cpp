@@ -26,9 +26,12 @@ void SupplyArea::AddItem(SupplyItem* supplyItem) {
 bool SupplyArea::Accepts(SupplyItem* supplyItem) const {
     if (!supplyItem) return false;
     switch (supplyItem->kind) {
-        case SupplyKind::Fuel: return areaKind == 0;
-        case SupplyKind::Medkits: return areaKind == 2;
-        case SupplyKind::Provisions: return areaKind == 1;
+        case SupplyKind::Fuel:
+            return areaKind == 0;
+        case SupplyKind::Medkits:
+            return areaKind == 2;
+        case SupplyKind::Provisions:
+            return areaKind == 1;
     }
     return false;
 }
@@ -79,8 +82,10 @@ void SupplyArea::Save() {
     record.count = Count();
     record.kind = 2;
     if (!order.empty())
-        if (const SupplyItem* first = items[order.front()].Get()) record.kind = static_cast<int>(first->kind);
-    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(saveKey, ToJsonText(record));
+        if (const SupplyItem* first = items[order.front()].Get())
+            record.kind = static_cast<int>(first->kind);
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->SetEntry(saveKey, ToJsonText(record));
 }
 
 void SupplyArea::Restore() {

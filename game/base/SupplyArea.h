@@ -53,7 +53,9 @@ public:
     /// Takes `count` random crates out and destroys them (never more than it holds).
     virtual void Consume(int count);
 
-    static ItemKey KeyOf(const SupplyItem* supplyItem) { return reinterpret_cast<ItemKey>(supplyItem); }
+    static ItemKey KeyOf(const SupplyItem* supplyItem) {
+        return reinterpret_cast<ItemKey>(supplyItem);
+    }
     int Count() const { return static_cast<int>(order.size()); }
     bool Holds(const SupplyItem* supplyItem) const;
     /// Where a crate delivered here is dropped: somewhere over the area's floor.

@@ -25,7 +25,9 @@ void SupplyOrderButton::Visit(FieldVisitor& v) {
     GW_FIELD(v, nextRow);
 }
 
-SupplyShelf* SupplyOrderButton::Shelf() const { return dynamic_cast<SupplyShelf*>(building.Get()); }
+SupplyShelf* SupplyOrderButton::Shelf() const {
+    return dynamic_cast<SupplyShelf*>(building.Get());
+}
 
 SuppliesPage* SupplyOrderButton::Page() const {
     if (auto* page = gameObject()->GetComponentInParent<SuppliesPage>()) return page;
@@ -39,7 +41,8 @@ void SupplyOrderButton::Setup() {
     SupplyShelf* shelf = Shelf();
     if (!first || !IsSetUp() || !shelf) return;
     shelf->stockChanged.AddListener(this, [this](int current, int max) {
-        if (Text* t = stockText.Get()) t->text = std::to_string(current) + "/" + std::to_string(max);
+        if (Text* t = stockText.Get())
+            t->text = std::to_string(current) + "/" + std::to_string(max);
         Redraw();
     });
     if (BaseManager* base = BaseManager::Existing())
@@ -56,7 +59,8 @@ void SupplyOrderButton::Refresh() {
     BuildingButton::Refresh();
     // An upgrade changes the capacity the row fills up to.
     if (const SupplyShelf* shelf = Shelf()) {
-        if (Text* t = stockText.Get()) t->text = std::to_string(shelf->StockCount()) + "/" + std::to_string(shelf->Capacity());
+        if (Text* t = stockText.Get())
+            t->text = std::to_string(shelf->StockCount()) + "/" + std::to_string(shelf->Capacity());
         Redraw();
     }
 }
@@ -85,7 +89,8 @@ void SupplyOrderButton::Redraw() {
     if (!shelf) return;
     const int stock = shelf->StockCount();
     if (Text* t = fillText.Get())
-        t->text = "<color=green>" + std::to_string(order + stock) + "</color>/" + std::to_string(shelf->Capacity());
+        t->text = "<color=green>" + std::to_string(order + stock) + "</color>/" +
+                  std::to_string(shelf->Capacity());
     if (Text* t = orderText.Get()) t->text = std::to_string(order);
     if (SuppliesPage* page = Page()) page->SetOrderCount(shelf->shelfId, order);
 }

@@ -45,22 +45,29 @@ void SupplyShelf::Visit(FieldVisitor& v) {
 }
 
 void SupplyShelf::PruneStock() {
-    stock.erase(std::remove_if(stock.begin(), stock.end(), [](const Ref<SupplyItem>& r) { return !r.Get(); }),
+    stock.erase(std::remove_if(stock.begin(), stock.end(),
+                               [](const Ref<SupplyItem>& r) { return !r.Get(); }),
                 stock.end());
-    inFlight_.erase(std::remove_if(inFlight_.begin(), inFlight_.end(),
-                                   [this](const Ref<SupplyItem>& r) { return !r.Get() || !Holds(r.Get()); }),
-                    inFlight_.end());
+    inFlight_.erase(
+        std::remove_if(inFlight_.begin(), inFlight_.end(),
+                       [this](const Ref<SupplyItem>& r) { return !r.Get() || !Holds(r.Get()); }),
+        inFlight_.end());
 }
 
 int SupplyShelf::StockCount() const {
-    return static_cast<int>(std::count_if(stock.begin(), stock.end(), [](const Ref<SupplyItem>& r) { return r.Get() != nullptr; }));
+    return static_cast<int>(std::count_if(
+        stock.begin(), stock.end(), [](const Ref<SupplyItem>& r) { return r.Get() != nullptr; }));
 }
 
 bool SupplyShelf::Holds(const SupplyItem* supplyItem) const {
-    return supplyItem && std::any_of(stock.begin(), stock.end(), [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; });
+    return supplyItem &&
+           std::any_of(stock.begin(), stock.end(),
+                       [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; });
 }
 
-void SupplyShelf::RaiseStockChanged() { stockChanged.Invoke(StockCount(), Capacity()); }
+void SupplyShelf::RaiseStockChanged() {
+    stockChanged.Invoke(StockCount(), Capacity());
+}
 
 SupplyItem* SupplyShelf::MakeCrate() const {
     if (crateTemplate.empty()) return nullptr;
@@ -85,10 +92,12 @@ void SupplyShelf::Restock(int count, bool isLock) {
         Transform* t = crate->transform();
         if (!slots.empty()) {
             // More crates than slots (a shelf fuller than its layout): stack on the last one.
-            const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(i), slots.size() - 1);
+            const std::size_t index =
+                std::min<std::size_t>(static_cast<std::size_t>(i), slots.size() - 1);
             if (Transform* slot = slots[index].Get()) {
                 const float above = static_cast<float>(i - static_cast<int>(index)) * 0.45f;
-                t->SetPositionAndRotation(slot->position() + Vector3(0, above, 0), slot->rotation());
+                t->SetPositionAndRotation(slot->position() + Vector3(0, above, 0),
+                                          slot->rotation());
             }
         } else {
             t->SetPosition(transform()->position() + Vector3(0, 0.45f * static_cast<float>(i), 0));
@@ -131,7 +140,9 @@ Routine SupplyShelf::DeliveryRoutine(int count) {
 void SupplyShelf::RemoveItem(SupplyItem* supplyItem) {
     if (!Holds(supplyItem)) return;
     stock.erase(std::remove_if(stock.begin(), stock.end(),
-                               [supplyItem](const Ref<SupplyItem>& r) { return !r.Get() || r.Get() == supplyItem; }),
+                               [supplyItem](const Ref<SupplyItem>& r) {
+                                   return !r.Get() || r.Get() == supplyItem;
+                               }),
                 stock.end());
     PruneStock();
     RaiseStockChanged();
@@ -155,7 +166,8 @@ std::string SupplyShelf::Description() const {
     std::string format = descriptionKey;
     const std::string fill = StockCount() < Capacity() ? "GOOD" : "BAD";
     const std::string mark = "{0}";
-    if (const auto at = format.find(mark); at != std::string::npos) format.replace(at, mark.size(), fill);
+    if (const auto at = format.find(mark); at != std::string::npos)
+        format.replace(at, mark.size(), fill);
     return GameUtils::Localize(format);
 }
 
@@ -164,7 +176,8 @@ void SupplyShelf::Load() {
     const GameDataManager* data = GameDataManager::Instance();
     const std::string json = data ? data->GetEntry(stockKey) : std::string();
     ShelfSaveRecord record;
-    if (!json.empty() && FromJsonText(json, record) && record.stock > 0) Restock(record.stock, true);
+    if (!json.empty() && FromJsonText(json, record) && record.stock > 0)
+        Restock(record.stock, true);
     RaiseStockChanged();
 }
 
@@ -173,12 +186,17 @@ void SupplyShelf::Save() {
     PruneStock();
     ShelfSaveRecord record;
     record.stock = StockCount();
-    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(stockKey, ToJsonText(record));
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->SetEntry(stockKey, ToJsonText(record));
 }
 
-std::vector<int> SupplyShelf::LevelValues() const { return {Capacity(), StockCount()}; }
+std::vector<int> SupplyShelf::LevelValues() const {
+    return {Capacity(), StockCount()};
+}
 
-std::string SupplyShelf::GetHint() { return GameUtils::Localize("CONTEXT_TAKE_AUTO"); }
+std::string SupplyShelf::GetHint() {
+    return GameUtils::Localize("CONTEXT_TAKE_AUTO");
+}
 
 void SupplyShelf::Interact(Collider*) {
     PruneStock();
@@ -189,8 +207,9 @@ void SupplyShelf::Interact(Collider*) {
     SupplyItem* crate = nullptr;
     for (auto it = stock.rbegin(); it != stock.rend() && !crate; ++it) {
         SupplyItem* candidate = it->Get();
-        const bool flying = std::any_of(inFlight_.begin(), inFlight_.end(),
-                                        [candidate](const Ref<SupplyItem>& r) { return r.Get() == candidate; });
+        const bool flying =
+            std::any_of(inFlight_.begin(), inFlight_.end(),
+                        [candidate](const Ref<SupplyItem>& r) { return r.Get() == candidate; });
         if (candidate && !flying) crate = candidate;
     }
     if (!crate) return;

@@ -24,8 +24,8 @@ struct ShelfSaveRecord {
 class SupplyShelf final : public Building, public Interactable {
     GW_COMPONENT(SupplyShelf)
 public:
-    static constexpr float kTakeSpeed = 5.f;      // m/s of a crate flying to the trolley
-    static constexpr float kDeliveryGap = 0.5f;   // s between delivered crates
+    static constexpr float kTakeSpeed = 5.f;     // m/s of a crate flying to the trolley
+    static constexpr float kDeliveryGap = 0.5f;  // s between delivered crates
 
     // Scene settings.
     std::string stockKey;

@@ -41,7 +41,8 @@ void TestKitOfferWindow::BuyTestKits() {
     GameDataManager* data = GameDataManager::Instance();
     if (data && data->Money() > kPrice - 1) {
         data->BookMoney(LedgerCategory::ResourcesCost, -kPrice, 1);
-        if (EquipmentManager* equipment = EquipmentManager::Instance()) equipment->AddTestKits(kKitsPerOffer, false);
+        if (EquipmentManager* equipment = EquipmentManager::Instance())
+            equipment->AddTestKits(kKitsPerOffer, false);
         return;
     }
     if (HintPanel* hints = HintPanel::Instance())

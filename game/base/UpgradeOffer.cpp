@@ -29,9 +29,13 @@ void UpgradeOffer::Awake() {
         if (GameObject* go = mark->Get()) go->SetActive(isBought);
 }
 
-std::string UpgradeOffer::Name() const { return GameUtils::Localize(nameKey); }
+std::string UpgradeOffer::Name() const {
+    return GameUtils::Localize(nameKey);
+}
 
-std::string UpgradeOffer::Description() const { return GameUtils::Localize(descriptionKey); }
+std::string UpgradeOffer::Description() const {
+    return GameUtils::Localize(descriptionKey);
+}
 
 void UpgradeOffer::SetIsBought(bool value) {
     isBought = value;
@@ -70,7 +74,8 @@ void UpgradeOffer::Load() {
 void UpgradeOffer::Save() {
     BoughtFlagSaveRecord record;
     record.bought = isBought;
-    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(saveKey, ToJsonText(record));
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->SetEntry(saveKey, ToJsonText(record));
 }
 
 GW_REGISTER_COMPONENT(UpgradeOffer);

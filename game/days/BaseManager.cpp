@@ -41,11 +41,13 @@ void Book(LedgerCategory type, int money, int count) {
 }
 
 bool Contains(const std::vector<Ref<Survivor>>& list, const Survivor* survivor) {
-    return std::any_of(list.begin(), list.end(), [survivor](const Ref<Survivor>& r) { return r.Get() == survivor; });
+    return std::any_of(list.begin(), list.end(),
+                       [survivor](const Ref<Survivor>& r) { return r.Get() == survivor; });
 }
 
 void Erase(std::vector<Ref<Survivor>>& list, const Survivor* survivor) {
-    list.erase(std::remove_if(list.begin(), list.end(), [survivor](const Ref<Survivor>& r) { return r.Get() == survivor; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [survivor](const Ref<Survivor>& r) { return r.Get() == survivor; }),
                list.end());
 }
 
@@ -97,19 +99,26 @@ void BaseManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, confiscationGrids);
 }
 
-void BaseManager::OnDestroy() { DelayTimer::Cancel(recountTimer_); }
+void BaseManager::OnDestroy() {
+    DelayTimer::Cancel(recountTimer_);
+}
 
 // ---- survivor lists ----
 
 void BaseManager::PruneLists() {
     auto dead = [](const Ref<Survivor>& r) { return !r.Get(); };
     residents.erase(std::remove_if(residents.begin(), residents.end(), dead), residents.end());
-    quarantined.erase(std::remove_if(quarantined.begin(), quarantined.end(), dead), quarantined.end());
+    quarantined.erase(std::remove_if(quarantined.begin(), quarantined.end(), dead),
+                      quarantined.end());
 }
 
-int BaseManager::ResidentsCount() const { return static_cast<int>(Live(residents).size()); }
+int BaseManager::ResidentsCount() const {
+    return static_cast<int>(Live(residents).size());
+}
 
-int BaseManager::QuarantineCount() const { return static_cast<int>(Live(quarantined).size()); }
+int BaseManager::QuarantineCount() const {
+    return static_cast<int>(Live(quarantined).size());
+}
 
 Survivor* BaseManager::FirstQuarantined() const {
     for (const Ref<Survivor>& r : quarantined)
@@ -121,7 +130,8 @@ void BaseManager::AdmitResident(Survivor* survivor) {
     if (!survivor) return;
     PruneLists();
     if (Contains(residents, survivor)) return;
-    residentListeners_[survivor] = survivor->Removed.AddListener(this, [this](Survivor* s) { RemoveResident(s); });
+    residentListeners_[survivor] =
+        survivor->Removed.AddListener(this, [this](Survivor* s) { RemoveResident(s); });
     residents.push_back(Ref<Survivor>(survivor));
     RecountResidents();
 }
@@ -268,7 +278,8 @@ void BaseManager::PlaceMorning() {
 
 void BaseManager::CollapseIfAnyTurned() {
     const std::vector<Survivor*> held = Live(quarantined);
-    if (std::none_of(held.begin(), held.end(), [](const Survivor* s) { return s->isTurned; })) return;
+    if (std::none_of(held.begin(), held.end(), [](const Survivor* s) { return s->isTurned; }))
+        return;
     for (Survivor* s : held)
         if (!s->isTurned && !s->isDead) s->Collapse();
 }
@@ -321,8 +332,10 @@ void BaseManager::FeedResidents() {
         Survivor* s = r.Get();
         if (!s) continue;
         // A medkit carries a starving weakened resident through the day.
-        if (Contains(treated, s)) Erase(treated, s);
-        else s->Die(kUp);
+        if (Contains(treated, s))
+            Erase(treated, s);
+        else
+            s->Die(kUp);
     }
     for (Survivor* s : Live(treated)) {
         s->isWeakened = false;
@@ -344,11 +357,13 @@ void BaseManager::BurnFuel() {
 // ---- day end ----
 
 void BaseManager::EndDay() {
-    if (DayManager* days = DayManager::Existing(); days && days->IsEvacuationDay()) SettleEvacuation();
+    if (DayManager* days = DayManager::Existing(); days && days->IsEvacuationDay())
+        SettleEvacuation();
     evacuatedCount = 0;
     if (const GameDataManager* data = GameDataManager::Instance()) {
         const auto& ledger = data->Ledger();
-        for (LedgerCategory row : {LedgerCategory::EvacuationCorrectlySorted, LedgerCategory::EvacuationNoRule})
+        for (LedgerCategory row :
+             {LedgerCategory::EvacuationCorrectlySorted, LedgerCategory::EvacuationNoRule})
             if (auto it = ledger.find(row); it != ledger.end()) evacuatedCount += it->second.count;
     }
     SettleResidents();
@@ -362,8 +377,10 @@ void BaseManager::SettleEvacuation() {
             Book(LedgerCategory::EvacuationCorrectlySorted, kEvacueeReward, 1);
     }
     for (Survivor* s : Live(blueTruckList)) {
-        if (s->Profile().isInfected) Book(LedgerCategory::EvacuationIncorrectlySorted, kMissortPenalty, 1);
-        else Book(LedgerCategory::EvacuationNoRule, kEvacueeReward, 1);
+        if (s->Profile().isInfected)
+            Book(LedgerCategory::EvacuationIncorrectlySorted, kMissortPenalty, 1);
+        else
+            Book(LedgerCategory::EvacuationNoRule, kEvacueeReward, 1);
     }
     for (auto* list : {&redTruckList, &blueTruckList}) {
         for (Survivor* s : Live(*list)) {
@@ -378,7 +395,8 @@ void BaseManager::SettleResidents() {
     std::vector<Ref<Survivor>> infected;
     for (Survivor* s : Live(residents)) {
         for (const LuggageItem* item : s->LuggageItems())
-            if (item->itemClass == ItemClass::Contraband) Book(LedgerCategory::ContrabandMissed, kContrabandMissedFine, 1);
+            if (item->itemClass == ItemClass::Contraband)
+                Book(LedgerCategory::ContrabandMissed, kContrabandMissedFine, 1);
         if (s->Profile().isInfected) {
             Book(LedgerCategory::KillPenalty, kInfectedResidentPenalty, 1);
             infected.push_back(Ref<Survivor>(s));
@@ -416,9 +434,12 @@ void BaseManager::CheckShelvesEmptied() {
 void BaseManager::Save() {
     for (Building* b : AllBuildings()) b->Save();
     BaseSaveRecord record;
-    for (const Survivor* s : Live(residents)) record.survivorsInBase.push_back(s->CreateSaveRecord());
-    for (const Survivor* s : Live(quarantined)) record.survivorsInQuarantine.push_back(s->CreateSaveRecord());
-    if (GameDataManager* data = GameDataManager::Instance()) data->SetEntry(saveKey, ToJsonText(record));
+    for (const Survivor* s : Live(residents))
+        record.survivorsInBase.push_back(s->CreateSaveRecord());
+    for (const Survivor* s : Live(quarantined))
+        record.survivorsInQuarantine.push_back(s->CreateSaveRecord());
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->SetEntry(saveKey, ToJsonText(record));
 }
 
 void BaseManager::Restore() {
@@ -437,10 +458,12 @@ void BaseManager::Restore() {
     SurvivorSpawner* spawner = SurvivorSpawner::Instance();
     if (!spawner) return;
     for (const SurvivorSaveRecord& saved : record.survivorsInBase) {
-        Survivor* s = spawner->CreateSurvivorOfSex(saved.sex == static_cast<int>(Sex::Female) ? Sex::Female : Sex::Male);
+        Survivor* s = spawner->CreateSurvivorOfSex(
+            saved.sex == static_cast<int>(Sex::Female) ? Sex::Female : Sex::Male);
         if (!s) continue;
         if (saved.housingNumber >= 0) {
-            const auto& group = saved.housingFlag ? bedBuildingsSecondGroup : bedBuildingsFirstGroup;
+            const auto& group =
+                saved.housingFlag ? bedBuildingsSecondGroup : bedBuildingsFirstGroup;
             if (saved.housingNumber < static_cast<int>(group.size()))
                 if (BedBuilding* beds = group[saved.housingNumber].Get()) beds->AddOccupant(s);
         }
@@ -448,7 +471,8 @@ void BaseManager::Restore() {
         s->Restore(saved);
     }
     for (const SurvivorSaveRecord& saved : record.survivorsInQuarantine) {
-        Survivor* s = spawner->CreateSurvivorOfSex(saved.sex == static_cast<int>(Sex::Female) ? Sex::Female : Sex::Male);
+        Survivor* s = spawner->CreateSurvivorOfSex(
+            saved.sex == static_cast<int>(Sex::Female) ? Sex::Female : Sex::Male);
         if (!s) continue;
         AdmitToQuarantine(s);
         s->Restore(saved);

@@ -31,11 +31,17 @@ int PowerUseOf(const std::vector<Ref<B>>& list) {
     return SumBuilt(list, [](const B& b) { return b.Powered() ? b.PowerUse() : 0; });
 }
 
-int CeilQuarter(int value) { return value <= 0 ? 0 : (value + 3) / 4; }
+int CeilQuarter(int value) {
+    return value <= 0 ? 0 : (value + 3) / 4;
+}
 
-bool Has(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Has(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
-void Drop(std::vector<int>& list, int id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
+void Drop(std::vector<int>& list, int id) {
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
 
 /// The tablet hands the lists to its shop page when it has the operation for it.
 template <class U>
@@ -72,9 +78,13 @@ int BaseManager::PowerOutput() const {
     return SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) { return g.PowerOutput(); });
 }
 
-int BaseManager::FuelNeed() const { return CeilQuarter(PowerUse()); }
+int BaseManager::FuelNeed() const {
+    return CeilQuarter(PowerUse());
+}
 
-int BaseManager::FuelNeedAllBuilt() const { return CeilQuarter(PowerUseAllBuilt()); }
+int BaseManager::FuelNeedAllBuilt() const {
+    return CeilQuarter(PowerUseAllBuilt());
+}
 
 int BaseManager::FuelCapacity() const {
     return SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) {
@@ -91,14 +101,16 @@ int BaseManager::FoodNeed() const {
 }
 
 int BaseManager::WeakenedCount() const {
-    return static_cast<int>(std::count_if(residents.begin(), residents.end(), [](const Ref<Survivor>& r) {
-        const Survivor* s = r.Get();
-        return s && s->isWeakened;
-    }));
+    return static_cast<int>(
+        std::count_if(residents.begin(), residents.end(), [](const Ref<Survivor>& r) {
+            const Survivor* s = r.Get();
+            return s && s->isWeakened;
+        }));
 }
 
 bool BaseManager::MedkitStorageBuilt() const {
-    const StockBuilding* first = storageBBuildings.empty() ? nullptr : storageBBuildings.front().Get();
+    const StockBuilding* first =
+        storageBBuildings.empty() ? nullptr : storageBBuildings.front().Get();
     return first && first->Built();
 }
 
@@ -148,7 +160,8 @@ void BaseManager::RecomputePower(bool isInit) {
     HandConnectionStates(locked, connected, disconnected);
 }
 
-void BaseManager::HandConnectionStates(const std::vector<int>& lock, const std::vector<int>& connect,
+void BaseManager::HandConnectionStates(const std::vector<int>& lock,
+                                       const std::vector<int>& connect,
                                        const std::vector<int>& disconnect) {
     if (ForwardThroughTablet(UIManager::Existing(), lock, connect, disconnect)) return;
     std::vector<SuppliesPage*> pages;
@@ -159,7 +172,8 @@ void BaseManager::HandConnectionStates(const std::vector<int>& lock, const std::
 // ---- totals ----
 
 void BaseManager::RecomputeGeneratorTotals() {
-    fuelStored = SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) { return g.storedCount; });
+    fuelStored =
+        SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) { return g.storedCount; });
     PowerOutputChanged.Invoke(PowerOutput());
     FuelStoredChanged.Invoke(fuelStored);
 }
@@ -180,8 +194,10 @@ void BaseManager::RecomputeBedTotals() {
 }
 
 void BaseManager::RecomputeStorageATotals() {
-    provisionsStored = SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.storedCount; });
-    StorageACapacityChanged.Invoke(SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.Capacity(); }));
+    provisionsStored =
+        SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.storedCount; });
+    StorageACapacityChanged.Invoke(
+        SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.Capacity(); }));
     StorageAPowerUseChanged.Invoke(PowerUseOf(storageABuildings));
     ProvisionsStoredChanged.Invoke(provisionsStored);
     PowerUseChanged.Invoke(PowerUseAllBuilt());
@@ -189,8 +205,10 @@ void BaseManager::RecomputeStorageATotals() {
 }
 
 void BaseManager::RecomputeStorageBTotals() {
-    medkitsStored = SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.storedCount; });
-    StorageBLevelTotalChanged.Invoke(SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.LevelAmount(); }));
+    medkitsStored =
+        SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.storedCount; });
+    StorageBLevelTotalChanged.Invoke(
+        SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.LevelAmount(); }));
     StorageBPowerUseChanged.Invoke(PowerUseOf(storageBBuildings));
     MedkitsStoredChanged.Invoke(medkitsStored);
     PowerUseChanged.Invoke(PowerUseAllBuilt());
@@ -200,19 +218,22 @@ void BaseManager::RecomputeStorageBTotals() {
 void BaseManager::RecomputeDefenseTotals() {
     damageFactor = 1.f;
     for (const Ref<DefenseBuilding>& r : defenseBuildings)
-        if (const DefenseBuilding* d = r.Get(); d && d->Built() && d->Powered()) damageFactor *= d->DamageFactor();
+        if (const DefenseBuilding* d = r.Get(); d && d->Built() && d->Powered())
+            damageFactor *= d->DamageFactor();
     DefensePowerUseChanged.Invoke(PowerUseOf(defenseBuildings));
     PowerUseChanged.Invoke(PowerUseAllBuilt());
     FuelNeedShownChanged.Invoke(FuelNeedAllBuilt());
 }
 
 void BaseManager::RecountProvisions() {
-    provisionsStored = SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.storedCount; });
+    provisionsStored =
+        SumBuilt(storageABuildings, [](const StorageBuilding& b) { return b.storedCount; });
     ProvisionsStoredChanged.Invoke(provisionsStored);
 }
 
 void BaseManager::RecountMedkits() {
-    medkitsStored = SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.storedCount; });
+    medkitsStored =
+        SumBuilt(storageBBuildings, [](const StockBuilding& b) { return b.storedCount; });
     MedkitsStoredChanged.Invoke(medkitsStored);
 }
 
@@ -235,8 +256,10 @@ void BaseManager::RecomputeAll() {
 // ---- supplies ----
 
 void BaseManager::DeliverSupplies(int provision, int medkits, int fuel) {
-    if (SupplyShelf* s = provisionShelf.Get()) s->Restock(s->StockCount() + std::max(0, provision), true);
-    if (SupplyShelf* s = medkitShelf.Get()) s->Restock(s->StockCount() + std::max(0, medkits), MedkitStorageBuilt());
+    if (SupplyShelf* s = provisionShelf.Get())
+        s->Restock(s->StockCount() + std::max(0, provision), true);
+    if (SupplyShelf* s = medkitShelf.Get())
+        s->Restock(s->StockCount() + std::max(0, medkits), MedkitStorageBuilt());
     if (SupplyShelf* s = fuelShelf.Get()) s->Restock(s->StockCount() + std::max(0, fuel), true);
     SuppliesDelivered.Invoke();
 }
@@ -254,7 +277,8 @@ void BaseManager::AutoSupply() {
     };
     order(provisionShelf.Get(), provisionsStored, FoodNeed(), kProvisionPrice);
     order(fuelShelf.Get(), fuelStored, FuelNeed(), kFuelPrice);
-    if (MedkitStorageBuilt()) order(medkitShelf.Get(), medkitsStored, WeakenedCount(), kMedkitPrice);
+    if (MedkitStorageBuilt())
+        order(medkitShelf.Get(), medkitsStored, WeakenedCount(), kMedkitPrice);
 }
 
 }  // namespace gw

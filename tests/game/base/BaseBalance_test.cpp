@@ -97,19 +97,25 @@ protected:
                 for (const Ref<Survivor>& r : leaving) {
                     Survivor* s = r.Get();
                     base->RemoveResident(s);
-                    (s->GetSex() == Sex::Female ? base->redTruckList : base->blueTruckList).push_back(r);
+                    (s->GetSex() == Sex::Female ? base->redTruckList : base->blueTruckList)
+                        .push_back(r);
                 }
             }
             auto* store = base->storageABuildings[0].Get();
             auto* generator = base->generatorBuildings[0].Get();
             Supply(store, SupplyKind::Provisions, base->FoodNeed() - base->provisionsStored, 80);
-            Supply(generator, SupplyKind::Fuel, base->FuelNeedAllBuilt() + 1 - base->fuelStored, 60);
+            Supply(generator, SupplyKind::Fuel, base->FuelNeedAllBuilt() + 1 - base->fuelStored,
+                   60);
             // Beds before they run out, power before it does, then the rest of the base.
             if (base->ResidentsCount() + 3 > base->totalBeds)
-                BuyFirst({"BedsFirst1", "BedsFirst2", "BedsFirst3", "BedsSecond0", "BedsSecond1", "BedsSecond2"}, 400);
+                BuyFirst({"BedsFirst1", "BedsFirst2", "BedsFirst3", "BedsSecond0", "BedsSecond1",
+                          "BedsSecond2"},
+                         400);
             if (base->PowerUseAllBuilt() + 3 > base->PowerOutput()) {
-                if (!generator->IsMaxLevel() && data->Money() - generator->UpgradePrice() >= 400) generator->Upgrade();
-                else BuyFirst({"Generator1"}, 400);
+                if (!generator->IsMaxLevel() && data->Money() - generator->UpgradePrice() >= 400)
+                    generator->Upgrade();
+                else
+                    BuyFirst({"Generator1"}, 400);
             }
             BuyFirst({"StorageB0", "Defense0", "StorageA1", "Defense1"}, 1500);
             base->RecomputeAll();

@@ -32,7 +32,9 @@ protected:
         base = go->GetComponent<BaseManager>();
         ASSERT_NE(base, nullptr);
     }
-    static bool Localized(const std::string& key) { return !key.empty() && GameUtils::Localize(key) != key; }
+    static bool Localized(const std::string& key) {
+        return !key.empty() && GameUtils::Localize(key) != key;
+    }
 
     GameDataManager* data = nullptr;
     BaseManager* base = nullptr;
@@ -50,7 +52,8 @@ TEST_F(BaseContentTest, TheBaseHoldsEveryBuildingInItsFixedOrder) {
     EXPECT_EQ(all.size(), 17u);
     // Scripts and the base menu name the buildings by kind and index.
     EXPECT_EQ(all.front()->gameObject()->name, "Generator0");
-    EXPECT_EQ(SceneManager::Find("BedsSecond2")->GetComponent<BedBuilding>(), base->bedBuildingsSecondGroup[2].Get());
+    EXPECT_EQ(SceneManager::Find("BedsSecond2")->GetComponent<BedBuilding>(),
+              base->bedBuildingsSecondGroup[2].Get());
     for (std::size_t i = 0; i < base->bedBuildingsSecondGroup.size(); ++i) {
         EXPECT_TRUE(base->bedBuildingsSecondGroup[i]->secondGroup);
         EXPECT_EQ(base->bedBuildingsSecondGroup[i]->buildingIndex, static_cast<int>(i));
@@ -72,7 +75,8 @@ TEST_F(BaseContentTest, EveryBuildingHasItsKeyValuesForEachLevelAndItsTexts) {
         EXPECT_TRUE(Localized(b->nameKey)) << name;
         EXPECT_EQ(b->statIcons.size(), b->statLabels.size()) << name;
         EXPECT_EQ(b->LevelValues().size(), b->statLabels.size()) << name;
-        for (const std::string& label : b->statLabels) EXPECT_TRUE(Localized(label)) << name << " " << label;
+        for (const std::string& label : b->statLabels)
+            EXPECT_TRUE(Localized(label)) << name << " " << label;
         EXPECT_NE(b->model.Get(), nullptr) << name;
         if (auto* g = dynamic_cast<GeneratorBuilding*>(b)) {
             EXPECT_EQ(g->powerOutput.size(), levels) << name;
@@ -96,7 +100,8 @@ TEST_F(BaseContentTest, EveryBuildingHasItsKeyValuesForEachLevelAndItsTexts) {
         }
         if (auto* shelf = dynamic_cast<SupplyShelf*>(b)) {
             EXPECT_EQ(shelf->capacity.size(), levels) << name;
-            EXPECT_GE(shelf->slots.size(), static_cast<std::size_t>(shelf->capacity.back())) << name;
+            EXPECT_GE(shelf->slots.size(), static_cast<std::size_t>(shelf->capacity.back()))
+                << name;
             EXPECT_FALSE(keys.count(shelf->stockKey)) << name;
             keys.insert(shelf->stockKey);
             EXPECT_TRUE(Localized("GOOD") && Localized("BAD"));
@@ -131,8 +136,8 @@ TEST_F(BaseContentTest, ANewGameStartsWithThePoweredFreeBuildings) {
     std::vector<std::string> built;
     for (Building* b : base->AllBuildings())
         if (b->Built()) built.push_back(b->gameObject()->name);
-    EXPECT_EQ(built, (std::vector<std::string>{"Generator0", "StorageA0", "BedsFirst0", "ProvisionShelf", "MedkitShelf",
-                                                "FuelShelf"}));
+    EXPECT_EQ(built, (std::vector<std::string>{"Generator0", "StorageA0", "BedsFirst0",
+                                               "ProvisionShelf", "MedkitShelf", "FuelShelf"}));
     EXPECT_EQ(data->Money(), GameDataManager::kStartMoney);
     EXPECT_GE(base->PowerOutput(), base->PowerUse());
     for (PoweredBuilding* p : base->PoweredBuildings())

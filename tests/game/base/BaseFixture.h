@@ -52,7 +52,8 @@ protected:
 
     /// A building of type B named `name`, not built; per-level values are set by the caller.
     template <class B>
-    B* MakeBuilding(const std::string& name, int buildPrice, std::vector<int> upgradePrices = {100, 200, 0}) {
+    B* MakeBuilding(const std::string& name, int buildPrice,
+                    std::vector<int> upgradePrices = {100, 200, 0}) {
         GameObject* go = CreateObject(name);
         B* b = go->template AddComponent<B>();
         b->saveKey = name;
@@ -105,7 +106,8 @@ protected:
         group.push_back(Ref<BedBuilding>(b));
         return b;
     }
-    DefenseBuilding* Defense(const std::string& name, std::vector<float> factors, int use = 1, int price = 0) {
+    DefenseBuilding* Defense(const std::string& name, std::vector<float> factors, int use = 1,
+                             int price = 0) {
         auto* d = MakeBuilding<DefenseBuilding>(name, price);
         d->damageFactor = std::move(factors);
         d->powerUse = {use, use + 1, use + 2};
@@ -123,7 +125,7 @@ protected:
     void Store(Building* building, int count) {
         SupplyArea* area = building->supplyArea.Get();
         ASSERT_NE(area, nullptr);
-        const SupplyKind kind = area->areaKind == 0 ? SupplyKind::Fuel
+        const SupplyKind kind = area->areaKind == 0   ? SupplyKind::Fuel
                                 : area->areaKind == 1 ? SupplyKind::Provisions
                                                       : SupplyKind::Medkits;
         for (int i = 0; i < count; ++i) area->AddItem(Crate(kind));

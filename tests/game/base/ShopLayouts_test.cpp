@@ -24,7 +24,8 @@ protected:
         ASSERT_NE(Instantiate("prefabs/BuildingsBase.json"), nullptr);
         ASSERT_NE(Load("Tablet.json"), nullptr);
         ASSERT_NE(Load("BuildingWindow.json"), nullptr);
-        Transform* pages = SceneManager::Find("UIManager")->transform()->Find("panel/device/screen/pages");
+        Transform* pages =
+            SceneManager::Find("UIManager")->transform()->Find("panel/device/screen/pages");
         ASSERT_NE(pages, nullptr);
         supplies = Instantiate("ui/SuppliesPage.json", pages)->GetComponent<SuppliesPage>();
         upgrades = Instantiate("ui/UpgradesPage.json", pages)->GetComponent<UpgradesPage>();

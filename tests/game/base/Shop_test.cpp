@@ -76,10 +76,14 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    bool MessageShown() const { return HintPanel::Existing() && HintPanel::Existing()->MessageShown(); }
+    bool MessageShown() const {
+        return HintPanel::Existing() && HintPanel::Existing()->MessageShown();
+    }
     int Amount(LedgerCategory type) const { return data->Ledger().at(type).amount; }
     int Count(LedgerCategory type) const { return data->Ledger().at(type).count; }
-    Building* BuildingNamed(const std::string& name) { return SceneManager::Find(name)->GetComponent<Building>(); }
+    Building* BuildingNamed(const std::string& name) {
+        return SceneManager::Find(name)->GetComponent<Building>();
+    }
 
     BaseManager* base = nullptr;
     SuppliesPage* supplies = nullptr;
@@ -91,16 +95,20 @@ const std::string kRows = "SuppliesPage/orderView/rows/";
 const std::string kMenu = "SuppliesPage/figuresView/baseMenu/";
 
 TEST_F(ShopTest, TheLayoutsWireEveryFieldTheCodeDrives) {
-    for (const Ref<Text>* t :
-         {&supplies->residentsText, &supplies->healthyText, &supplies->weakenedText, &supplies->bedsText,
-          &supplies->provisionCapacityText, &supplies->powerUseText, &supplies->powerOutputText,
-          &supplies->fuelStoredText, &supplies->fuelNeedText, &supplies->provisionsStoredText, &supplies->foodNeedText,
-          &supplies->medkitsStoredText, &supplies->medkitNeedText, &supplies->totalText, &supplies->autoSupplyLabel,
-          &supplies->firstGroupBedsText, &supplies->firstGroupPowerText, &supplies->secondGroupBedsText,
-          &supplies->secondGroupPowerText, &supplies->storageACapacityText, &supplies->storageAStockText,
-          &supplies->storageAPowerText, &supplies->generatorFuelText, &supplies->generatorOutputText,
-          &supplies->storageBLevelText, &supplies->storageBStockText, &supplies->storageBPowerText,
-          &supplies->defensePowerText})
+    for (const Ref<Text>* t : {&supplies->residentsText,         &supplies->healthyText,
+                               &supplies->weakenedText,          &supplies->bedsText,
+                               &supplies->provisionCapacityText, &supplies->powerUseText,
+                               &supplies->powerOutputText,       &supplies->fuelStoredText,
+                               &supplies->fuelNeedText,          &supplies->provisionsStoredText,
+                               &supplies->foodNeedText,          &supplies->medkitsStoredText,
+                               &supplies->medkitNeedText,        &supplies->totalText,
+                               &supplies->autoSupplyLabel,       &supplies->firstGroupBedsText,
+                               &supplies->firstGroupPowerText,   &supplies->secondGroupBedsText,
+                               &supplies->secondGroupPowerText,  &supplies->storageACapacityText,
+                               &supplies->storageAStockText,     &supplies->storageAPowerText,
+                               &supplies->generatorFuelText,     &supplies->generatorOutputText,
+                               &supplies->storageBLevelText,     &supplies->storageBStockText,
+                               &supplies->storageBPowerText,     &supplies->defensePowerText})
         EXPECT_NE(t->Get(), nullptr);
     ASSERT_EQ(supplies->entryMarks.size(), 6u);
     for (auto& m : supplies->entryMarks) EXPECT_NE(m.Get(), nullptr);
@@ -201,7 +209,8 @@ TEST_F(ShopTest, TheMenuShowsWhatIsBuiltWhatCanBeAndWhatWaits) {
                           ui::FindControl(kMenu + path + "/secondMark")->activeSelf()};
     };
     EXPECT_EQ(marks("group0/Generator0"), std::tuple(true, false, false));
-    EXPECT_EQ(marks("group0/Generator1"), std::tuple(false, true, false));  // its prerequisite is built
+    EXPECT_EQ(marks("group0/Generator1"),
+              std::tuple(false, true, false));  // its prerequisite is built
     EXPECT_EQ(marks("group4/StorageB0"), std::tuple(false, true, true));    // no prerequisite
     EXPECT_EQ(marks("group2/BedsFirst2"), std::tuple(false, false, true));  // waits for Barracks 2
     EXPECT_FALSE(ui::FindControl<Button>(kMenu + "group2/BedsFirst2")->interactable);

@@ -17,7 +17,8 @@ class SupplyStorageTest : public gw::testing::BaseFixture {
 protected:
     void SetUp() override {
         BaseFixture::SetUp();
-        base->crateTemplates = {"prefabs/CrateProvisions.json", "prefabs/CrateMedkits.json", "prefabs/CrateFuel.json"};
+        base->crateTemplates = {"prefabs/CrateProvisions.json", "prefabs/CrateMedkits.json",
+                                "prefabs/CrateFuel.json"};
         GameObject* floor = CreateObject("Floor");
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
@@ -69,7 +70,8 @@ TEST_F(SupplyStorageTest, AreasTakeOnlyTheirKindAndCountEachCrateOnce) {
         int areaKind;
         SupplyKind accepted;
     };
-    for (const Case& c : {Case{0, SupplyKind::Fuel}, Case{1, SupplyKind::Provisions}, Case{2, SupplyKind::Medkits}}) {
+    for (const Case& c : {Case{0, SupplyKind::Fuel}, Case{1, SupplyKind::Provisions},
+                          Case{2, SupplyKind::Medkits}}) {
         auto* area = CreateObject("Area")->AddComponent<SupplyArea>();
         area->areaKind = c.areaKind;
         int added = 0;

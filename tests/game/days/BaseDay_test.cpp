@@ -237,7 +237,8 @@ TEST_F(BaseDayTest, MissortedEvacueesCostAndCountForNothing) {
         Sex sex;
         bool infected;
     };
-    for (const Case& c : {Case{true, Sex::Male, false}, Case{true, Sex::Female, true}, Case{false, Sex::Female, true}}) {
+    for (const Case& c : {Case{true, Sex::Male, false}, Case{true, Sex::Female, true},
+                          Case{false, Sex::Female, true}}) {
         Survivor* s = Plain(false, c.infected, c.sex);
         (c.red ? base->redTruckList : base->blueTruckList).push_back(Ref<Survivor>(s));
     }

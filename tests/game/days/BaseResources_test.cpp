@@ -20,7 +20,7 @@ protected:
         auto* shelf = MakeBuilding<SupplyShelf>(name, 0);
         shelf->stockKey = name + "Stock";
         shelf->shelfId = id;
-        shelf->crateTemplate = id == 0 ? "prefabs/CrateProvisions.json"
+        shelf->crateTemplate = id == 0   ? "prefabs/CrateProvisions.json"
                                : id == 1 ? "prefabs/CrateMedkits.json"
                                          : "prefabs/CrateFuel.json";
         shelf->capacity = {slots};
@@ -33,9 +33,12 @@ protected:
         return shelf;
     }
     void AddShelves() {
-        base->provisionShelf = Ref<SupplyShelf>(Shelf("ProvisionShelf", 0, food ? food->supplyArea.Get() : nullptr));
-        base->medkitShelf = Ref<SupplyShelf>(Shelf("MedkitShelf", 1, medkits ? medkits->supplyArea.Get() : nullptr));
-        base->fuelShelf = Ref<SupplyShelf>(Shelf("FuelShelf", 2, generator ? generator->supplyArea.Get() : nullptr));
+        base->provisionShelf =
+            Ref<SupplyShelf>(Shelf("ProvisionShelf", 0, food ? food->supplyArea.Get() : nullptr));
+        base->medkitShelf = Ref<SupplyShelf>(
+            Shelf("MedkitShelf", 1, medkits ? medkits->supplyArea.Get() : nullptr));
+        base->fuelShelf = Ref<SupplyShelf>(
+            Shelf("FuelShelf", 2, generator ? generator->supplyArea.Get() : nullptr));
     }
 
     GeneratorBuilding* generator = nullptr;

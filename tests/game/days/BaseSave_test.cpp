@@ -44,7 +44,8 @@ protected:
         }
         return b;
     }
-    SupplyShelf* Shelf(const std::string& name, int id, const std::string& crate, const Vector3& at) {
+    SupplyShelf* Shelf(const std::string& name, int id, const std::string& crate,
+                       const Vector3& at) {
         auto* shelf = Site<SupplyShelf>(name, at, 0);
         shelf->stockKey = name + "Stock";
         shelf->shelfId = id;
@@ -73,7 +74,8 @@ protected:
         ground->transform()->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->SetSize({120, 1, 120});
         base->saveKey = "Base";
-        base->crateTemplates = {"prefabs/CrateProvisions.json", "prefabs/CrateMedkits.json", "prefabs/CrateFuel.json"};
+        base->crateTemplates = {"prefabs/CrateProvisions.json", "prefabs/CrateMedkits.json",
+                                "prefabs/CrateFuel.json"};
         generator = Site<GeneratorBuilding>("Generator0", {30, 0, 0}, 0, 0);
         generator->powerOutput = {8, 12, 16};
         food = Site<StorageBuilding>("StorageA0", {30, 0, 8}, 0, 1);
@@ -101,9 +103,12 @@ protected:
         base->bedBuildingsSecondGroup = {Ref<BedBuilding>(secondBeds)};
         base->storageBBuildings = {Ref<StockBuilding>(medkits)};
         base->defenseBuildings = {Ref<DefenseBuilding>(defense)};
-        base->provisionShelf = Ref<SupplyShelf>(Shelf("ProvisionShelf", 0, "prefabs/CrateProvisions.json", {0, 0, -20}));
-        base->medkitShelf = Ref<SupplyShelf>(Shelf("MedkitShelf", 1, "prefabs/CrateMedkits.json", {8, 0, -20}));
-        base->fuelShelf = Ref<SupplyShelf>(Shelf("FuelShelf", 2, "prefabs/CrateFuel.json", {16, 0, -20}));
+        base->provisionShelf = Ref<SupplyShelf>(
+            Shelf("ProvisionShelf", 0, "prefabs/CrateProvisions.json", {0, 0, -20}));
+        base->medkitShelf =
+            Ref<SupplyShelf>(Shelf("MedkitShelf", 1, "prefabs/CrateMedkits.json", {8, 0, -20}));
+        base->fuelShelf =
+            Ref<SupplyShelf>(Shelf("FuelShelf", 2, "prefabs/CrateFuel.json", {16, 0, -20}));
     }
 
     void DropCrates(Building* building, SupplyKind kind, int count) {
@@ -171,9 +176,9 @@ TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
 
     base->Save();
     const auto first = Entries();
-    for (const char* key : {"Base", "Generator0", "Generator0Area", "StorageA0", "StorageA1", "BedsFirst0", "BedsSecond0",
-                            "StorageB0", "StorageB0Area", "Defense0", "ProvisionShelf", "ProvisionShelfStock",
-                            "FuelShelfStock"})
+    for (const char* key : {"Base", "Generator0", "Generator0Area", "StorageA0", "StorageA1",
+                            "BedsFirst0", "BedsSecond0", "StorageB0", "StorageB0Area", "Defense0",
+                            "ProvisionShelf", "ProvisionShelfStock", "FuelShelfStock"})
         EXPECT_EQ(first.count(key), 1u) << key;
 
     // A new run of the program on the same store.
