@@ -223,6 +223,7 @@ bool Autoplay::HandleReport() {
     driving_ = false;
     leftTrolley_ = false;
     walkedToDesk_ = false;
+    rechargeVisits_ = 0;
     shelfTakes_ = 0;
     bedTriedAt_ = -1000;
     Wait(1.0);
@@ -237,6 +238,7 @@ bool Autoplay::HandleTutorial(int day, int step) {
         // Walk to the desk; the tutorial moves on once the player stands in the checkpoint area.
         if (walkedToDesk_) return false;
         walkedToDesk_ = Must("goto CheckpointArea");
+        if (walkedToDesk_) Command("lookat DeskView");
         return true;
     }
     if (day == 2 && step == 1) {
@@ -271,10 +273,16 @@ bool Autoplay::DaySupplies(int step) {
         CloseTablet();
         return true;
     }
-    if (step == 3 || step == 4) return Must("goto RechargeArea");
+    if (step == 3 || step == 4) {
+        // Walk into the recharge area; standing in it already does not count, so step out first.
+        if (rechargeVisits_++ > 0) Command("goto PlayerStartPoint");
+        return Must("goto RechargeArea");
+    }
     if (step == 5) {
         // Send crates from the provision and fuel shelves onto the trolley.
         for (const char* shelf : {"ProvisionShelf", "FuelShelf"}) {
+            // Walk up to the shelf's front first: it is used from the yard side.
+            Command(std::string("goto ") + shelf + "Front");
             if (Must(std::string("interact ") + shelf)) {
                 ++shelfTakes_;
                 Wait(0.6);
@@ -287,6 +295,19 @@ bool Autoplay::DaySupplies(int step) {
         if (Must("interact SupplyTrolley")) {
             driving_ = true;
             Wait(1.5);
+            return true;
+        }
+        // A loaded trolley shows its crates to a view aimed at its middle: take hold of it by
+        // a side rail instead.
+        for (const char* rail : {"SupplyTrolley/RailLeft", "SupplyTrolley/RailRight"}) {
+            Command(std::string("goto ") + rail);
+            Command(std::string("lookat ") + rail);
+            Command("press interactButton");
+            Wait(1.5);
+            if (IntOf(Value("tutorialStep")) > 6) {
+                driving_ = true;
+                break;
+            }
         }
         return true;
     }
@@ -424,7 +445,7 @@ bool Autoplay::Judge(int verdict) {
 }
 
 bool Autoplay::HandleQueue(int /*day*/, int /*step*/) {
-    if (!Value("current").is_null()) return false;
+    if (!Value("current").is_null() || IntOf(Value("queueCount")) == 0) return false;
     if (!Reachable("CheckpointHud/nextSurvivorButton")) return false;
     Click("CheckpointHud/nextSurvivorButton");
     Wait(0.5);

@@ -110,6 +110,7 @@ private:
     int shelfTakes_ = 0;
     bool leftTrolley_ = false;
     bool walkedToDesk_ = false;
+    int rechargeVisits_ = 0;
 };
 
 }  // namespace gw::app

@@ -8,7 +8,10 @@ namespace gw::app {
 bool HeadlessLoop::StepFrame() {
     if (StopSignal() != 0) engine_.RequestQuit();
     if (engine_.quitRequested() || !engine_.failure().empty()) return false;
+    if (beforeFrame) beforeFrame();
+    if (engine_.quitRequested()) return false;
     engine_.Step(frameTime_);
+    if (afterFrame) afterFrame();
     return !engine_.quitRequested() && engine_.failure().empty();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The fixed-step loop of a run without a window: every frame is the same length of time.
+#include <functional>
+
 namespace gw {
 class Engine;
 }
@@ -15,6 +17,10 @@ public:
 
     /// One frame; false when the game asked to close or the engine failed (then no frame runs).
     bool StepFrame();
+    /// Runs around every frame when set: a window shown while the bot plays polls its events
+    /// before and presents the picture after each fixed-length frame.
+    std::function<void()> beforeFrame;
+    std::function<void()> afterFrame;
     /// Steps until the game asks to close or the engine fails.
     void RunUntilQuit();
 

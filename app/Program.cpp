@@ -18,6 +18,8 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/DesktopBindings.h"
+#include "engine/platform/Window.h"
 
 namespace gw::app {
 
@@ -58,6 +60,40 @@ bool QueueStartScene(const ProgramOptions& options, const EngineConfig& config, 
     }
     SceneManager::LoadScene(kBootScene);
     return true;
+}
+
+// The bot playing in a window: the same fixed frames as headless, each one shown.
+int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+    platform::WindowConfig config;
+    config.title = "Gatewarden";
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = false;
+    config.screenshotDir = Paths::DataDir().string();
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::Open(config, &error);
+    if (!window) {
+        err << kProgramName << ": cannot open a window: " << error << "\n";
+        return 1;
+    }
+    platform::RegisterDefaultBindings();
+    int status = 0;
+    {
+        HeadlessLoop loop(engine, options.frameTime);
+        platform::Window* shown = window.get();
+        loop.beforeFrame = [shown, &engine] {
+            shown->PollEvents();
+            if (shown->quitRequested()) engine.RequestQuit();
+        };
+        loop.afterFrame = [shown] { shown->Present(); };
+        loop.StepFrame();
+        std::ostringstream replies;
+        ScriptInterpreter interpreter(loop, replies);
+        Autoplay bot(interpreter, out, err, options.days, options.frameTime);
+        status = bot.Run();
+    }
+    window.reset();
+    return status;
 }
 
 int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -115,6 +151,8 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
             } else {
                 loop.RunUntilQuit();
             }
+        } else if (options.autoplay) {
+            status = WatchAutoplay(engine, options, out, err);
         } else {
             WindowedLoop loop(engine, options);
             status = loop.Run(err);

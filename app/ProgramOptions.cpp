@@ -37,7 +37,7 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
                    "With --headless: run automation commands from FILE (- for stdin), then exit")
         ->type_name("FILE");
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
-                                  "With --headless: the built-in bot plays --days days");
+                                  "With --headless: the built-in bot plays --days days (with --windowed: watch it play)");
     cli.add_option("--days", o.days, "Days the bot plays (with --autoplay)")
         ->type_name("N")
         ->check(CLI::Range(1, 100000));
@@ -70,8 +70,8 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
             throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720, got '" + size + "'");
         if (!o.script.empty() && !o.headless)
             throw CLI::ValidationError("--script", "needs --headless");
-        if (o.autoplay && !o.headless)
-            throw CLI::ValidationError("--autoplay", "needs --headless");
+        if (o.autoplay && !o.headless && !o.windowed)
+            throw CLI::ValidationError("--autoplay", "needs --headless (or --windowed to watch the bot play)");
         if (o.autoplay && !o.script.empty())
             throw CLI::ValidationError("--autoplay", "cannot be combined with --script");
         if (o.windowed && o.headless)

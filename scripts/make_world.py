@@ -342,7 +342,7 @@ sun.comp("Light", lightType=1, color="#FFF1DC", intensity=1.05, shadows=True)
 env.comp("SceneEnvironment", ambientColor="#5E646E", fog=True, fogMode=1, fogColor="#9AA3A8",
          fogStartDistance=45, fogEndDistance=190, skyHorizonColor="#B7BDBE", skyZenithColor="#6D8AA6")
 for name, pos, colour, intensity, rng in [
-    ("DeskLight", (0.5, 3.1, -11.2), "#FFE2B0", 1.3, 9.0),
+    ("DeskLight", (0.5, 3.0, -11.6), "#FFE2B0", 1.3, 9.0),
     ("GateLight", (0, 5.0, -20.5), "#FFD9A0", 1.1, 12.0),
     ("QuarantineLight", (-13.5, 3.6, -8.5), "#FFE6BE", 1.0, 10.0),
     ("DeliveryLight", (18.5, 3.6, -8.5), "#FFE6BE", 0.9, 10.0),
@@ -468,10 +468,10 @@ g.wall((4.0, COUNTER_Z), (4.2, COUNTER_Z), 3.0, 0.3, CONCRETE_LIGHT)
 # canopy over the desk, on four posts
 for x in (-4.0, 4.0):
     for z in (-15.5, -9.0):
-        g.box((x, 1.55, z), (0.18, 3.1, 0.18), STEEL_DARK)
-g.box((0, 3.15, -12.25), (8.6, 0.1, 7.0), RUST)
-g.box((0, 3.05, -12.25), (8.4, 0.1, 6.8), STEEL_DARK)
-g.sign((0, 3.6, -8.7), "CHECKPOINT", 180, 0.4, posts=False)
+        g.box((x, 1.7, z), (0.18, 3.4, 0.18), STEEL_DARK)
+g.box((0, 3.45, -12.25), (8.6, 0.1, 7.0), RUST)
+g.box((0, 3.38, -12.25), (8.4, 0.05, 6.8), "#8F948A")
+g.sign((0, 3.9, -8.7), "CHECKPOINT", 180, 0.4, posts=False)
 g.sign((0.05, 0.72, COUNTER_Z - 0.36), "HAVE DOCUMENTS READY", 0, 0.1, WARN, BLACK, posts=False)
 g.sign((-2.5, 2.55, COUNTER_Z - 0.2), "ONE AT A TIME", 0, 0.1, WARN, BLACK, posts=False)
 # sandbag nest and clutter around the desk, player side
@@ -776,16 +776,23 @@ g.box((21.6, 1.7, -8.5), (0.1, 3.4, 10.0), GREEN_DARK)
 for name, z in (("ProvisionShelf", -12.0), ("MedkitShelf", -8.5), ("FuelShelf", -5.0)):
     g.nav_obstacle((20.9, 1.1, z), (0.9, 2.2, 2.6), 0, name + "Footprint")
 
-# The trolley's bay: it is parked here every morning and charges in the recharge area.
-g.box((15.6, 0.021, -8.5), (3.4, 0.02, 4.6), PAINT_YELLOW)
-g.box((15.6, 0.023, -8.5), (3.0, 0.02, 4.2), CONCRETE)
-g.box((13.7, 0.75, -8.5), (0.4, 1.5, 0.5), STEEL_DARK)          # charging post
-g.box((13.92, 1.2, -8.5), (0.02, 0.3, 0.3), "#3F8F4F")
-g.cyl((13.9, 0.5, -8.1), 0.05, 0.8, BLACK, 6, pitch=60)
-g.collider((13.7, 0.75, -8.5), (0.4, 1.5, 0.5), 0, True, "Metal")
-g.sign((13.7, 2.1, -8.5), "CHARGING", 90, 0.14, WARN, BLACK, posts=False)
-sup.add(trigger("RechargeArea", (15.8, 1.0, -8.5), (5.0, 2.0, 6.0), "RechargeArea"))
-sup.add(point("TrolleyHome", (16.0, 0, -8.5), 90))
+# The trolley's bay: it is parked here every morning facing the shelves, and charges at the
+# post beside it. The recharge area covers the walk-up in front of the bay (scripts stand at
+# its centre, so that is kept clear of the trolley).
+TROLLEY = (16.9, -8.3)
+g.box((TROLLEY[0], 0.021, TROLLEY[1]), (3.4, 0.02, 2.4), PAINT_YELLOW)
+g.box((TROLLEY[0], 0.023, TROLLEY[1]), (3.1, 0.02, 2.1), CONCRETE)
+g.box((TROLLEY[0] - 0.6, 0.75, -10.1), (0.5, 1.5, 0.4), STEEL_DARK)          # charging post
+g.box((TROLLEY[0] - 0.6, 1.2, -9.89), (0.3, 0.3, 0.02), "#3F8F4F")
+g.cyl((TROLLEY[0] - 0.3, 0.5, -9.8), 0.05, 0.8, BLACK, 6, pitch=60)
+g.collider((TROLLEY[0] - 0.6, 0.75, -10.1), (0.5, 1.5, 0.4), 0, True, "Metal")
+g.sign((TROLLEY[0] - 0.6, 2.0, -10.1), "CHARGING", 180, 0.14, WARN, BLACK, posts=False)
+sup.add(trigger("RechargeArea", (13.6, 1.0, -8.3), (4.8, 2.0, 5.0), "RechargeArea"))
+sup.add(point("TrolleyHome", (TROLLEY[0], 0, TROLLEY[1]), 90))
+# where a player stands to load from each shelf, in front of it
+fronts = sup.add(Obj("ShelfFronts"))
+for name, z in (("ProvisionShelfFront", -12.0), ("MedkitShelfFront", -8.5), ("FuelShelfFront", -5.0)):
+    fronts.add(point(name, (19.7, 0, z), 90))
 
 # ---- building plots ---------------------------------------------------------------------------------
 bld = world.add(Group("Buildings"))
@@ -873,6 +880,8 @@ spawns = sp.add(Obj("SpawnPoints"))
 for i, (x, z) in enumerate(((-4.5, -40.0), (4.5, -41.5), (-1.5, -44.0), (2.5, -46.0))):
     spawns.add(point("SpawnPoint%d" % i, (x, 0, z)))
 sp.add(point("QueueAnchor", (0, 0, -14.6), 0))
+# where the player looks across the desk: a survivor's face at the check point
+sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 1.0)))
 sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 1.0), 0))
 sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 1.05), 0))
 sp.add(point("QuarantineCheckPoint", (-10.9, 0, -7.0), 90))
@@ -884,13 +893,13 @@ sp.add(point("LiquidationPoint", (-19.3, 0, -16.3), 270))
 tp = world.add(Obj("TutorialPoints"))
 tp.add(point("EntranceMarker", (0.6, 1.6, -10.6)))
 tp.add(point("BedMarker", (8.8, 1.2, -14.5)))
-tp.add(point("DeliveryMarker", (19.2, 1.8, -8.5)))
+tp.add(point("DeliveryMarker", (13.6, 1.8, -8.3)))
 tp.add(point("FirstStoreMarker", (10.5, 1.5, 1.8)))
 tp.add(point("SecondStoreMarker", (10.5, 1.5, 9.3)))
 
 # ---- the base manager's places ---------------------------------------------------------------------
 bp = world.add(Obj("BasePoints"))
-bp.add(point("PlayerStartPoint", (12.0, 0, -10.2), 270))
+bp.add(point("PlayerStartPoint", (9.6, 0, -10.2), 270))
 bp.add(point("EvacuationQueueAnchor", (-3.2, 0, 1.6), 90))
 bp.add(point("EvacuationDropPoint", (0, 0, 16.0)))
 bp.add(point("BlueTruckPoint", (-2.2, 0, 15.0), 180))
