@@ -238,6 +238,8 @@ Result ScriptInterpreter::Until(const ScriptLine& line, std::size_t first) {
 Result ScriptInterpreter::Evaluate(const std::string& query) {
     if (query.rfind("visible:", 0) == 0)
         return Result::Ok({{"value", ControlReachable(query.substr(8))}});
+    if (query.rfind("interactable:", 0) == 0)
+        return Result::Ok({{"value", ControlClickable(query.substr(13))}});
     if (query.rfind("text:", 0) == 0) {
         auto text = ControlTextOrNothing(query.substr(5));
         return Result::Ok({{"value", text ? Json(*text) : Json()}});

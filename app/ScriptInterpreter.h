@@ -49,7 +49,7 @@ private:
     Result Quit(const ScriptLine& line, std::size_t first);
     Result Extension(const ScriptLine& line, std::size_t first);
 
-    /// `query NAME ARG`, `visible:PATH` or `text:PATH` evaluated once.
+    /// `query NAME ARG`, `visible:PATH`, `interactable:PATH` or `text:PATH` evaluated once.
     Result Evaluate(const std::string& query);
     /// Advances `seconds` of game time frame by frame (frame time while time stands still).
     bool Advance(double seconds);

@@ -38,6 +38,11 @@ bool ControlReachable(const std::string& path) {
     return object && ui::IsReachable(object);
 }
 
+bool ControlClickable(const std::string& path) {
+    GameObject* object = ui::FindControl(path);
+    return object && ui::IsReachable(object) && ui::IsInteractable(object);
+}
+
 std::optional<std::string> ControlTextOrNothing(const std::string& path) {
     Text* text = ui::FindText(path);
     if (!text) return std::nullopt;

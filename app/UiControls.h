@@ -17,6 +17,8 @@ automation::Result ControlText(const std::string& path);
 automation::Result ControlVisibility(const std::string& path);
 /// For `until visible:PATH`: false for a missing control.
 bool ControlReachable(const std::string& path);
+/// For `until interactable:PATH`: reachable and interactable, so a click would act.
+bool ControlClickable(const std::string& path);
 /// For `until text:PATH`: nothing for a missing text widget.
 std::optional<std::string> ControlTextOrNothing(const std::string& path);
 
