@@ -112,7 +112,7 @@ void AddTone(Signal& s, float at, float length, const Curve& hz, float gain, flo
     s.Add(part, at, gain);
 }
 
-void AddVoice(Signal& s, float at, float length, Rng& rng, const VoiceSpec& spec, float gain) {
+void AddVoice(Signal& s, float at, float length, Rng& rng, const VoiceSpec& voice, float gain) {
     const int rate = s.rate();
     const float r = static_cast<float>(rate);
     Signal part(rate, length);
@@ -125,23 +125,23 @@ void AddVoice(Signal& s, float at, float length, Rng& rng, const VoiceSpec& spec
     const float n = static_cast<float>(std::max<std::size_t>(part.size(), 1));
     for (std::size_t i = 0; i < part.size(); ++i) {
         float u = static_cast<float>(i) / n;
-        if (i % 32 == 0) formants.Set(synth::Scaled(spec.vowel(u), spec.formantScale));
-        float f0 = std::max(20.f, spec.f0(u)) * (1.f + periodJitter);
+        if (i % 32 == 0) formants.Set(synth::Scaled(voice.vowel(u), voice.formantScale));
+        float f0 = std::max(20.f, voice.f0(u)) * (1.f + periodJitter);
         phase += f0 / r;
         if (phase >= 1.0) {
             phase -= 1.0;
             ++period;
-            periodJitter = spec.jitter * rng.Gauss();
-            periodLevel = 1.f + spec.shimmer * rng.Gauss();
-            if (spec.roughness > 0 && (period & 1)) periodLevel *= 1.f - spec.roughness;
+            periodJitter = voice.jitter * rng.Gauss();
+            periodLevel = 1.f + voice.shimmer * rng.Gauss();
+            if (voice.roughness > 0 && (period & 1)) periodLevel *= 1.f - voice.roughness;
         }
         float p = static_cast<float>(phase);
-        float glottal = synth::Glottal(p, spec.openQuotient) * periodLevel;
+        float glottal = synth::Glottal(p, voice.openQuotient) * periodLevel;
         // Aspiration is loudest while the glottis is open.
-        float open = p < spec.openQuotient ? 1.f : 0.35f;
+        float open = p < voice.openQuotient ? 1.f : 0.35f;
         float noise = breathBand.Process(rng.Bipolar()) * open * 3.f;
-        float source = glottal * (1.f - spec.breath) + noise * spec.breath;
-        part[i] = tilt.Process(formants.Process(source)) * std::max(0.f, spec.amplitude(u));
+        float source = glottal * (1.f - voice.breath) + noise * voice.breath;
+        part[i] = tilt.Process(formants.Process(source)) * std::max(0.f, voice.amplitude(u));
     }
     part.Normalise(1.f);
     s.Add(part, at, gain);

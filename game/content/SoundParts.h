@@ -53,7 +53,7 @@ struct VoiceSpec {
     float openQuotient = 0.6f;
 };
 /// A voice for `length` seconds.
-void AddVoice(Signal& s, float at, float length, Rng& rng, const VoiceSpec& spec, float gain);
+void AddVoice(Signal& s, float at, float length, Rng& rng, const VoiceSpec& voice, float gain);
 /// Breath or a whispered vowel: noise through the formants.
 void AddBreath(Signal& s, float at, float length, Rng& rng,
                const std::function<Vowel(float)>& vowel, const Curve& envelope, float gain,

@@ -299,16 +299,16 @@ std::vector<ScarData> SurvivorContent::ScarDefinitions() {
         {MarkKind::DefiniteMarkD, {P::Body2, P::Body3}, 0.1f},
     };
     std::vector<ScarData> out;
-    for (const KindSpec& spec : specs) {
+    for (const KindSpec& markKind : specs) {
         ScarData scar;
-        scar.kind = spec.kind;
-        scar.allowedPaintTypes = spec.types;
-        scar.mainTexture = MarkTexture(spec.kind);
-        scar.secondTexture = MarkHalo(spec.kind);
+        scar.kind = markKind.kind;
+        scar.allowedPaintTypes = markKind.types;
+        scar.mainTexture = MarkTexture(markKind.kind);
+        scar.secondTexture = MarkHalo(markKind.kind);
         const float faceScale = 0.6f;  // faces are small; marks there too
         for (int i = 0; i < static_cast<int>(std::size(kSpots)); ++i)
             scar.placements.push_back(MakePlacement(
-                kSpots[i], i, kSpots[i].type == P::Face ? spec.size * faceScale : spec.size));
+                kSpots[i], i, kSpots[i].type == P::Face ? markKind.size * faceScale : markKind.size));
         out.push_back(std::move(scar));
     }
     return out;
