@@ -841,10 +841,12 @@ for x, col in ((-14, "#8B6F5A"), (-12.6, "#5D6E7A"), (-11.2, "#8A8562"), (-10, "
     g.box((x, 1.8, 12.3), (0.5, 0.6, 0.02), col)
 rest = blk.add(Obj("RestingPlaces"))
 k = 0
-for row in range(6):
-    for col in range(8):
-        x = -16.2 + col * 1.3 + (0.35 if row % 2 else 0)
-        z = 4.6 + row * 1.35
+# More places than the block can ever have beds (every bed building at its top level holds
+# 80), so an admitted survivor always has somewhere to stand.
+for row in range(8):
+    for col in range(12):
+        x = -16.3 + col * 0.9 + (0.3 if row % 2 else 0)
+        z = 3.7 + row * 1.05
         rest.add(point("Place%d" % k, (x, 0, z), (k * 47) % 360))
         k += 1
 RESTING_COUNT = k

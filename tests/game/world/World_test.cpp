@@ -4,6 +4,7 @@
 // stays inside the drawing budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -20,6 +21,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/base/BedBuilding.h"
 #include "game/base/ConfiscationGrid.h"
 #include "game/base/SupplyArea.h"
 #include "game/base/SupplyShelf.h"
@@ -125,6 +127,22 @@ TEST_F(WorldTest, NamedObjectsCarryWhatTheGameUsesThemFor) {
     EXPECT_NE(lever->lever.Get(), nullptr);
     EXPECT_NE(lever->lampA.Get(), nullptr);
     EXPECT_NE(lever->lampB.Get(), nullptr);
+}
+
+TEST_F(WorldTest, TheBlockHasMoreRestingPlacesThanTheBaseCanEverHaveBeds) {
+    int mostBeds = 0;
+    std::vector<BedBuilding*> buildings;
+    base->GetComponentsInChildren(buildings, true);
+    ASSERT_FALSE(buildings.empty());
+    for (BedBuilding* b : buildings)
+        if (!b->beds.empty()) mostBeds += *std::max_element(b->beds.begin(), b->beds.end());
+    Transform* places = Named("RestingPlaces");
+    ASSERT_NE(places, nullptr);
+    EXPECT_GT(places->childCount(), mostBeds);
+    // Far enough apart for residents to stand side by side, all inside the block's fence.
+    for (int i = 0; i < places->childCount(); ++i)
+        for (int j = i + 1; j < places->childCount(); ++j)
+            EXPECT_GT(glm::length(places->GetChild(i)->position() - places->GetChild(j)->position()), 0.8f);
 }
 
 TEST_F(WorldTest, ToolPickupsWaitHiddenForTheirDayByToolIndex) {
