@@ -1,5 +1,8 @@
 #include "game/core/GameDataManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +35,14 @@ float Draw(const Vector2& range) {
 constexpr int kBaseCost = -150;
 constexpr int kSurvivorCost = -100;
 constexpr int kQuarantineCost = -300;
+
+// A balance read from an edited save may sit at the end of int's range: bookings stop there
+// instead of overflowing into the other sign.
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -78,7 +89,7 @@ void GameDataManager::SetMoney(int money) {
 }
 
 void GameDataManager::BookMoney(LedgerCategory type, int money, int count) {
-    money_ += money;
+    money_ = SaturatingAdd(money_, money);
     RaiseMoneyChanged();
     AddToLedger(type, count, money);
 }
@@ -86,8 +97,8 @@ void GameDataManager::BookMoney(LedgerCategory type, int money, int count) {
 void GameDataManager::AddToLedger(LedgerCategory type, int count, int money) {
     auto it = ledger_.find(type);
     if (it == ledger_.end()) return;
-    it->second.count += count;
-    it->second.amount += money;
+    it->second.count = SaturatingAdd(it->second.count, count);
+    it->second.amount = SaturatingAdd(it->second.amount, money);
 }
 
 void GameDataManager::ResetLedger() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "game/core/GameDataManager.h"
@@ -97,6 +98,29 @@ TEST_F(LedgerTest, ResetClearsEveryRowAndBalanceMayGoNegative) {
         EXPECT_EQ(entry.amount, 0);
     }
     EXPECT_EQ(data->Money(), -250) << "the ledger is the day's view; the balance stays";
+}
+
+TEST_F(LedgerTest, BookingsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
+    // A balance at an end of int's range only comes from an edited save; it must not wrap round.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int start, booked, money;
+    };
+    const Case cases[] = {
+        {kMax, 2000, kMax}, {kMax - 10, 100, kMax}, {kMin, -150, kMin}, {kMax, -150, kMax - 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        data->ResetLedger();
+        data->SetMoney(c.start);
+        data->BookMoney(LedgerCategory::GovernmentSupport, c.booked, 1);
+        EXPECT_EQ(data->Money(), c.money);
+    }
+    data->ResetLedger();
+    data->BookMoney(LedgerCategory::MoveToBlock, kMax, kMax);
+    data->BookMoney(LedgerCategory::MoveToBlock, kMax, 1);
+    EXPECT_EQ(data->Ledger().at(LedgerCategory::MoveToBlock).amount, kMax);
+    EXPECT_EQ(data->Ledger().at(LedgerCategory::MoveToBlock).count, kMax);
 }
 
 TEST_F(LedgerTest, BookingBeforeTheFirstResetMovesOnlyTheBalance) {
