@@ -223,6 +223,7 @@ bool Autoplay::HandleReport() {
     driving_ = false;
     leftTrolley_ = false;
     walkedToDesk_ = false;
+    crouched_ = false;
     rechargeVisits_ = 0;
     shelfTakes_ = 0;
     bedTriedAt_ = -1000;
@@ -292,22 +293,16 @@ bool Autoplay::DaySupplies(int step) {
         return false;
     }
     if (step == 6) {
+        // A loaded trolley shows its crates to a standing player's view: crouch, so the view
+        // meets the trolley's body below them, and take hold of it.
+        if (!crouched_) {
+            Command("press crouchButton");
+            crouched_ = true;
+            Wait(0.3);
+        }
         if (Must("interact SupplyTrolley")) {
             driving_ = true;
             Wait(1.5);
-            return true;
-        }
-        // A loaded trolley shows its crates to a view aimed at its middle: take hold of it by
-        // a side rail instead.
-        for (const char* rail : {"SupplyTrolley/RailLeft", "SupplyTrolley/RailRight"}) {
-            Command(std::string("goto ") + rail);
-            Command(std::string("lookat ") + rail);
-            Command("press interactButton");
-            Wait(1.5);
-            if (IntOf(Value("tutorialStep")) > 6) {
-                driving_ = true;
-                break;
-            }
         }
         return true;
     }
@@ -324,6 +319,12 @@ bool Autoplay::DaySupplies(int step) {
         Wait(2.0);
         leftTrolley_ = true;
         driving_ = false;
+        return true;
+    }
+    if (crouched_ && !driving_) {
+        Command("press crouchButton");
+        crouched_ = false;
+        Wait(0.3);
         return true;
     }
     return false;

@@ -111,6 +111,7 @@ private:
     bool leftTrolley_ = false;
     bool walkedToDesk_ = false;
     int rechargeVisits_ = 0;
+    bool crouched_ = false;
 };
 
 }  // namespace gw::app

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/platform/DesktopBindings.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 
 namespace gw::app {
 
@@ -85,7 +87,17 @@ int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& o
             shown->PollEvents();
             if (shown->quitRequested()) engine.RequestQuit();
         };
-        loop.afterFrame = [shown] { shown->Present(); };
+        // GATEWARDEN_FRAME_STATS=1: what the frames cost, every five seconds, on the log.
+        const char* statsFlag = std::getenv("GATEWARDEN_FRAME_STATS");
+        const bool logStats = statsFlag && *statsFlag && std::string(statsFlag) != "0";
+        int frame = 0;
+        loop.afterFrame = [shown, logStats, &frame, &err] {
+            shown->Present();
+            if (!logStats || ++frame % 300 != 0) return;
+            const FrameStats& s = Renderer::Get().lastFrameStats();
+            err << "frame stats: " << s.drawCalls << " draw calls, " << s.triangles << " triangles, "
+                << s.visibleRenderers << " renderers seen, " << s.instancedDraws << " instanced\n";
+        };
         loop.StepFrame();
         std::ostringstream replies;
         ScriptInterpreter interpreter(loop, replies);

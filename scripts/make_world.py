@@ -347,6 +347,7 @@ for name, pos, colour, intensity, rng in [
     ("QuarantineLight", (-13.5, 3.6, -8.5), "#FFE6BE", 1.0, 10.0),
     ("DeliveryLight", (18.5, 3.6, -8.5), "#FFE6BE", 0.9, 10.0),
     ("BlockLight", (-13.0, 4.5, 9.0), "#FFE2B0", 0.8, 12.0),
+    ("QuartersLight", (8.0, 2.3, -13.5), "#FFD8A8", 0.9, 5.0),
 ]:
     l = env.add(Obj(name, pos))
     l.comp("Light", lightType=2, color=colour, intensity=intensity, range=rng)
@@ -432,14 +433,14 @@ g.floodlight(-20.5, 0, 6.0, 90)
 g.floodlight(20.5, 2, 6.0, 270)
 g.floodlight(0, 16.5, 6.0, 0)
 # outside: the approach lane fenced in chain-link, barriers and wrecks
-g.fence((-1.8, -20.5), (-1.8, -33), 2.0)
-g.fence((1.8, -20.5), (1.8, -33), 2.0)
+g.fence((-1.8, -20.5), (-1.8, -35), 2.0)
+g.fence((1.8, -20.5), (1.8, -35), 2.0)
 g.sandbags((-9, -22.5), (-4.2, -22.5), 1.1)
 g.sandbags((4.2, -22.5), (9, -22.5), 1.1)
 g.sandbags((-9, -22.5), (-9, -26), 1.1)
 g.sandbags((9, -22.5), (9, -26), 1.1)
 g.sign((0, 3.3, -18.6), "CHECKPOINT", 0, 0.42, posts=False)
-g.sign((0, 2.2, -33.5), "HALT - CHECKPOINT AHEAD", 0, 0.26, WARN, BLACK)
+g.sign((0, 2.2, -35.5), "HALT - CHECKPOINT AHEAD", 0, 0.26, WARN, BLACK)
 g.sign((-6, 1.6, -23.2), "QUEUE IN LINE", 0, 0.2, WARN, BLACK)
 for i, (x, z, yaw) in enumerate(((-12, -40, 20), (13, -47, -35), (-16, -52, 80))):
     # burnt-out cars by the road
@@ -482,7 +483,7 @@ g.barrel((-3.6, 0, -15.8))
 g.barrel((3.6, 0, -16.4), RUST_DARK)
 
 # The trigger that tells the game the player stands at the desk.
-cp.add(trigger("CheckpointArea", (0.6, 1.0, -10.7), (4.8, 2.0, 2.6), "CheckPoint"))
+cp.add(trigger("CheckpointArea", (0.3, 1.0, -11.35), (4.6, 2.0, 2.2), "CheckPoint"))
 
 # Main luggage table with its 7 x 3 cells (columns 0.2 m apart, rows 0.28 m).
 MAIN_TABLE = dict(x0=1.35, x1=4.0, z0=COUNTER_Z - 0.42, z1=COUNTER_Z + 0.42)
@@ -879,13 +880,13 @@ ec.comp("EvacuationComputer")
 # ---- points survivors walk between ------------------------------------------------------------------
 sp = world.add(Obj("SurvivorPoints"))
 spawns = sp.add(Obj("SpawnPoints"))
-for i, (x, z) in enumerate(((-4.5, -40.0), (4.5, -41.5), (-1.5, -44.0), (2.5, -46.0))):
+for i, (x, z) in enumerate(((-0.6, -30.5), (0.6, -31.5), (-0.6, -32.5), (0.6, -33.5))):
     spawns.add(point("SpawnPoint%d" % i, (x, 0, z)))
 sp.add(point("QueueAnchor", (0, 0, -14.6), 0))
 # where the player looks across the desk: a survivor's face at the check point
-sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 1.0)))
-sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 1.0), 0))
-sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 1.05), 0))
+sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 0.7)))
+sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 0.7), 0))
+sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 0.8), 0))
 sp.add(point("QuarantineCheckPoint", (-10.9, 0, -7.0), 90))
 sp.add(point("QuarantineLuggagePoint", (-10.95, 0, -3.9), 90))
 sp.add(point("QuarantineArea", (-16.3, 0, -9.0)))
@@ -893,7 +894,7 @@ sp.add(point("LiquidationPoint", (-19.3, 0, -16.3), 270))
 
 # ---- tutorial marker points ------------------------------------------------------------------------
 tp = world.add(Obj("TutorialPoints"))
-tp.add(point("EntranceMarker", (0.6, 1.6, -10.6)))
+tp.add(point("EntranceMarker", (0.3, 1.6, -11.35)))
 tp.add(point("BedMarker", (8.8, 1.2, -14.5)))
 tp.add(point("DeliveryMarker", (13.6, 1.8, -8.3)))
 tp.add(point("FirstStoreMarker", (10.5, 1.5, 1.8)))
