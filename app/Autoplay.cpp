@@ -202,6 +202,7 @@ bool Autoplay::HandleReport() {
         out_ << line.dump() << "\n" << std::flush;
         reports_.push_back(line);
         reportedDay_ = day;
+        if (reportPause > 0) Wait(reportPause);
     }
     if (static_cast<int>(reports_.size()) >= days_) {
         std::ostringstream s;

@@ -38,6 +38,10 @@ public:
     /// when the bot could not go on.
     int Run();
 
+    /// Game seconds to leave each daily report on screen before going on (for someone watching
+    /// the bot in a window; 0 headless).
+    double reportPause = 0.0;
+
     /// The day lines printed so far.
     const std::vector<Json>& Reports() const { return reports_; }
     /// Why the run ended.

@@ -102,6 +102,7 @@ int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& o
         std::ostringstream replies;
         ScriptInterpreter interpreter(loop, replies);
         Autoplay bot(interpreter, out, err, options.days, options.frameTime);
+        bot.reportPause = 4.0;
         status = bot.Run();
     }
     window.reset();
