@@ -1,5 +1,8 @@
 #include "game/world/NavMeshBaker.h"
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -36,7 +39,19 @@ bool NavMeshBaker::Bake() {
         LogError("the base has no navigation mesh: survivors will not walk");
         return false;
     }
+    if (useCache) ForgetOtherMeshes(nav);
     return true;
+}
+
+void NavMeshBaker::ForgetOtherMeshes(const NavMesh& nav) {
+    // A changed base makes a new cache file; the old ones would only pile up.
+    const std::filesystem::path keep = nav.CacheFileFor(nav.buildKey());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(nav.cacheDirectory(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != keep && name.rfind("navmesh-", 0) == 0 && entry.path().extension() == ".bin")
+            std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 void NavMeshBaker::Awake() { Bake(); }

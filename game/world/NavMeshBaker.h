@@ -23,8 +23,12 @@ public:
     void Awake() override;
 
     NavMeshBuildSettings Settings() const;
-    /// Builds now; false (and logged by the mesh) when nothing walkable was found.
+    /// Builds now; false (and logged by the mesh) when nothing walkable was found. Cached
+    /// meshes of other bases (an older layout) are removed from the cache.
     bool Bake();
+
+private:
+    static void ForgetOtherMeshes(const NavMesh& nav);
 };
 
 }  // namespace gw

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,6 +309,24 @@ TEST_F(WorldTest, SignsUseOnlyLettersTheBlockFontHas) {
             for (char c : p.text) EXPECT_TRUE(StaticGeometry::HasGlyph(c)) << "'" << c << "' in " << p.text;
         }
     EXPECT_GT(texts, 10);
+}
+
+TEST_F(WorldTest, TheMeshIsCachedInTheDataDirAndOldLayoutsForgotten) {
+    NavMesh& nav = Nav();
+    const auto cache = dataDir / "navcache";
+    ASSERT_TRUE(std::filesystem::exists(nav.CacheFileFor(nav.buildKey())));
+    EXPECT_EQ(nav.cacheDirectory(), cache);
+    // A mesh cached for an older layout, and a file that is not the mesh cache's.
+    const auto stale = cache / "navmesh-0123456789abcdef.bin";
+    const auto other = cache / "notes.txt";
+    std::ofstream(stale) << "old";
+    std::ofstream(other) << "keep";
+    auto* baker = SceneManager::Find("NavMeshBaker")->GetComponent<NavMeshBaker>();
+    ASSERT_TRUE(baker->Bake());
+    EXPECT_EQ(nav.lastBuildSource(), NavMesh::BuildSource::Cache);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(nav.CacheFileFor(nav.buildKey())));
 }
 
 TEST(StaticGeometry, BlockLettersAreOneBoxPerRunOfLitPixels) {
