@@ -486,6 +486,15 @@ bool Autoplay::HandleBed(int day, int step) {
     // Arrivals come a few seconds apart: wait a little after the queue last changed.
     if (now - lastArrivalChange_ < 8.0) return false;
     if (now - bedTriedAt_ < 15.0) return false;
+    if (IsEvacuationDay(day)) {
+        // The bed waits for the residents to be sorted onto the trucks at the evacuation
+        // computer, and the convoy's escort follows: neither is the bot's to play.
+        std::ostringstream s;
+        s << "stopping on day " << day << " before the bed: the day ends with the evacuation sorting "
+          << "and the convoy's escort, which the bot does not play";
+        Finish(0, s.str());
+        return true;
+    }
     if (Must("interact Bed")) {
         Wait(1.0);
         return true;

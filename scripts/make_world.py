@@ -815,8 +815,7 @@ PLOTS = [
 ]
 for name, (x, z), (w, d), yaw in PLOTS:
     g.nav_obstacle((x, 1.0, z), (w, 2.0, d), yaw, name + "Footprint")
-g.sign((13.0, 2.4, 17.2), "STORAGE AND POWER", 0, 0.3, posts=False)
-g.box((13.0, 1.5, 17.4), (9.0, 3.0, 0.3), GREEN_DARK)
+g.sign((13.0, 2.6, 17.2), "STORAGE AND POWER", 0, 0.45, SIGN_BOARD, SIGN_TEXT, posts=False)
 
 # ---- residential block ------------------------------------------------------------------------------
 BX0, BX1, BZ0, BZ1 = -21.0, -5.0, 2.5, 17.0
