@@ -1,6 +1,9 @@
 #include "engine/io/Json.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 
@@ -125,10 +128,42 @@ const Json* JsonReader::Member(const char* name) {
 }
 
 namespace {
+// Numbers a field's type cannot hold keep the field's default: converting them would be
+// undefined (a double beyond the range) or give some unrelated value (a cut-down integer).
 bool AsFloat(const Json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
     return true;
+}
+template <class Int>
+bool AsInteger(const Json& j, bool allowFraction, Int& out) {
+    using Limits = std::numeric_limits<Int>;
+    if (j.is_number_unsigned()) {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(Limits::max())) return false;
+        out = static_cast<Int>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const std::int64_t i = j.get<std::int64_t>();
+        if (i < static_cast<std::int64_t>(Limits::min()) ||
+            i > static_cast<std::int64_t>(Limits::max()))
+            return false;
+        out = static_cast<Int>(i);
+        return true;
+    }
+    if (allowFraction && j.is_number_float()) {
+        // Cut towards zero, so the bounds are one past the range on either side.
+        const double d = j.get<double>();
+        if (!(d > static_cast<double>(Limits::min()) - 1.0 &&
+              d < static_cast<double>(Limits::max()) + 1.0))
+            return false;
+        out = static_cast<Int>(d);
+        return true;
+    }
+    return false;
 }
 bool ReadVec(const Json& j, float* out, int n, const char* keys) {
     if (j.is_array()) {
@@ -164,20 +199,15 @@ void JsonReader::Value(const char* n, bool& v) {
 }
 void JsonReader::Value(const char* n, int& v) {
     if (const Json* j = Member(n)) {
-        if (j->is_number_integer())
-            v = j->get<int>();
-        else if (j->is_number() && !strict_)
-            v = static_cast<int>(j->get<double>());
-        else
-            Fail(n, "expected an integer");
+        const bool number = j->is_number_integer() || (!strict_ && j->is_number());
+        if (!AsInteger(*j, !strict_, v))
+            Fail(n, number ? "integer out of range" : "expected an integer");
     }
 }
 void JsonReader::Value(const char* n, std::int64_t& v) {
     if (const Json* j = Member(n)) {
-        if (j->is_number_integer())
-            v = j->get<std::int64_t>();
-        else
-            Fail(n, "expected an integer");
+        if (!AsInteger(*j, false, v))
+            Fail(n, j->is_number_integer() ? "integer out of range" : "expected an integer");
     }
 }
 void JsonReader::Value(const char* n, float& v) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -181,4 +184,64 @@ TEST(JsonRecordTest, WritesFieldsInOrderWithPlainShapes) {
     EXPECT_EQ(back.ids, (std::vector<int>{9}));
     EXPECT_EQ(back.label, "A") << "missing members keep defaults";
     EXPECT_FALSE(FromJsonText("{not json", back));
+}
+
+TEST(JsonRecordTest, NumbersTheFieldCannotHoldKeepItsDefault) {
+    struct Record {
+        int count = 7;
+        std::int64_t stamp = 9;
+        float ratio = 0.5f;
+        Vector3 where{1, 2, 3};
+        void Visit(FieldVisitor& v) {
+            GW_FIELD(v, count);
+            GW_FIELD(v, stamp);
+            GW_FIELD(v, ratio);
+            GW_FIELD(v, where);
+        }
+    };
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* json;
+        int count;
+        std::int64_t stamp;
+        float ratio;
+        float x;
+    };
+    const Case cases[] = {
+        {R"({"count":2147483648})", 7, 9, 0.5f, 1},
+        {R"({"count":-2147483649})", 7, 9, 0.5f, 1},
+        {R"({"count":1e30})", 7, 9, 0.5f, 1},
+        {R"({"count":-1e300})", 7, 9, 0.5f, 1},
+        {R"({"count":2147483647})", kIntMax, 9, 0.5f, 1},
+        {R"({"count":-2147483648.5})", kIntMin, 9, 0.5f, 1},
+        {R"({"count":2.9})", 2, 9, 0.5f, 1},
+        {R"({"stamp":18446744073709551615})", 7, 9, 0.5f, 1},
+        {R"({"stamp":9223372036854775807})", 7, std::numeric_limits<std::int64_t>::max(), 0.5f, 1},
+        {R"({"ratio":1e300})", 7, 9, 0.5f, 1},
+        {R"({"ratio":-1e39})", 7, 9, 0.5f, 1},
+        {R"({"ratio":3e38})", 7, 9, 3e38f, 1},
+        {R"({"where":{"x":1e300,"y":5}})", 7, 9, 0.5f, 1},
+        {R"({"where":{"x":4,"y":5}})", 7, 9, 0.5f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Record r;
+        ASSERT_TRUE(FromJsonText(c.json, r));
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(r.stamp, c.stamp);
+        EXPECT_EQ(r.ratio, c.ratio);
+        EXPECT_EQ(r.where.x, c.x);
+    }
+    // Scene files read strictly: a number out of range is named as such, a fraction is not an
+    // integer.
+    for (auto [json, error] : {std::pair{R"({"count":4294967296})", "integer out of range"},
+                               std::pair{R"({"count":2.5})", "expected an integer"}}) {
+        Record r;
+        const Json source = Json::parse(json);
+        JsonReader reader(source, true);
+        r.Visit(reader);
+        EXPECT_NE(reader.error().find(error), std::string::npos) << json << ": " << reader.error();
+        EXPECT_EQ(r.count, 7);
+    }
 }

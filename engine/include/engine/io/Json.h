@@ -52,6 +52,8 @@ public:
     using Resolver = std::function<bool(const std::string& path, GameObject*& out)>;
 
     JsonReader(const Json& source, bool strict);
+    /// The reader walks the source in place: it must outlive the reader.
+    JsonReader(Json&& source, bool strict) = delete;
     /// References are resolved through `resolver`; without one they are skipped.
     void SetResolver(Resolver resolver) { resolver_ = std::move(resolver); }
 
