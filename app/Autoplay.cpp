@@ -17,8 +17,8 @@ constexpr int kDefinite = 2;
 constexpr int kToggleOffset[3] = {0, 8, 20};
 
 // Values the tools reveal rather than the eye (see the survivor's symptom enumerations).
-constexpr int kFever = 6, kRaisedPulse = 7, kWeakSignal = 11;                 // possible
-constexpr int kExtremeFever = 6, kExtremePulse = 7, kStrongSignal = 8;        // definite
+constexpr int kFever = 6, kRaisedPulse = 7, kWeakSignal = 11;           // possible
+constexpr int kExtremeFever = 6, kExtremePulse = 7, kStrongSignal = 8;  // definite
 
 constexpr int kVerdictQuarantine = 0;
 constexpr int kVerdictLiquidation = 1;
@@ -30,15 +30,24 @@ constexpr int kQuarantinePlaces = 4;
 constexpr int kToolSlots = 5;
 constexpr int kTestKitSlot = 4;
 
-bool IsAttackNight(int day) { return day > 2 && day % 4 == 3; }
-bool IsEvacuationDay(int day) { return day > 4 && day % 4 == 1; }
+bool IsAttackNight(int day) {
+    return day > 2 && day % 4 == 3;
+}
+bool IsEvacuationDay(int day) {
+    return day > 4 && day % 4 == 1;
+}
 
-int IntOf(const Json& j, int fallback = 0) { return j.is_number() ? j.get<int>() : fallback; }
-bool BoolOf(const Json& j) { return j.is_boolean() && j.get<bool>(); }
+int IntOf(const Json& j, int fallback = 0) {
+    return j.is_number() ? j.get<int>() : fallback;
+}
+bool BoolOf(const Json& j) {
+    return j.is_boolean() && j.get<bool>();
+}
 
 bool Contains(const Json& list, int value) {
     if (!list.is_array()) return false;
-    return std::any_of(list.begin(), list.end(), [&](const Json& v) { return IntOf(v, -1) == value; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Json& v) { return IntOf(v, -1) == value; });
 }
 
 std::string NameOf(const Json& survivor) {
@@ -53,7 +62,11 @@ std::string NameOf(const Json& survivor) {
 
 Autoplay::Autoplay(ScriptInterpreter& interpreter, std::ostream& out, std::ostream& log, int days,
                    float frameTime)
-    : interpreter_(interpreter), out_(out), log_(log), days_(std::max(1, days)), frameTime_(frameTime) {
+    : interpreter_(interpreter),
+      out_(out),
+      log_(log),
+      days_(std::max(1, days)),
+      frameTime_(frameTime) {
     const char* trace = std::getenv("GATEWARDEN_AUTOPLAY_TRACE");
     trace_ = trace && *trace && std::string(trace) != "0";
 }
@@ -63,8 +76,10 @@ Autoplay::Autoplay(ScriptInterpreter& interpreter, std::ostream& out, std::ostre
 Json Autoplay::Command(const std::string& line) {
     Json reply = interpreter_.Execute(line, ++line_);
     if (reply.is_null()) return Json::object();
-    if (trace_ && line.rfind("query ", 0) != 0) log_ << "autoplay> " << line << " -> " << ReplyLine(reply) << "\n";
-    if (!reply.value("ok", false)) lastTrouble_ = line + ": " + reply.value("error", std::string("failed"));
+    if (trace_ && line.rfind("query ", 0) != 0)
+        log_ << "autoplay> " << line << " -> " << ReplyLine(reply) << "\n";
+    if (!reply.value("ok", false))
+        lastTrouble_ = line + ": " + reply.value("error", std::string("failed"));
     return reply;
 }
 
@@ -82,7 +97,8 @@ Json Autoplay::Value(const std::string& query) {
 
 bool Autoplay::Reachable(const std::string& path) {
     Json reply = interpreter_.Execute("visible " + path, ++line_);
-    return reply.value("ok", false) && reply.value("visible", false) && reply.value("interactable", false);
+    return reply.value("ok", false) && reply.value("visible", false) &&
+           reply.value("interactable", false);
 }
 
 std::string Autoplay::TextOf(const std::string& path) {
@@ -90,7 +106,9 @@ std::string Autoplay::TextOf(const std::string& path) {
     return reply.value("ok", false) ? reply.value("text", std::string()) : std::string();
 }
 
-bool Autoplay::Click(const std::string& path) { return Must("click " + path); }
+bool Autoplay::Click(const std::string& path) {
+    return Must("click " + path);
+}
 
 void Autoplay::Wait(double seconds) {
     std::ostringstream s;
@@ -118,8 +136,8 @@ int Autoplay::Run() {
         Tick();
         if (status_ < 0 && Now() - progressAt_ > kStuckSeconds) {
             std::ostringstream s;
-            s << "stuck on day " << IntOf(Value("day")) << " at tutorial step " << IntOf(Value("tutorialStep"))
-              << " for " << kStuckSeconds << " game seconds";
+            s << "stuck on day " << IntOf(Value("day")) << " at tutorial step "
+              << IntOf(Value("tutorialStep")) << " for " << kStuckSeconds << " game seconds";
             if (!lastTrouble_.empty()) s << " (last trouble: " << lastTrouble_ << ")";
             Finish(1, s.str());
         }
@@ -136,9 +154,9 @@ void Autoplay::Finish(int status, std::string outcome) {
 
 void Autoplay::NoteProgress() {
     std::ostringstream key;
-    key << Value("scene").dump() << Value("day").dump() << Value("tutorialStep").dump() << Value("money").dump()
-        << Value("queueCount").dump() << NameOf(Value("current")) << Value("residents").dump()
-        << Value("quarantined").dump() << reports_.size();
+    key << Value("scene").dump() << Value("day").dump() << Value("tutorialStep").dump()
+        << Value("money").dump() << Value("queueCount").dump() << NameOf(Value("current"))
+        << Value("residents").dump() << Value("quarantined").dump() << reports_.size();
     if (key.str() != progressKey_) {
         progressKey_ = key.str();
         progressAt_ = Now();
@@ -155,8 +173,10 @@ void Autoplay::Tick() {
     NoteProgress();
     const Json scene = Value("scene");
     if (scene == "MainMenuScene") {
-        if (!EnterGame()) Wait(kPollSeconds);
-        else Wait(0.5);
+        if (!EnterGame())
+            Wait(kPollSeconds);
+        else
+            Wait(0.5);
         return;
     }
     if (scene != "GameScene") {
@@ -374,7 +394,8 @@ std::vector<std::pair<int, int>> Autoplay::Observed(const Json& survivor) const 
         for (const Json& v : values) {
             const int value = IntOf(v, -1);
             if (value < 0) continue;
-            const bool toolOnly = std::find(needsTools.begin(), needsTools.end(), value) != needsTools.end();
+            const bool toolOnly =
+                std::find(needsTools.begin(), needsTools.end(), value) != needsTools.end();
             if (toolOnly && !measured) continue;
             found.emplace_back(category, value);
         }
@@ -424,7 +445,8 @@ bool Autoplay::Record(const Json& survivor) {
     if (!OpenTablet()) return false;
     if (!Click("UIManager/tabs/1")) return false;
     Wait(0.2);
-    const char* recordedLists[3] = {"recordedNotInfectors", "recordedPossibleInfectors", "recordedDefiniteInfectors"};
+    const char* recordedLists[3] = {"recordedNotInfectors", "recordedPossibleInfectors",
+                                    "recordedDefiniteInfectors"};
     for (auto [category, value] : Observed(survivor)) {
         if (Contains(survivor[recordedLists[category]], value)) continue;
         Click("SymptomsPage/categoryTabs/" + std::to_string(category));
@@ -438,7 +460,8 @@ bool Autoplay::Record(const Json& survivor) {
 bool Autoplay::Judge(int verdict) {
     if (!Click("UIManager/tabs/0")) return false;
     Wait(0.2);
-    if (verdict == kVerdictQuarantine && IntOf(Value("quarantined")) >= kQuarantinePlaces) verdict = kVerdictLiquidation;
+    if (verdict == kVerdictQuarantine && IntOf(Value("quarantined")) >= kQuarantinePlaces)
+        verdict = kVerdictLiquidation;
     if (!Click("InspectionPage/verdictButtons/" + std::to_string(verdict))) return false;
     Wait(0.2);
     if (!Click("InspectionPage/confirmButton")) return false;
@@ -490,7 +513,8 @@ bool Autoplay::HandleBed(int day, int step) {
         // The bed waits for the residents to be sorted onto the trucks at the evacuation
         // computer, and the convoy's escort follows: neither is the bot's to play.
         std::ostringstream s;
-        s << "stopping on day " << day << " before the bed: the day ends with the evacuation sorting "
+        s << "stopping on day " << day
+          << " before the bed: the day ends with the evacuation sorting "
           << "and the convoy's escort, which the bot does not play";
         Finish(0, s.str());
         return true;

@@ -48,7 +48,8 @@ bool QueueStartScene(const ProgramOptions& options, const EngineConfig& config, 
     if (!options.scene.empty()) {
         fs::path file = fs::absolute(options.scene);
         if (file.extension() != ".json") {
-            err << kProgramName << ": --scene needs a .json scene file, got " << options.scene << "\n";
+            err << kProgramName << ": --scene needs a .json scene file, got " << options.scene
+                << "\n";
             return false;
         }
         SceneManager::LoadScene(file.string());
@@ -65,7 +66,8 @@ bool QueueStartScene(const ProgramOptions& options, const EngineConfig& config, 
 }
 
 // The bot playing in a window: the same fixed frames as headless, each one shown.
-int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& out,
+                  std::ostream& err) {
     platform::WindowConfig config;
     config.title = "Gatewarden";
     config.width = options.width;
@@ -95,8 +97,9 @@ int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& o
             shown->Present();
             if (!logStats || ++frame % 300 != 0) return;
             const FrameStats& s = Renderer::Get().lastFrameStats();
-            err << "frame stats: " << s.drawCalls << " draw calls, " << s.triangles << " triangles, "
-                << s.visibleRenderers << " renderers seen, " << s.instancedDraws << " instanced\n";
+            err << "frame stats: " << s.drawCalls << " draw calls, " << s.triangles
+                << " triangles, " << s.visibleRenderers << " renderers seen, " << s.instancedDraws
+                << " instanced\n";
         };
         loop.StepFrame();
         std::ostringstream replies;

@@ -36,8 +36,9 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
     cli.add_option("--script", o.script,
                    "With --headless: run automation commands from FILE (- for stdin), then exit")
         ->type_name("FILE");
-    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
-                                  "With --headless: the built-in bot plays --days days (with --windowed: watch it play)");
+    auto* autoplay = cli.add_flag(
+        "--autoplay", o.autoplay,
+        "With --headless: the built-in bot plays --days days (with --windowed: watch it play)");
     cli.add_option("--days", o.days, "Days the bot plays (with --autoplay)")
         ->type_name("N")
         ->check(CLI::Range(1, 100000));
@@ -58,10 +59,11 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
         cli.parse(argc, argv);
         if (!seedText.empty()) {
             std::uint64_t seed = 0;
-            auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+            auto [end, ec] =
+                std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
             if (ec != std::errc() || end != seedText.data() + seedText.size())
-                throw CLI::ValidationError("--seed", "expected a whole number from 0 up, got '" +
-                                                         seedText + "'");
+                throw CLI::ValidationError(
+                    "--seed", "expected a whole number from 0 up, got '" + seedText + "'");
             o.seed = seed;
         }
         if (!std::isfinite(o.frameTime))
@@ -71,7 +73,8 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
         if (!o.script.empty() && !o.headless)
             throw CLI::ValidationError("--script", "needs --headless");
         if (o.autoplay && !o.headless && !o.windowed)
-            throw CLI::ValidationError("--autoplay", "needs --headless (or --windowed to watch the bot play)");
+            throw CLI::ValidationError("--autoplay",
+                                       "needs --headless (or --windowed to watch the bot play)");
         if (o.autoplay && !o.script.empty())
             throw CLI::ValidationError("--autoplay", "cannot be combined with --script");
         if (o.windowed && o.headless)

@@ -24,7 +24,9 @@ struct Malformed {
     std::string message;
 };
 
-[[noreturn]] void Bad(std::string message) { throw Malformed{std::move(message)}; }
+[[noreturn]] void Bad(std::string message) {
+    throw Malformed{std::move(message)};
+}
 
 const char* const kOperators[] = {"==", "!=", "<=", ">=", "<", ">"};
 
@@ -330,7 +332,8 @@ Result ScriptInterpreter::ExpectFail(const ScriptLine& line, std::size_t first) 
     Result inner = Dispatch(line, first + 1);
     if (!engine_.failure().empty()) return EngineFailure();
     if (inner.ok) {
-        Result r = Result::Error("expected '" + line.Rest(first + 1) + "' to fail, but it succeeded");
+        Result r =
+            Result::Error("expected '" + line.Rest(first + 1) + "' to fail, but it succeeded");
         r.value = {{"result", ReplyOf(inner)}};
         return r;
     }
@@ -350,7 +353,8 @@ Result ScriptInterpreter::Extension(const ScriptLine& line, std::size_t first) {
         static const char* const kGameCommands[] = {"drive", "lookat", "goto", "interact"};
         if (std::find(std::begin(kGameCommands), std::end(kGameCommands), word) !=
             std::end(kGameCommands))
-            return Result::Error("command '" + word + "' is not available: the game has not registered it");
+            return Result::Error("command '" + word +
+                                 "' is not available: the game has not registered it");
         Bad("unknown command '" + word + "'");
     }
     std::vector<std::string> args;

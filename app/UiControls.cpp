@@ -30,7 +30,8 @@ Result ControlText(const std::string& path) {
 Result ControlVisibility(const std::string& path) {
     GameObject* object = ui::FindControl(path);
     if (!object) return Result::Error("no control at " + path);
-    return Result::Ok({{"visible", ui::IsReachable(object)}, {"interactable", ui::IsInteractable(object)}});
+    return Result::Ok(
+        {{"visible", ui::IsReachable(object)}, {"interactable", ui::IsInteractable(object)}});
 }
 
 bool ControlReachable(const std::string& path) {

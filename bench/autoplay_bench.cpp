@@ -38,7 +38,8 @@ void BM_AutoplayTwoDays(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0, frames = 0;
     int runs = 0;
     for (auto _ : state) {
-        const fs::path dir = fs::temp_directory_path() / ("autoplay-bench-" + std::to_string(::getpid()));
+        const fs::path dir =
+            fs::temp_directory_path() / ("autoplay-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         Paths::SetDataDir(dir);
         Preferences::Reload();
@@ -58,9 +59,11 @@ void BM_AutoplayTwoDays(benchmark::State& state) {
             status = bot.Run();
             gameSeconds += Time::timeAsDouble();
             frames += static_cast<double>(Time::frameCount());
-            if (status != 0 || bot.Reports().size() != kDays) state.SkipWithError(bot.Outcome().c_str());
+            if (status != 0 || bot.Reports().size() != kDays)
+                state.SkipWithError(bot.Outcome().c_str());
         }
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
         Paths::SetDataDir({});
         fs::remove_all(dir);

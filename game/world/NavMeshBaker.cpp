@@ -49,11 +49,14 @@ void NavMeshBaker::ForgetOtherMeshes(const NavMesh& nav) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(nav.cacheDirectory(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path() != keep && name.rfind("navmesh-", 0) == 0 && entry.path().extension() == ".bin")
+        if (entry.path() != keep && name.rfind("navmesh-", 0) == 0 &&
+            entry.path().extension() == ".bin")
             std::filesystem::remove(entry.path(), ec);
     }
 }
 
-void NavMeshBaker::Awake() { Bake(); }
+void NavMeshBaker::Awake() {
+    Bake();
+}
 
 }  // namespace gw

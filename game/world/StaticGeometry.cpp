@@ -96,7 +96,9 @@ void StaticGeometry::Visit(FieldVisitor& v) {
     GW_FIELD(v, receiveShadows);
 }
 
-bool StaticGeometry::HasGlyph(char c) { return c == ' ' || FindGlyph(c) != nullptr; }
+bool StaticGeometry::HasGlyph(char c) {
+    return c == ' ' || FindGlyph(c) != nullptr;
+}
 
 void StaticGeometry::AddText(MeshBuilder& builder, const std::string& text, float height,
                              float depth, const Matrix4& placement, const Color& color) {
@@ -121,8 +123,9 @@ void StaticGeometry::AddText(MeshBuilder& builder, const std::string& text, floa
                     const float x0 = left + static_cast<float>(col) * pixel;
                     const float run = static_cast<float>(end - col) * pixel;
                     const Vector3 centre(x0 + run * 0.5f, y, 0.f);
-                    builder.Add(*Mesh::Box(), placement * glm::translate(Matrix4(1.f), centre) *
-                                                  glm::scale(Matrix4(1.f), Vector3(run, pixel, depth)),
+                    builder.Add(*Mesh::Box(),
+                                placement * glm::translate(Matrix4(1.f), centre) *
+                                    glm::scale(Matrix4(1.f), Vector3(run, pixel, depth)),
                                 color);
                     col = end;
                 }
@@ -142,8 +145,8 @@ std::shared_ptr<Mesh> StaticGeometry::BuildMesh(const std::vector<GeometryPiece>
         if (p.shape == "Box") {
             builder.Add(*unitBox, place * glm::scale(Matrix4(1.f), p.size), p.color);
         } else if (p.shape == "Cylinder") {
-            builder.Add(*Mesh::Cylinder(0.5f, 1.f, segments), place * glm::scale(Matrix4(1.f), p.size),
-                        p.color);
+            builder.Add(*Mesh::Cylinder(0.5f, 1.f, segments),
+                        place * glm::scale(Matrix4(1.f), p.size), p.color);
         } else if (p.shape == "Cone") {
             builder.Add(*Mesh::Cone(0.5f, 1.f, segments), place * glm::scale(Matrix4(1.f), p.size),
                         p.color);

@@ -12,7 +12,9 @@ void ViewpointTour::Visit(FieldVisitor& v) {
     GW_FIELD(v, loop);
 }
 
-void ViewpointTour::Start() { Show(0); }
+void ViewpointTour::Start() {
+    Show(0);
+}
 
 void ViewpointTour::Update() {
     if (index_ < 0 || Time::time() - shownAt_ < holdTime) return;

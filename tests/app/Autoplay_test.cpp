@@ -29,8 +29,9 @@ struct BotRun {
 BotRun Autoplay(const fs::path& dataDir, int days, int seed) {
     const std::string daysText = std::to_string(days), seedText = std::to_string(seed);
     const std::string dir = dataDir.string();
-    const char* argv[] = {"gatewarden", "--headless", "--autoplay", "--days", daysText.c_str(),
-                          "--seed",     seedText.c_str(), "--data-dir", dir.c_str()};
+    const char* argv[] = {"gatewarden",     "--headless",     "--autoplay",
+                          "--days",         daysText.c_str(), "--seed",
+                          seedText.c_str(), "--data-dir",     dir.c_str()};
     std::istringstream in;
     std::ostringstream out, err;
     BotRun r;

@@ -43,17 +43,20 @@ namespace {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("world-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            std::filesystem::temp_directory_path() /
+            ("world-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         Paths::SetDataDir(dataDir);
         engine = std::make_unique<Engine>();
         std::string error;
         // The base's buildings and shelves stand on the world's plots, as in the game scene.
-        base = InstantiatePrefabFile("prefabs/BuildingsBase.json", *SceneManager::GetActiveScene(), nullptr, error);
+        base = InstantiatePrefabFile("prefabs/BuildingsBase.json", *SceneManager::GetActiveScene(),
+                                     nullptr, error);
         ASSERT_NE(base, nullptr) << error;
-        world = InstantiatePrefabFile("prefabs/World.json", *SceneManager::GetActiveScene(), nullptr, error);
+        world = InstantiatePrefabFile("prefabs/World.json", *SceneManager::GetActiveScene(),
+                                      nullptr, error);
         ASSERT_NE(world, nullptr) << error;
         engine->Step(1.f / 60.f);
     }
@@ -99,13 +102,16 @@ TEST_F(WorldTest, NamedObjectsCarryWhatTheGameUsesThemFor) {
     const Case cases[] = {
         {"Bed", [](GameObject* g) { return g->GetComponent<Bed>() != nullptr; }},
         {"DefensePC", [](GameObject* g) { return g->GetComponent<DefensePC>() != nullptr; }},
-        {"EvacuationComputer", [](GameObject* g) { return g->GetComponent<EvacuationComputer>() != nullptr; }},
-        {"QuarantineSwitch", [](GameObject* g) { return g->GetComponent<QuarantineSwitch>() != nullptr; }},
+        {"EvacuationComputer",
+         [](GameObject* g) { return g->GetComponent<EvacuationComputer>() != nullptr; }},
+        {"QuarantineSwitch",
+         [](GameObject* g) { return g->GetComponent<QuarantineSwitch>() != nullptr; }},
         {"ProvisionShelf", [](GameObject* g) { return g->GetComponent<SupplyShelf>() != nullptr; }},
         {"MedkitShelf", [](GameObject* g) { return g->GetComponent<SupplyShelf>() != nullptr; }},
         {"FuelShelf", [](GameObject* g) { return g->GetComponent<SupplyShelf>() != nullptr; }},
         {"MainTable", [](GameObject* g) { return g->GetComponent<ConfiscationGrid>() != nullptr; }},
-        {"QuarantineTable", [](GameObject* g) { return g->GetComponent<ConfiscationGrid>() != nullptr; }},
+        {"QuarantineTable",
+         [](GameObject* g) { return g->GetComponent<ConfiscationGrid>() != nullptr; }},
         {"NavMeshBaker", [](GameObject* g) { return g->GetComponent<NavMeshBaker>() != nullptr; }},
     };
     for (const Case& c : cases) {
@@ -114,7 +120,8 @@ TEST_F(WorldTest, NamedObjectsCarryWhatTheGameUsesThemFor) {
         EXPECT_TRUE(c.has(go)) << c.name;
     }
     // Triggers scripts stand in: only a trigger in their tree, with the tag the game reads.
-    for (auto [name, tag] : {std::pair{"CheckpointArea", "CheckPoint"}, std::pair{"RechargeArea", "RechargeArea"}}) {
+    for (auto [name, tag] :
+         {std::pair{"CheckpointArea", "CheckPoint"}, std::pair{"RechargeArea", "RechargeArea"}}) {
         GameObject* go = SceneManager::Find(name);
         ASSERT_NE(go, nullptr) << name;
         EXPECT_EQ(go->tag, tag);
@@ -143,12 +150,15 @@ TEST_F(WorldTest, TheBlockHasMoreRestingPlacesThanTheBaseCanEverHaveBeds) {
     // Far enough apart for residents to stand side by side, all inside the block's fence.
     for (int i = 0; i < places->childCount(); ++i)
         for (int j = i + 1; j < places->childCount(); ++j)
-            EXPECT_GT(glm::length(places->GetChild(i)->position() - places->GetChild(j)->position()), 0.8f);
+            EXPECT_GT(
+                glm::length(places->GetChild(i)->position() - places->GetChild(j)->position()),
+                0.8f);
 }
 
 TEST_F(WorldTest, ToolPickupsWaitHiddenForTheirDayByToolIndex) {
-    const std::pair<const char*, int> pickups[] = {{"ToolPickup0", 0}, {"ToolPickup1", 1}, {"ToolPickup2", 2},
-                                                   {"ToolPickup3", 3}, {"ToolPickup4", 4}, {"TabletPickup", -1}};
+    const std::pair<const char*, int> pickups[] = {{"ToolPickup0", 0}, {"ToolPickup1", 1},
+                                                   {"ToolPickup2", 2}, {"ToolPickup3", 3},
+                                                   {"ToolPickup4", 4}, {"TabletPickup", -1}};
     for (auto [name, index] : pickups) {
         GameObject* go = SceneManager::Find(name);  // found inactive too
         ASSERT_NE(go, nullptr) << name;
@@ -169,7 +179,8 @@ TEST_F(WorldTest, BothTablesHaveEverySevenByThreeCellOnce) {
         EXPECT_EQ(grid->cells.size(), 21u) << name;
         for (int row = 0; row < ConfiscationGrid::kRows; ++row)
             for (int column = 0; column < ConfiscationGrid::kColumns; ++column)
-                ASSERT_NE(grid->CellAt(row, column), nullptr) << name << " " << row << "," << column;
+                ASSERT_NE(grid->CellAt(row, column), nullptr)
+                    << name << " " << row << "," << column;
         ASSERT_NE(grid->DropTransform(), nullptr) << name;
         // Items of two and three cells lie along the cells' +x: neighbouring columns must be
         // 0.2 m apart along it, on a level table top.
@@ -177,7 +188,9 @@ TEST_F(WorldTest, BothTablesHaveEverySevenByThreeCellOnce) {
             for (int column = 1; column < ConfiscationGrid::kColumns; ++column) {
                 Transform* a = grid->CellAt(row, column - 1)->transform();
                 Transform* b = grid->CellAt(row, column)->transform();
-                EXPECT_NEAR(glm::length(b->position() - (a->position() + a->right() * 0.2f)), 0.f, 1e-3f) << name;
+                EXPECT_NEAR(glm::length(b->position() - (a->position() + a->right() * 0.2f)), 0.f,
+                            1e-3f)
+                    << name;
             }
         EXPECT_EQ(grid->FindCells(3).size(), 3u);
     }
@@ -214,8 +227,8 @@ TEST_F(WorldTest, ScriptTargetsMayStartAtANamedObjectAnywhere) {
     EXPECT_EQ(automation::ResolveTarget("Generator0/NoSuchChild"), nullptr);
     EXPECT_EQ(automation::ResolveTarget("NoSuchObject/SupplyArea"), nullptr);
     // Every building plot that stores supplies has its area, of the kind its name says.
-    const std::pair<const char*, int> stores[] = {{"Generator0", 0}, {"Generator1", 0}, {"StorageA0", 1},
-                                                  {"StorageA1", 1}, {"StorageB0", 2}};
+    const std::pair<const char*, int> stores[] = {
+        {"Generator0", 0}, {"Generator1", 0}, {"StorageA0", 1}, {"StorageA1", 1}, {"StorageB0", 2}};
     for (auto [building, kind] : stores) {
         Transform* t = automation::ResolveTarget(std::string(building) + "/SupplyArea");
         ASSERT_NE(t, nullptr) << building;
@@ -230,7 +243,8 @@ TEST_F(WorldTest, TheNavigationMeshJoinsEveryWalkingPlace) {
     // (1.5 m apart back from its head) all stand on the mesh.
     Transform* anchor = Named("QueueAnchor");
     ASSERT_NE(anchor, nullptr);
-    for (int i = 0; i < 4; ++i) Walk(At("SpawnPoint" + std::to_string(i)), anchor->position(), "spawn to queue");
+    for (int i = 0; i < 4; ++i)
+        Walk(At("SpawnPoint" + std::to_string(i)), anchor->position(), "spawn to queue");
     for (int i = 0; i < 10; ++i) {
         NavMeshHit hit;
         const Vector3 place = anchor->position() - anchor->forward() * (1.5f * i);
@@ -242,26 +256,31 @@ TEST_F(WorldTest, TheNavigationMeshJoinsEveryWalkingPlace) {
     const Vector3 pen = At("QuarantineArea");
     Walk(check, pen, "desk to quarantine");
     for (float dx : {-1.f, 1.f})
-        for (float dz : {-2.f, 2.f}) Walk(check, pen + Vector3(dx, 0, dz), "desk to a quarantine place");
+        for (float dz : {-2.f, 2.f})
+            Walk(check, pen + Vector3(dx, 0, dz), "desk to a quarantine place");
     Walk(pen, At("QuarantineLuggagePoint"), "quarantine to its table");
     Walk(At("QuarantineLuggagePoint"), At("QuarantineCheckPoint"), "quarantine table to its desk");
     Walk(check, At("LiquidationPoint"), "desk to liquidation");
     Transform* places = Named("RestingPlaces");
     ASSERT_NE(places, nullptr);
-    for (Transform* p : places->children()) Walk(check, p->position(), "desk to " + p->gameObject()->name);
+    for (Transform* p : places->children())
+        Walk(check, p->position(), "desk to " + p->gameObject()->name);
     // Residents line up for evacuation from the block.
-    Walk(places->GetChild(0)->position(), At("EvacuationQueueAnchor"), "block to the evacuation line");
+    Walk(places->GetChild(0)->position(), At("EvacuationQueueAnchor"),
+         "block to the evacuation line");
     // The player's rounds.
     const Vector3 start = At("PlayerStartPoint");
-    for (const char* where : {"CheckpointArea", "Bed", "DefensePC", "EvacuationComputer", "QuarantineSwitch",
-                              "RechargeArea", "TrolleyHome", "DeliveryMarker", "QuarantineCheckPoint"}) {
+    for (const char* where :
+         {"CheckpointArea", "Bed", "DefensePC", "EvacuationComputer", "QuarantineSwitch",
+          "RechargeArea", "TrolleyHome", "DeliveryMarker", "QuarantineCheckPoint"}) {
         Vector3 goal = At(where);
         goal.y = 0;
         NavMeshHit hit;
         ASSERT_TRUE(Nav().SamplePosition(goal, 2.f, hit)) << where;
         Walk(start, hit.position, std::string("player start to ") + where);
     }
-    for (const char* store : {"Generator0/SupplyArea", "StorageA0/SupplyArea", "StorageB0/SupplyArea"})
+    for (const char* store :
+         {"Generator0/SupplyArea", "StorageA0/SupplyArea", "StorageB0/SupplyArea"})
         Walk(At("TrolleyHome"), automation::ResolveTarget(store)->position(), store);
 }
 
@@ -306,7 +325,8 @@ TEST_F(WorldTest, SignsUseOnlyLettersTheBlockFontHas) {
         for (const GeometryPiece& p : s->pieces) {
             if (p.shape != "Text") continue;
             ++texts;
-            for (char c : p.text) EXPECT_TRUE(StaticGeometry::HasGlyph(c)) << "'" << c << "' in " << p.text;
+            for (char c : p.text)
+                EXPECT_TRUE(StaticGeometry::HasGlyph(c)) << "'" << c << "' in " << p.text;
         }
     EXPECT_GT(texts, 10);
 }
@@ -335,7 +355,8 @@ TEST(StaticGeometry, BlockLettersAreOneBoxPerRunOfLitPixels) {
         const char* text;
         int boxes;
     };
-    for (const Case& c : {Case{"I", 7}, Case{"-", 1}, Case{" ", 0}, Case{"I-I", 15}, Case{"i", 7}, Case{"~", 0}}) {
+    for (const Case& c :
+         {Case{"I", 7}, Case{"-", 1}, Case{" ", 0}, Case{"I-I", 15}, Case{"i", 7}, Case{"~", 0}}) {
         MeshBuilder builder;
         StaticGeometry::AddText(builder, c.text, 0.7f, 0.02f, Matrix4(1.f), Color::White());
         auto mesh = builder.Build();
