@@ -47,8 +47,6 @@ int RandomIndex(std::size_t count) {
     return count == 0 ? -1 : Random::Range(0, static_cast<int>(count));
 }
 
-const Color kWhite = Color::White();
-
 }  // namespace
 
 // ---- spawn ----
