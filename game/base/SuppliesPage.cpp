@@ -222,7 +222,11 @@ void SuppliesPage::SetOrderCount(int type, int count) {
     }
     orderTotal =
         provisionCount * kProvisionPrice + medkitCount * kMedkitPrice + fuelCount * kFuelPrice;
-    if (Text* t = totalText.Get()) t->text = "$" + std::to_string(orderTotal);
+    if (Text* t = totalText.Get()) {
+        std::string label = "$";
+        label += std::to_string(orderTotal);
+        t->text = std::move(label);
+    }
 }
 
 void SuppliesPage::Buy() {

@@ -56,7 +56,11 @@ void UpgradesPage::SelectOffer(UpgradeOffer* offer) {
     if (CanvasGroup* g = detailPanel.Get()) g->SetShown(true);
     if (Text* t = offerNameText.Get()) t->text = offer->Name();
     if (Text* t = offerDescriptionText.Get()) t->text = offer->Description();
-    if (Text* t = offerPriceText.Get()) t->text = "$" + std::to_string(offer->Price());
+    if (Text* t = offerPriceText.Get()) {
+        std::string label = "$";
+        label += std::to_string(offer->Price());
+        t->text = std::move(label);
+    }
     RedrawMarks();
 }
 

@@ -95,7 +95,11 @@ void DailyReportScreen::Fill() {
         FillList(data->GetIncomeEntries(), incomeRows_, incomeList.Get(), "incomeRow");
     const int expenseSum =
         FillList(data->GetExpenseEntries(), expenseRows_, expenseList.Get(), "expenseRow");
-    if (Text* t = incomeTotalText.Get()) t->text = "$" + std::to_string(incomeSum);
+    if (Text* t = incomeTotalText.Get()) {
+        std::string label = "$";
+        label += std::to_string(incomeSum);
+        t->text = std::move(label);
+    }
     if (Text* t = expenseTotalText.Get())
         t->text = "-$" + std::to_string(std::llabs(static_cast<long long>(expenseSum)));
     if (Text* t = netText.Get()) t->text = NetText(incomeSum + expenseSum);

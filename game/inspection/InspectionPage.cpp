@@ -54,7 +54,9 @@ std::string Replace(std::string format, const std::string& a, const std::string&
                     const std::string& c = {}) {
     const std::string args[] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
+        std::string mark = "{";
+        mark += std::to_string(i);
+        mark += '}';
         for (std::size_t at = format.find(mark); at != std::string::npos;
              at = format.find(mark, at + args[i].size()))
             format.replace(at, mark.size(), args[i]);

@@ -120,7 +120,11 @@ void DefenseHud::ShowAmmo(int index, int bullet, int maxBullet) {
     WeaponSlotButton* selected = selectedSlot_.Get();
     if (!selected || selected->slotIndex != index) return;
     if (Text* t = ammoText.Get()) t->text = std::to_string(bullet);
-    if (Text* t = maxAmmoText.Get()) t->text = "/" + std::to_string(maxBullet);
+    if (Text* t = maxAmmoText.Get()) {
+        std::string label = "/";
+        label += std::to_string(maxBullet);
+        t->text = std::move(label);
+    }
 }
 
 void DefenseHud::SetSupportCount(int kind, int count) {

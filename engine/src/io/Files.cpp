@@ -44,8 +44,13 @@ bool AtomicWrite(const fs::path& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     if (path.filename().empty()) return false;
     fs::path dir = path.parent_path();
-    fs::path temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()) +
-                           "-" + std::to_string(counter++));
+    std::string tempName = ".";
+    tempName += path.filename().string();
+    tempName += ".tmp-";
+    tempName += std::to_string(getpid());
+    tempName += '-';
+    tempName += std::to_string(counter++);
+    fs::path temp = dir / tempName;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

@@ -100,7 +100,9 @@ std::string JsonReader::Where(const char* name) const {
         if (!w.empty()) w += '.';
         w += name;
     } else {
-        w += "[" + std::to_string(stack_.back().nextIndex == 0 ? 0 : stack_.back().nextIndex - 1) + "]";
+        w += '[';
+        w += std::to_string(stack_.back().nextIndex == 0 ? 0 : stack_.back().nextIndex - 1);
+        w += ']';
     }
     return w;
 }
@@ -325,7 +327,15 @@ bool JsonReader::BeginObject(const char* n) {
         Fail(n, "expected an object");
         return false;
     }
-    stack_.push_back({j, 0, {}, n ? n : "[" + std::to_string(stack_.back().nextIndex - 1) + "]"});
+    std::string where;
+    if (n) {
+        where = n;
+    } else {
+        where = '[';
+        where += std::to_string(stack_.back().nextIndex - 1);
+        where += ']';
+    }
+    stack_.push_back({j, 0, {}, std::move(where)});
     return true;
 }
 void JsonReader::EndObject() {
