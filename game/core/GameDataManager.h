@@ -1,8 +1,8 @@
 #pragma once
-// The game scene's keeper of money, the daily ledger and the save store, and the one place
-// that starts a game scene: 0.1 s after it starts it loads the saved game (or sets up a new
-// one) in a fixed order, and StartNewDay begins every working day. It also plays the
-// outdoor ambience. Lives and dies with the game scene; when it goes it saves the money.
+// The game scene's keeper of money, the daily ledger and the save store. It reads and writes
+// Save.txt; what the other owners put into the store, and when a day starts or ends, is the
+// game flow's business (game/flow). It also plays the outdoor ambience. Lives and dies with
+// the game scene; when it goes it saves the money and whatever was stored since.
 #include <functional>
 #include <map>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/LedgerEntry.h"
 #include "game/core/SaveData.h"
 #include "game/core/SceneSingleton.h"
@@ -18,7 +19,6 @@ namespace gw {
 
 class AudioSource;
 class ColorAdjustment;
-class UpgradeOffer;
 
 struct MoneySaveRecord {
     int money = 0;
@@ -31,13 +31,10 @@ public:
     static constexpr int kStartMoney = 1200;
     /// Preference whose presence means a saved game exists.
     static constexpr const char* kSaveFlag = "GameSave";
-    static constexpr float kLoadDelay = 0.1f;
-    static constexpr float kNewGameDayDelay = 0.2f;
     static constexpr float kDaySaturation = -12.5f;
 
     // Scene settings.
     std::string saveKey = "Money";  // entry key of the money record
-    std::vector<Ref<UpgradeOffer>> oneTimeUpgrades;
     Ref<ColorAdjustment> colourAdjustment;
     Ref<AudioSource> ambienceSource;
     Vector2 helicopterIntervalRange{60.f, 120.f};
@@ -57,8 +54,12 @@ public:
     /// balance += money (costs negative), then the ledger row of `type` gets count and money.
     void BookMoney(LedgerCategory type, int money, int count = 1);
     void AddToLedger(LedgerCategory type, int count, int money);
-    /// A fresh ledger (all sixteen rows at zero); ambience on; the day view restored.
+    /// A fresh ledger (all sixteen rows at zero) for a working day that is open; ambience on.
     void ResetLedger();
+    /// The day's ledger was closed (its costs booked, the report shown); a fresh ledger opens
+    /// the next day. A day closes once.
+    bool IsDayClosed() const { return dayClosed_; }
+    void SetDayClosed(bool closed) { dayClosed_ = closed; }
     /// The ledger rows in ascending category order (empty before the first ResetLedger).
     const std::map<LedgerCategory, LedgerEntry>& Ledger() const { return ledger_; }
     /// Income rows with bookings (count > 0), ascending category order.
@@ -69,8 +70,6 @@ public:
     void LoadMoney();
     /// Writes the money entry from the balance (in memory).
     void StoreMoney();
-    /// Day end: the fixed daily costs, the base's day end, and the daily report.
-    void CloseDay();
 
     // Save store.
     SaveData& saveData() { return saveData_; }
@@ -78,25 +77,24 @@ public:
     void SetEntry(const std::string& key, std::string value) {
         saveData_.Set(key, std::move(value));
     }
-    /// Stores the money entry (and with isNewDaySave every owner's entry), sets the save flag
-    /// and writes Save.txt atomically. False when the file could not be written.
+    /// Stores the money entry (and with isNewDaySave raises NewDaySaving, whose listeners store
+    /// every other owner's entry), sets the save flag and writes Save.txt atomically. False
+    /// when the file could not be written.
     bool SaveGame(bool isNewDaySave);
-    /// The start-up: restores the saved game when the flag exists, else sets up a new one.
-    void LoadGame();
+    ui::Event<> NewDaySaving;
+    /// Reads Save.txt into the store when the save flag exists: true when a saved game was
+    /// read, false for a new game (no flag, or no usable file: then the store is empty).
+    /// From here on the store holds this game and leaving the scene saves it.
+    bool ReadSave();
     /// True when the last LoadGame found the flag but no usable file (kept as Save.txt.bad).
     bool saveWasUnreadable() const { return saveWasUnreadable_; }
 
-    // Days and presentation.
-    void StartNewDay(bool save);
-    void ResetDayView();
+    // Presentation.
     void SetSaturation(float value);
     bool AmbienceActive() const { return ambienceActive_; }
     void SetAmbienceActive(bool active);
 
 private:
-    void LoadSavedGame();
-    void SetUpNewGame();
-    void ApplyDayUnlocks(int day);
     void RaiseMoneyChanged();
     void UpdateAmbience();
 
@@ -104,15 +102,14 @@ private:
     std::map<LedgerCategory, LedgerEntry> ledger_;
     SaveData saveData_;
     bool saveWasUnreadable_ = false;
-    bool loaded_ = false;  // LoadGame has run: the store holds this game
+    bool loaded_ = false;  // ReadSave has run: the store holds this game
+    bool dayClosed_ = false;
 
     bool ambienceActive_ = false;
     float lastHelicopterTime_ = 0.f;
     float helicopterInterval_ = 0.f;
     float lastAmbienceToggleTime_ = 0.f;
     float ambienceInterval_ = 0.f;
-    TimerHandle loadTimer_ = 0;
-    TimerHandle newDayTimer_ = 0;
 };
 
 }  // namespace gw

@@ -115,8 +115,8 @@ void DailyReportScreen::Continue() {
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
     } else if (days && days->IsEvacuationDay()) {
         if (auto* prep = DefensePrepScreen::Instance()) prep->SetVisible(true);
-    } else if (auto* data = GameDataManager::Instance()) {
-        data->StartNewDay(true);
+    } else {
+        MorningRequested.Invoke();
     }
     Show(false);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/LedgerEntry.h"
 #include "game/core/SceneSingleton.h"
 
@@ -41,6 +42,8 @@ public:
     bool IsShown() const;
     /// The button: on to the night or the next morning.
     void Continue();
+    /// Raised by Continue on a night without an event: the next morning is due.
+    ui::Event<> MorningRequested;
 
     /// "<color=green>[$1850]</color>", "<color=red>[-$150]</color>", "<color=grey>[$0]</color>".
     static std::string NetText(int net);

@@ -37,21 +37,30 @@ bool AnyEvacuationComputerOn() {
 }  // namespace
 
 std::string Bed::GetHint() {
-    return GameUtils::Localize("CONTEXT_BED");
+    const std::string refusal = RefusalKey();
+    return GameUtils::Localize(refusal.empty() ? "CONTEXT_BED" : refusal);
 }
 
-bool Bed::CanInteract() {
+std::string Bed::RefusalHint() {
+    const std::string refusal = RefusalKey();
+    return refusal.empty() ? std::string() : GameUtils::Localize(refusal);
+}
+
+std::string Bed::RefusalKey() const {
+    if (const GameDataManager* data = GameDataManager::Existing(); data && data->IsDayClosed())
+        return "BED_REFUSE_DAY_CLOSED";
     const SurvivorSpawner* spawner = SurvivorSpawner::Existing();
-    if (!spawner) return false;
     // Arrivals still to come count as not done, even while the queue happens to be empty.
-    if (spawner->QueueCount() != 0 || spawner->current() || !spawner->arrivalsStarted ||
+    if (!spawner || spawner->QueueCount() != 0 || spawner->current() || !spawner->arrivalsStarted ||
         spawner->IsSpawning() || spawner->HasPendingLiquidation())
-        return false;
-    return !AnyDefenseComputerArmed() && !AnyEvacuationComputerOn();
+        return "BED_REFUSE_QUEUE";
+    if (AnyDefenseComputerArmed()) return "BED_REFUSE_DEFENSE";
+    if (AnyEvacuationComputerOn()) return "BED_REFUSE_EVACUATION";
+    return {};
 }
 
 void Bed::Interact(Collider*) {
-    if (GameDataManager* data = GameDataManager::Existing()) data->CloseDay();
+    if (CanInteract()) Used.Invoke();
 }
 
 GW_REGISTER_COMPONENT(Bed);

@@ -19,6 +19,8 @@ public:
     virtual bool IsEngaged() = 0;
     /// Ends a lasting use.
     virtual void Release(Collider* collider) = 0;
+    /// While CanInteract is false: why, as the prompt tells the player; empty shows no prompt.
+    virtual std::string RefusalHint() { return {}; }
 };
 
 }  // namespace gw

@@ -110,7 +110,8 @@ void Interactor::Update() {
 void Interactor::LookingFrame() {
     Interactable* aimed = Aimed();
     if (!aimed || !aimed->CanInteract()) {
-        ShowPrompt(false, {});
+        const std::string refusal = aimed ? aimed->RefusalHint() : std::string();
+        ShowPrompt(!refusal.empty(), refusal);
         return;
     }
     ShowPrompt(true, aimed->GetHint());

@@ -84,6 +84,7 @@ void SurvivorSpawner::PrepareDay() {
     const int day = Day();
     if (day == 1) tutorialFirstSurvivor = true;
     arrivalsStarted = false;
+    lastSurvivorDoneRaised = false;
     if (day == 3) return;  // nobody comes on the day of the first attack
 
     int healthy = Random::Range(2, 4);
@@ -264,8 +265,11 @@ void SurvivorSpawner::FinishCurrent(Survivor* survivor) {
             if (EvacuationComputer* computer = base->GetEvacuationComputer())
                 computer->SetEnabled(true);
     }
-    if (GameUtils::AutoSupplyEnabled() && day > 3)
-        if (BaseManager* base = BaseManager::Existing()) base->AutoSupply();
+    // Only the day's last survivor: one done while others are still on their way is not.
+    if (queue.empty() && !IsSpawning() && !lastSurvivorDoneRaised) {
+        lastSurvivorDoneRaised = true;
+        LastSurvivorDone.Invoke();
+    }
 }
 
 void SurvivorSpawner::RemarkOnConfiscation() {

@@ -62,6 +62,7 @@ public:
     /// True once the day's first survivor was created (or the tutorial says the day had
     /// arrivals); the bed that ends the day requires it.
     bool arrivalsStarted = false;
+    bool lastSurvivorDoneRaised = false;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
@@ -90,6 +91,9 @@ public:
     bool HasPendingLiquidation() const { return pendingLiquidations > 0; }
     /// True while the spawn loop still has survivors to create.
     bool IsSpawning() const;
+    /// Raised once a day, when the last survivor of the day is done at the desk (the queue
+    /// empty and no arrival left to come).
+    ui::Event<> LastSurvivorDone;
 
     void RegisterClothing(GameObject* clothingObject);
     void UnregisterClothing(GameObject* clothingObject);

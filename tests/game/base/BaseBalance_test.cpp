@@ -10,6 +10,7 @@
 #include "game/base/StockBuilding.h"
 #include "game/base/StorageBuilding.h"
 #include "game/days/DailyReportScreen.h"
+#include "game/flow/GameFlow.h"
 #include "tests/game/base/BaseFixture.h"
 
 using namespace gw;
@@ -23,6 +24,9 @@ protected:
         GameUtils::SetAutoSupplyEnabled(false);
         GameObject* managers = CreateObject("Managers");
         data = managers->AddComponent<GameDataManager>();
+        flow = managers->AddComponent<GameFlow>();
+        flow->requireFullScene = false;  // a few managers, not the game scene
+        flow->SetEnabled(false);
         days = managers->AddComponent<DayManager>();
         data->SetEnabled(false);
         data->ResetLedger();
@@ -120,12 +124,13 @@ protected:
             BuyFirst({"StorageB0", "Defense0", "StorageA1", "Defense1"}, 1500);
             base->RecomputeAll();
         }
-        data->CloseDay();
+        flow->CloseDay();
         if (DailyReportScreen* report = DailyReportScreen::Existing()) report->Show(false);
         Run(3.f);  // deaths and evacuations finish
     }
 
     GameDataManager* data = nullptr;
+    GameFlow* flow = nullptr;
     DayManager* days = nullptr;
     BaseManager* base = nullptr;
 };

@@ -14,9 +14,9 @@ using namespace gw;
 
 namespace {
 
+// The tests run in the source tree (__FILE__ may be relative to the build dir under ccache).
 fs::path Script(const std::string& name) {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenarios" / "continue" /
-           name;
+    return fs::path("tests") / "scenarios" / "continue" / name;
 }
 
 int RunGame(const fs::path& dataDir, const fs::path& script, std::string& out) {

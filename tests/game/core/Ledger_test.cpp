@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/core/GameDataManager.h"
+#include "game/flow/GameFlow.h"
 #include "game/core/LedgerCategory.h"
 #include "tests/game/core/FrameFixture.h"
 
@@ -16,10 +17,14 @@ protected:
     void SetUp() override {
         FrameFixture::SetUp();
         data = CreateObject("GameDataManager")->AddComponent<GameDataManager>();
+        flow = data->gameObject()->AddComponent<GameFlow>();
+        flow->requireFullScene = false;  // a few managers, not the game scene
+        flow->SetEnabled(false);
         data->ResetLedger();
         data->MoneyChanged = [this](int m) { raised.push_back(m); };
     }
     GameDataManager* data = nullptr;
+    GameFlow* flow = nullptr;
     std::vector<int> raised;
 };
 
@@ -131,7 +136,7 @@ TEST_F(LedgerTest, BookingBeforeTheFirstResetMovesOnlyTheBalance) {
 }
 
 TEST_F(LedgerTest, CloseDayWithNoOtherBookingsListsOnlyTheBaseCost) {
-    data->CloseDay();
+    flow->CloseDay();
     EXPECT_TRUE(data->GetIncomeEntries().empty());
     auto expenses = data->GetExpenseEntries();
     ASSERT_EQ(expenses.size(), 1u);

@@ -9,6 +9,7 @@
 #include "game/core/DayUnlocks.h"
 #include "game/core/GameDataManager.h"
 #include "game/days/DayManager.h"
+#include "game/flow/GameFlow.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;
@@ -25,6 +26,8 @@ protected:
         GameObject* go = CreateObject("Managers");
         data = go->AddComponent<GameDataManager>();
         days = go->AddComponent<DayManager>();
+        flow = go->AddComponent<GameFlow>();
+        flow->requireFullScene = false;  // two managers, not the whole game scene
     }
     Json SavedFile() const { return Json::parse(ReadAll(SaveFile()), nullptr, false); }
     void WriteSave(const std::string& money, const std::string& day) {
@@ -37,6 +40,7 @@ protected:
 
     GameDataManager* data = nullptr;
     DayManager* days = nullptr;
+    GameFlow* flow = nullptr;
 };
 
 }  // namespace
@@ -135,7 +139,7 @@ TEST_F(StartUpTest, LeavingBeforeTheLoadKeepsTheSaveUntouched) {
 TEST_F(StartUpTest, NewDaySaveWritesDayAndMoneyAndSetsTheFlag) {
     MakeGameScene();
     Run(0.35f);
-    data->StartNewDay(true);
+    flow->StartNewDay(true);
     EXPECT_EQ(days->Day(), 2);
     // Every owner adds its own entry to a new-day save; these two are the frame's.
     EXPECT_EQ(SavedFile()["entries"]["Day"], "{\"day\":2}");
@@ -156,9 +160,9 @@ TEST_F(StartUpTest, NewDaySaveWritesDayAndMoneyAndSetsTheFlag) {
 TEST_F(StartUpTest, DayThreeLiftsANegativeBalanceToZeroBeforeTheGrant) {
     MakeGameScene();
     Run(0.35f);
-    data->StartNewDay(false);  // day 2
+    flow->StartNewDay(false);  // day 2
     data->SetMoney(-500);
-    data->StartNewDay(false);  // day 3
+    flow->StartNewDay(false);  // day 3
     EXPECT_EQ(days->Day(), 3);
     EXPECT_EQ(data->Money(), 2000);
     auto income = data->GetIncomeEntries();
@@ -172,7 +176,7 @@ TEST_F(StartUpTest, ResetDayViewSetsTheDaySaturation) {
     MakeGameScene();
     auto* adjustment = CreateObject("PostFx")->AddComponent<ColorAdjustment>();
     data->colourAdjustment = Ref<ColorAdjustment>(adjustment);
-    data->ResetDayView();
+    flow->ResetDayView();
     EXPECT_FLOAT_EQ(adjustment->saturation(), -12.5f);
     data->SetSaturation(-100.f);
     EXPECT_FLOAT_EQ(adjustment->saturation(), -100.f);

@@ -12,6 +12,7 @@
 #include "engine/ui/UI.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
+#include "game/flow/GameFlow.h"
 #include "game/days/DailyReportScreen.h"
 #include "game/days/DayLabel.h"
 #include "game/days/DayManager.h"
@@ -34,6 +35,9 @@ protected:
 
         GameObject* managers = CreateObject("Managers");
         data = managers->AddComponent<GameDataManager>();
+        flow = managers->AddComponent<GameFlow>();
+        flow->requireFullScene = false;  // a few managers, not the game scene
+        flow->SetEnabled(false);
         days = managers->AddComponent<DayManager>();
         data->SetEnabled(false);  // no start-up of its own: the tests drive the days
         data->ResetLedger();
@@ -51,6 +55,7 @@ protected:
         button->AddComponent<Image>();
         report->continueButton = Ref<Button>(button->AddComponent<Button>());
         report->Awake();  // wires the button now that its fields are set
+        flow->WireScene();
     }
     Transform* List(const char* name, GameObject* parent) {
         GameObject* go = ui::CreateWidget(name, parent->transform());
@@ -75,6 +80,7 @@ protected:
 
     AudioManager* audio = nullptr;
     GameDataManager* data = nullptr;
+    GameFlow* flow = nullptr;
     DayManager* days = nullptr;
     DailyReportScreen* report = nullptr;
 };
@@ -89,7 +95,7 @@ TEST(DailyReportNet, NetTextColourSignAndBrackets) {
 
 TEST_F(DailyReportTest, BaseCostOnlyDay) {
     days->SetDay(1);
-    data->CloseDay();
+    flow->CloseDay();
     EXPECT_TRUE(report->IsShown());
     EXPECT_TRUE(report->incomeRows().empty());
     ASSERT_EQ(report->expenseRows().size(), 1u);
@@ -106,7 +112,7 @@ TEST_F(DailyReportTest, BaseCostOnlyDay) {
 
 TEST_F(DailyReportTest, GrantDayNetsGreenAndCountsAreGreenForIncome) {
     days->SetDay(3);
-    data->CloseDay();
+    flow->CloseDay();
     ASSERT_EQ(report->incomeRows().size(), 1u);
     EXPECT_EQ(Row(report->incomeRows(), 0, "name"), "Government support");
     EXPECT_EQ(Row(report->incomeRows(), 0, "count"), "<color=green>1</color>");
@@ -117,7 +123,7 @@ TEST_F(DailyReportTest, GrantDayNetsGreenAndCountsAreGreenForIncome) {
 
 TEST_F(DailyReportTest, CancellingDayNetsGrey) {
     data->BookMoney(LedgerCategory::MoveToBlock, 150, 1);
-    data->CloseDay();
+    flow->CloseDay();
     EXPECT_EQ(report->netText->text, "<color=grey>[$0]</color>");
 }
 
@@ -126,7 +132,7 @@ TEST_F(DailyReportTest, RowsAreReusedAndLeftoversHidden) {
     data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
     data->BookMoney(LedgerCategory::LiquidationReward, 900, 1);
     data->BookMoney(LedgerCategory::WrongItem, -100, 1);
-    data->CloseDay();
+    flow->CloseDay();
     ASSERT_EQ(report->incomeRows().size(), 3u);
     ASSERT_EQ(report->expenseRows().size(), 2u);
     EXPECT_EQ(Row(report->incomeRows(), 2, "name"), "Infected liquidated");
@@ -137,7 +143,7 @@ TEST_F(DailyReportTest, RowsAreReusedAndLeftoversHidden) {
 
     data->ResetLedger();
     data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
-    data->CloseDay();
+    flow->CloseDay();
     ASSERT_EQ(report->incomeRows().size(), 3u) << "no new rows made";
     EXPECT_EQ(report->incomeRows()[0].Get(), first);
     EXPECT_EQ(ShownRows(report->incomeRows()), 1);
@@ -147,7 +153,7 @@ TEST_F(DailyReportTest, RowsAreReusedAndLeftoversHidden) {
 }
 
 TEST_F(DailyReportTest, AmbiencePausesWhileShown) {
-    data->CloseDay();
+    flow->CloseDay();
     EXPECT_FALSE(data->AmbienceActive());
     report->Show(false);
     EXPECT_TRUE(data->AmbienceActive());
@@ -155,7 +161,7 @@ TEST_F(DailyReportTest, AmbiencePausesWhileShown) {
 
 TEST_F(DailyReportTest, ContinueOnAnOrdinaryDayStartsTheNextAndSaves) {
     days->SetDay(2);
-    data->CloseDay();
+    flow->CloseDay();
     auto click = ui::Click("DailyReportScreen/continueButton");
     ASSERT_TRUE(click.ok()) << click.message;
     EXPECT_FALSE(report->IsShown());
@@ -169,7 +175,7 @@ TEST_F(DailyReportTest, ContinueOnAnOrdinaryDayStartsTheNextAndSaves) {
 TEST_F(DailyReportTest, ContinueOnDayThreeSoundsTheAlarmAndMovesTheTutorial) {
     days->SetDay(3);
     days->SetTutorialStep(9);
-    data->CloseDay();
+    flow->CloseDay();
     report->Continue();
     EXPECT_EQ(days->Day(), 3) << "the night comes first";
     EXPECT_EQ(days->TutorialStep(), 10);
@@ -180,7 +186,7 @@ TEST_F(DailyReportTest, ContinueOnDayThreeSoundsTheAlarmAndMovesTheTutorial) {
 
 TEST_F(DailyReportTest, ContinueOnAnEvacuationDayLeadsToTheNightNotTheMorning) {
     days->SetDay(5);
-    data->CloseDay();
+    flow->CloseDay();
     report->Continue();
     EXPECT_EQ(days->Day(), 5);
     EXPECT_EQ(audio->ActiveCountOf("Alarm"), 0);

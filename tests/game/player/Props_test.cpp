@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/defense/DefensePC.h"
+#include "game/flow/GameFlow.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/player/Bed.h"
 #include "game/player/Flashlight.h"
@@ -52,16 +53,18 @@ TEST_F(Props, TheBedRefusesUnderEachOfItsConditions) {
 
     struct Case {
         const char* name;
+        const char* reason;
         std::function<void()> set, undo;
     };
     const Case cases[] = {
-        {"someone queues", [&] { spawner->queue.push_back(Ref<Survivor>(waiting)); },
+        {"someone queues", "BED_REFUSE_QUEUE",
+         [&] { spawner->queue.push_back(Ref<Survivor>(waiting)); },
          [&] { spawner->queue.clear(); }},
-        {"someone at the desk", [&] { spawner->SetCurrent(atDesk); },
+        {"someone at the desk", "BED_REFUSE_QUEUE", [&] { spawner->SetCurrent(atDesk); },
          [&] { spawner->FinishCurrent(atDesk); }},
-        {"no arrivals yet", [&] { spawner->arrivalsStarted = false; },
+        {"no arrivals yet", "BED_REFUSE_QUEUE", [&] { spawner->arrivalsStarted = false; },
          [&] { spawner->arrivalsStarted = true; }},
-        {"arrivals still to come",
+        {"arrivals still to come", "BED_REFUSE_QUEUE",
          [&] {
              spawner->PrepareDay();
              spawner->arrivalsStarted = true;
@@ -70,28 +73,52 @@ TEST_F(Props, TheBedRefusesUnderEachOfItsConditions) {
              spawner->StopAllRoutines();
              spawner->profiles.clear();
          }},
-        {"a liquidation pending", [&] { spawner->pendingLiquidations = 1; },
+        {"a liquidation pending", "BED_REFUSE_QUEUE", [&] { spawner->pendingLiquidations = 1; },
          [&] { spawner->pendingLiquidations = 0; }},
-        {"the defense computer armed", [&] { defense->SetArmed(true); },
+        {"the defense computer armed", "BED_REFUSE_DEFENSE", [&] { defense->SetArmed(true); },
          [&] { defense->SetArmed(false); }},
-        {"the evacuation computer on", [&] { evacuation->SetEnabled(true); },
-         [&] { evacuation->SetEnabled(false); }},
+        {"the evacuation computer on", "BED_REFUSE_EVACUATION",
+         [&] { evacuation->SetEnabled(true); }, [&] { evacuation->SetEnabled(false); }},
     };
     spawner->arrivalsStarted = true;
     ASSERT_TRUE(bed->CanInteract());
+    EXPECT_EQ(bed->RefusalHint(), "");
     for (const Case& c : cases) {
         c.set();
         EXPECT_FALSE(bed->CanInteract()) << c.name;
+        EXPECT_EQ(bed->RefusalKey(), c.reason) << c.name;
+        // The prompt says why instead of offering "Sleep".
+        EXPECT_EQ(bed->GetHint(), GameUtils::Localize(c.reason)) << c.name;
+        EXPECT_NE(bed->GetHint(), GameUtils::Localize("CONTEXT_BED")) << c.name;
+        EXPECT_EQ(bed->RefusalHint(), bed->GetHint()) << c.name;
+        int used = 0;
+        bed->Used.AddListener([&] { ++used; });
+        bed->Interact(nullptr);
+        EXPECT_EQ(used, 0) << "a refused press does nothing: " << c.name;
+        bed->Used.RemoveAllListeners();
         c.undo();
         EXPECT_TRUE(bed->CanInteract()) << "after " << c.name;
     }
     EXPECT_EQ(bed->GetHint(), GameUtils::Localize("CONTEXT_BED"));
 
-    // Used, it closes the day: the fixed cost is booked.
+    // Used, it closes the day: the fixed cost is booked, once. While the report is open the
+    // bed refuses, and pressing it again books nothing more.
+    auto* flow = data->gameObject()->AddComponent<GameFlow>();
+    flow->requireFullScene = false;
+    flow->SetEnabled(false);
+    flow->WireScene();
     data->SetMoney(1000);
     bed->Interact(nullptr);
     EXPECT_EQ(data->Money(), 850);
     EXPECT_EQ(data->Ledger().at(LedgerCategory::BaseCost).count, 1);
+    EXPECT_EQ(bed->RefusalKey(), "BED_REFUSE_DAY_CLOSED");
+    bed->Interact(nullptr);
+    EXPECT_FALSE(flow->CloseDay()) << "a day closes once";
+    EXPECT_EQ(data->Money(), 850);
+    EXPECT_EQ(data->Ledger().at(LedgerCategory::BaseCost).count, 1);
+    // The next morning's fresh ledger opens the day again.
+    data->ResetLedger();
+    EXPECT_TRUE(bed->CanInteract());
 }
 
 // Before day 3 the lever only says when it can be used; from day 3 it is pulled, lights the

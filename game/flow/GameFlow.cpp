@@ -1,0 +1,242 @@
+#include "game/flow/GameFlow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/base/BuildingWindow.h"
+#include "game/base/TestKitOfferWindow.h"
+#include "game/base/UpgradeOffer.h"
+#include "game/core/DayUnlocks.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/GameUtils.h"
+#include "game/days/BaseManager.h"
+#include "game/days/DailyReportScreen.h"
+#include "game/days/DayManager.h"
+#include "game/inspection/EquipmentManager.h"
+#include "game/player/Bed.h"
+#include "game/player/PlayerController.h"
+#include "game/survivors/NameLists.h"
+#include "game/survivors/SurvivorSpawner.h"
+#include "game/ui/CheckpointHud.h"
+#include "game/ui/DefenseHud.h"
+#include "game/ui/DrivingPanel.h"
+#include "game/ui/HintPanel.h"
+#include "game/ui/MarkerPool.h"
+#include "game/ui/TabletMenu.h"
+#include "game/ui/TutorialPointer.h"
+#include "game/ui/UIManager.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kBaseCost = -150;
+constexpr int kSurvivorCost = -100;
+constexpr int kQuarantineCost = -300;
+
+// Every scene-wide object that code of the working day reaches. A scene without one of them
+// cannot be played: the load fails naming it instead of a button doing nothing later.
+template <class T>
+void NoteMissing(std::vector<std::string>& missing) {
+    if (!SceneManager::FindObjectOfType<T>(true)) missing.emplace_back(T::kTypeName);
+}
+
+}  // namespace
+
+void GameFlow::Visit(FieldVisitor& v) {
+    GW_FIELD(v, oneTimeUpgrades);
+    GW_FIELD(v, requireFullScene);
+}
+
+std::vector<std::string> GameFlow::MissingSceneObjects() const {
+    std::vector<std::string> missing;
+    NoteMissing<GameDataManager>(missing);
+    NoteMissing<DayManager>(missing);
+    NoteMissing<NameLists>(missing);
+    NoteMissing<SurvivorSpawner>(missing);
+    NoteMissing<BaseManager>(missing);
+    NoteMissing<MarkerPool>(missing);
+    NoteMissing<CheckpointHud>(missing);
+    NoteMissing<DrivingPanel>(missing);
+    NoteMissing<TabletMenu>(missing);
+    NoteMissing<DefenseHud>(missing);
+    NoteMissing<UIManager>(missing);
+    NoteMissing<DailyReportScreen>(missing);
+    NoteMissing<HintPanel>(missing);
+    NoteMissing<TutorialPointer>(missing);
+    NoteMissing<EquipmentManager>(missing);
+    NoteMissing<BuildingWindow>(missing);
+    NoteMissing<TestKitOfferWindow>(missing);
+    NoteMissing<Bed>(missing);
+    if (const UIManager* ui = SceneManager::FindObjectOfType<UIManager>(true))
+        for (int i = 0; i < UIManager::kTabCount; ++i) {
+            if (!ui->Tab(i)) missing.push_back("UIManager/tabs/" + std::to_string(i));
+            if (!ui->Page(i)) missing.push_back("UIManager/pages/" + std::to_string(i));
+        }
+    for (std::size_t i = 0; i < oneTimeUpgrades.size(); ++i)
+        if (!oneTimeUpgrades[i]) missing.push_back("GameFlow/oneTimeUpgrades/" + std::to_string(i));
+    return missing;
+}
+
+void GameFlow::Start() {
+    // Checked on the first frame, once every object of the scene exists and is awake.
+    const std::vector<std::string> missing = MissingSceneObjects();
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+        const std::string message = "the game scene lacks " + names;
+        if (requireFullScene && Engine::HasCurrent())
+            Engine::Current().Fail(message);
+        else
+            LogError(message);
+    }
+    WireScene();
+    // The pause lets every manager finish its own start first. Owned by this object, so
+    // leaving the scene before it fires cancels it.
+    loadTimer_ = DelayTimer::Register(
+        kLoadDelay, [this] { LoadGame(); }, {}, false, false, this);
+}
+
+void GameFlow::OnDestroy() {
+    DelayTimer::Cancel(loadTimer_);
+    DelayTimer::Cancel(newDayTimer_);
+}
+
+void GameFlow::WireScene() {
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->NewDaySaving.AddListener(this, [this] { StoreDayEntries(); });
+    std::vector<Bed*> beds;
+    SceneManager::FindObjectsOfType(beds, true);
+    for (Bed* bed : beds) bed->Used.AddListener(this, [this] { CloseDay(); });
+    if (DailyReportScreen* report = DailyReportScreen::Instance())
+        report->MorningRequested.AddListener(this, [this] { StartNewDay(true); });
+    if (SurvivorSpawner* spawner = SurvivorSpawner::Instance())
+        spawner->LastSurvivorDone.AddListener(this, [] {
+            // Missing supplies are bought once a day, when the desk's work is done.
+            const DayManager* days = DayManager::Instance();
+            if (!GameUtils::AutoSupplyEnabled() || !days || days->Day() <= 3) return;
+            if (BaseManager* base = BaseManager::Instance()) base->AutoSupply();
+        });
+}
+
+// ---- start-up ----
+
+void GameFlow::LoadGame() {
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data) return;
+    if (data->ReadSave())
+        LoadSavedGame();
+    else
+        SetUpNewGame();
+}
+
+void GameFlow::LoadSavedGame() {
+    GameDataManager* data = GameDataManager::Instance();
+    data->ResetLedger();
+    ResetDayView();
+    data->LoadMoney();
+    if (auto* days = DayManager::Instance()) days->LoadDay();
+    if (auto* base = BaseManager::Instance()) base->Restore();
+    for (auto& offer : oneTimeUpgrades)
+        if (offer) offer->Load();
+    if (auto* spawner = SurvivorSpawner::Instance()) spawner->PrepareDay();
+    if (auto* equipment = EquipmentManager::Instance()) equipment->Load();
+    const DayManager* days = DayManager::Instance();
+    ApplyDayUnlocks(days ? days->Day() : 1);
+}
+
+void GameFlow::ApplyDayUnlocks(int day) {
+    const DayUnlocks unlocks = DayUnlocks::ForDay(day);
+    if (auto* ui = UIManager::Instance()) {
+        ui->SetTabInteractable(0, unlocks.tabZero);
+        ui->SetTabInteractable(2, unlocks.tabTwo);
+        ui->SetTabInteractable(3, unlocks.tabThree);
+    }
+    CheckpointHud* hud = CheckpointHud::Instance();
+    if (hud) hud->SetAutoSupplyToggleVisible(unlocks.autoSupplyToggle);
+    if (unlocks.hideTabletButton)
+        if (auto* menu = TabletMenu::Instance()) menu->HideTabletButton();
+    if (unlocks.hudTabletButton && hud) hud->SetButtonVisible(HudButtonKind::TabletButton, true);
+    EquipmentManager* equipment = EquipmentManager::Instance();
+    for (int slot = 0; slot < DayUnlocks::kToolSlots; ++slot) {
+        if (unlocks.toolUnlocked[slot]) {
+            if (equipment) equipment->UnlockTool(slot);
+        } else if (hud) {
+            hud->HideSlot(slot);
+        }
+    }
+}
+
+void GameFlow::SetUpNewGame() {
+    if (auto* hud = CheckpointHud::Instance()) {
+        for (int slot = 0; slot < DayUnlocks::kToolSlots; ++slot) hud->HideSlot(slot);
+        hud->SetAutoSupplyToggleVisible(false);
+    }
+    if (auto* ui = UIManager::Instance()) ui->LockTabs();
+    if (auto* menu = TabletMenu::Instance()) menu->HideTabletButton();
+    if (auto* base = BaseManager::Instance()) base->Restore();
+    if (auto* equipment = EquipmentManager::Instance()) equipment->Load();
+    newDayTimer_ = DelayTimer::Register(
+        kNewGameDayDelay, [this] { StartNewDay(false); }, {}, false, false, this);
+}
+
+// ---- the day ----
+
+void GameFlow::StartNewDay(bool save) {
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data) return;
+    data->ResetLedger();
+    ResetDayView();
+    DayManager* days = DayManager::Instance();
+    if (days) days->SetDay(0);
+    if (days && days->Day() == 1) data->SetMoney(GameDataManager::kStartMoney);
+    if (auto* spawner = SurvivorSpawner::Instance()) spawner->PrepareDay();
+    if (auto* base = BaseManager::Instance()) base->StartDay();
+    if (save) data->SaveGame(true);
+    DayStarted.Invoke(days ? days->Day() : 0);
+}
+
+void GameFlow::StoreDayEntries() {
+    if (auto* days = DayManager::Instance()) days->StoreDay();
+    if (auto* base = BaseManager::Instance()) base->Save();
+    for (auto& offer : oneTimeUpgrades)
+        if (offer) offer->Save();
+    if (auto* equipment = EquipmentManager::Instance()) equipment->Save();
+}
+
+bool GameFlow::CloseDay() {
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data || data->IsDayClosed()) return false;
+    data->SetDayClosed(true);
+    if (auto* hints = HintPanel::Instance()) hints->HideHint();
+    data->BookMoney(LedgerCategory::BaseCost, kBaseCost, 1);
+    BaseManager* base = BaseManager::Instance();
+    const int residents = base ? base->ResidentsCount() : 0;
+    if (residents > 0)
+        data->BookMoney(LedgerCategory::SurvivorCost, kSurvivorCost * residents, residents);
+    const int quarantined = base ? base->QuarantineCount() : 0;
+    if (quarantined > 0)
+        data->BookMoney(LedgerCategory::QuarantineCost, kQuarantineCost * quarantined, quarantined);
+    if (base) base->EndDay();
+    DayManager* days = DayManager::Instance();
+    if (days) days->EndOfDayCleanup();
+    if (auto* report = DailyReportScreen::Instance()) report->Show(true);
+    DayClosed.Invoke(days ? days->Day() : 0);
+    return true;
+}
+
+void GameFlow::ResetDayView() {
+    if (GameDataManager* data = GameDataManager::Instance())
+        data->SetSaturation(GameDataManager::kDaySaturation);
+    if (auto* player = SceneManager::FindObjectOfType<PlayerController>(true)) {
+        player->defenseViewActive = false;
+        player->SetControlEnabled(true);
+    }
+    if (auto* hud = CheckpointHud::Instance()) hud->SetVisible(true);
+    if (auto* menu = TabletMenu::Instance()) menu->SetVisible(true);
+    if (auto* equipment = EquipmentManager::Instance()) equipment->SelectTool(-1);
+}
+
+GW_REGISTER_COMPONENT(GameFlow);
+
+}  // namespace gw

@@ -1,0 +1,69 @@
+#pragma once
+// The game scene's running order, above every subsystem: it checks that the scene holds every
+// scene-wide object the game reaches, wires the subsystems' events to each other, restores a
+// saved game or sets up a new one, starts every working day and closes it. The subsystems
+// below never call it: they raise events (the bed was used, the report was closed, the save
+// store is writing a new-day save) and this component answers them.
+//
+// Hook points for flows that join the day loop:
+//   DayStarted(day)   after a working day has been set up (and saved when it was asked to);
+//   DayClosed(day)    after the day's end was booked and the daily report opened.
+//   StartNewDay(true) begins the next morning (the report's button, a night that ended).
+#include <string>
+#include <vector>
+
+#include "engine/core/DelayTimer.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
+#include "game/core/SceneSingleton.h"
+
+namespace gw {
+
+class UpgradeOffer;
+
+class GameFlow final : public Component, public SceneSingleton<GameFlow> {
+    GW_COMPONENT(GameFlow)
+public:
+    static constexpr float kLoadDelay = 0.1f;
+    static constexpr float kNewGameDayDelay = 0.2f;
+
+    // Scene settings.
+    /// The one-time upgrade offers, in save and load order.
+    std::vector<Ref<UpgradeOffer>> oneTimeUpgrades;
+    /// False only in small test scenes: a scene-wide object the game reaches but the scene
+    /// lacks is then logged instead of failing the load.
+    bool requireFullScene = true;
+
+    void Visit(FieldVisitor& v) override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Restores the saved game when there is one, else sets up a new game (day 1 follows).
+    void LoadGame();
+    /// A fresh ledger, the next day, its arrivals and the base's day start; saves when asked.
+    void StartNewDay(bool save);
+    /// Books the day's fixed costs, runs the base's day end and opens the daily report.
+    /// A day closes once: false (and nothing booked) when it is already closed.
+    bool CloseDay();
+    /// The working day's view: colour, player control, HUD and corner menu, no tool in hand.
+    void ResetDayView();
+
+    /// Subscribes the flow to the events of the scene's subsystems (Start does it).
+    void WireScene();
+    /// Names of the scene-wide objects this scene lacks (empty when the scene is whole).
+    std::vector<std::string> MissingSceneObjects() const;
+
+    ui::Event<int> DayStarted;
+    ui::Event<int> DayClosed;
+
+private:
+    void StoreDayEntries();
+    void LoadSavedGame();
+    void SetUpNewGame();
+    void ApplyDayUnlocks(int day);
+
+    TimerHandle loadTimer_ = 0;
+    TimerHandle newDayTimer_ = 0;
+};
+
+}  // namespace gw
