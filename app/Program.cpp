@@ -141,6 +141,8 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
     if (gProcessEntry && !script) InstallStopSignalHandlers();
 
     EngineConfig config;
+    config.contentDir = Paths::DefaultContentDir();
+    Log("content from " + config.contentDir.string());
     config.seed = ChooseSeed(options);
     config.headless = options.headless;
     int status = 0;

@@ -34,7 +34,7 @@ NavMeshBuildSettings NavMeshBaker::Settings() const {
 
 bool NavMeshBaker::Bake() {
     NavMesh& nav = Engine::Current().Service<NavMesh>();
-    nav.SetCacheDirectory(useCache ? Paths::DataDir() / "navcache" : std::filesystem::path());
+    nav.SetCacheDirectory(useCache ? Paths::CacheDir() / "navcache" : std::filesystem::path());
     if (!nav.Build(Settings())) {
         LogError("the base has no navigation mesh: survivors will not walk");
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the navigation mesh of the game scene from its NavMeshSource floors and obstacles
 // when the scene wakes, so survivors can walk before the first of them is made. Built meshes
-// are kept in the data dir ("navcache") and read back on the next start of an unchanged base.
+// are kept in the cache dir ("navcache") and read back on the next start of an unchanged base.
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,7 @@ namespace {
 
 struct PathState {
     fs::path overrideDir;
-    fs::path createdDir;  // the dir DataDir() last created (or found), to create it once
+    fs::path createdData, createdConfig, createdCache;  // each dir once created (or found)
 };
 
 PathState& State() {
@@ -31,33 +32,66 @@ fs::path HomeDir() {
     return fs::current_path();
 }
 
+// $variable/gatewarden when the variable holds an absolute path, else ~/fallback/gatewarden.
+fs::path XdgDir(const char* variable, const fs::path& fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "gatewarden";
+    return HomeDir() / fallback / "gatewarden";
+}
+
+// The override or the default, created the first time it is asked for.
+fs::path Created(fs::path dir, fs::path& created, const char* what) {
+    if (created != dir) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec)
+            LogError(std::string("cannot create ") + what + " dir " + dir.string() + ": " +
+                     ec.message());
+        else
+            created = dir;
+    }
+    return dir;
+}
+
 }  // namespace
 
 fs::path Paths::DefaultDataDir() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "gatewarden";
-    return HomeDir() / ".local" / "share" / "gatewarden";
+    return XdgDir("XDG_DATA_HOME", fs::path(".local") / "share");
+}
+fs::path Paths::DefaultConfigDir() {
+    return XdgDir("XDG_CONFIG_HOME", ".config");
+}
+fs::path Paths::DefaultCacheDir() {
+    return XdgDir("XDG_CACHE_HOME", ".cache");
 }
 
 void Paths::SetDataDir(fs::path dir) {
     PathState& s = State();
     s.overrideDir = dir.empty() ? fs::path() : fs::absolute(dir).lexically_normal();
-    s.createdDir.clear();
+    s.createdData.clear();
+    s.createdConfig.clear();
+    s.createdCache.clear();
+}
+
+bool Paths::HasOverride() {
+    return !State().overrideDir.empty();
 }
 
 fs::path Paths::DataDir() {
     PathState& s = State();
-    fs::path dir = s.overrideDir.empty() ? DefaultDataDir() : s.overrideDir;
-    if (s.createdDir != dir) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec)
-            LogError("cannot create data dir " + dir.string() + ": " + ec.message());
-        else
-            s.createdDir = dir;
-    }
-    return dir;
+    return Created(s.overrideDir.empty() ? DefaultDataDir() : s.overrideDir, s.createdData, "data");
+}
+
+fs::path Paths::ConfigDir() {
+    PathState& s = State();
+    return Created(s.overrideDir.empty() ? DefaultConfigDir() : s.overrideDir, s.createdConfig,
+                   "config");
+}
+
+fs::path Paths::CacheDir() {
+    PathState& s = State();
+    return Created(s.overrideDir.empty() ? DefaultCacheDir() : s.overrideDir, s.createdCache,
+                   "cache");
 }
 
 bool Paths::EnsureDataDir(std::string& error) {
@@ -86,12 +120,49 @@ bool Paths::EnsureDataDir(std::string& error) {
         }
     }
     fs::remove(probe, ec);
-    s.createdDir = dir;
+    s.createdData = dir;
     return true;
 }
 
 fs::path Paths::ContentDir() {
     if (Engine::HasCurrent()) return Engine::Current().config().contentDir;
+    return DefaultContentDir();
+}
+
+fs::path Paths::ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path();
+}
+
+fs::path Paths::DefaultContentDir() {
+    static const fs::path found = FindContentDir(ExecutableDir());
+    return found;
+}
+
+// Set by the build for this file: the install's data dir seen from its bin dir, and the same as
+// an absolute path under the prefix the build was configured for.
+#ifndef GW_INSTALL_DATA_FROM_BIN
+#define GW_INSTALL_DATA_FROM_BIN "../share/gatewarden"
+#endif
+#ifndef GW_INSTALL_DATA_DIR
+#define GW_INSTALL_DATA_DIR ""
+#endif
+
+fs::path Paths::InstalledContentFromBin() {
+    return GW_INSTALL_DATA_FROM_BIN;
+}
+
+fs::path Paths::FindContentDir(const fs::path& exeDir) {
+    std::vector<fs::path> candidates;
+    if (!exeDir.empty())
+        candidates.push_back((exeDir / InstalledContentFromBin()).lexically_normal());
+    if (*GW_INSTALL_DATA_DIR) candidates.push_back(GW_INSTALL_DATA_DIR);
+    for (const fs::path& dir : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(dir / "scenes", ec)) return dir;
+    }
     return fs::path(GW_DATA_DIR);
 }
 

@@ -25,14 +25,30 @@ Store& TheStore() {
     return store;
 }
 
+// Earlier versions kept the preferences in the data dir: take such a file along to the config
+// dir the first time, so a player keeps their settings and the saved-game flag.
+void MoveFromDataDir(const fs::path& file) {
+    if (Paths::HasOverride()) return;  // one folder for everything: nothing to move
+    std::error_code ec;
+    fs::path old = Paths::DefaultDataDir() / Preferences::kFileName;
+    if (fs::exists(file, ec) || !fs::is_regular_file(old, ec)) return;
+    fs::rename(old, file, ec);
+    if (ec) {  // another file system: copy, and remove the old one only once copied
+        if (fs::copy_file(old, file, ec)) fs::remove(old, ec);
+    }
+    if (fs::exists(file, ec))
+        Log("preferences moved from " + old.string() + " to " + file.string());
+}
+
 Store& Loaded() {
     Store& s = TheStore();
-    fs::path file = Paths::DataDir() / Preferences::kFileName;
-    // The data dir may change between runs in one process (tests, --data-dir): follow it.
+    fs::path file = Paths::ConfigDir() / Preferences::kFileName;
+    // The config dir may change between runs in one process (tests, --data-dir): follow it.
     if (s.loaded && s.file == file) return s;
     s = Store{};
     s.loaded = true;
     s.file = file;
+    MoveFromDataDir(file);
     std::string text;
     if (!ReadFile(file, text)) return s;  // no file yet: an empty store
     Json parsed = Json::parse(text, nullptr, false);

@@ -13,6 +13,7 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Screen.h"
 #include "platform/SdlInput.h"
+#include "platform/WindowIcon.h"
 #include "render/GlDevice.h"
 
 namespace gw::platform {
@@ -65,6 +66,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return fail(why);
     }
+    SetWindowIcon(Sdl(w->window_));
     w->context_ = SDL_GL_CreateContext(Sdl(w->window_));
     if (!w->context_) {
         std::string why = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();

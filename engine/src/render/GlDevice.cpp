@@ -17,6 +17,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "render/FontLookup.h"
 #include "render/GlShaders.h"
 #include "render/ResourceIds.h"
 
@@ -1036,21 +1037,25 @@ void GlDevice::InitUi(const std::string& fontDir) {
     io.BackendRendererName = "gatewarden-gl3";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
-                                     0x20AC, 0x20AC, 0x2190, 0x2193, 0};
+    // Latin with its accents, Greek and Cyrillic, punctuation, the euro sign and arrows.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400, 0x04FF,
+                                     0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0};
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
-    auto load = [&](const char* file) -> ImFont* {
-        std::string path = fontDir + "/" + file;
+    // DejaVu Sans through fontconfig, or the two files in fontDir when one is given.
+    auto load = [&](const char* file, bool bold) -> ImFont* {
+        std::string path =
+            fontDir.empty() ? FindFontFile("DejaVu Sans", bold) : fontDir + "/" + file;
+        if (path.empty()) path = std::string("(fontconfig has no DejaVu Sans) ") + file;
         if (!std::filesystem::exists(path)) {
             LogError("UI font missing: " + path);
             return nullptr;
         }
         return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontBakedSize, &config, ranges);
     };
-    gRegular = load("DejaVuSans.ttf");
-    gBold = load("DejaVuSans-Bold.ttf");
+    gRegular = load("DejaVuSans.ttf", false);
+    gBold = load("DejaVuSans-Bold.ttf", true);
     if (!gRegular) {
         ImFontConfig fallback;
         fallback.SizePixels = kFontBakedSize;

@@ -54,8 +54,9 @@ struct Program {
 class GlDevice final : public RenderDevice {
 public:
     /// Compiles the programs and loads the UI fonts; `fontDir` holds DejaVuSans.ttf and
-    /// DejaVuSans-Bold.ttf (the default font is used when they are missing).
-    explicit GlDevice(const std::string& fontDir = "/usr/share/fonts/truetype/dejavu");
+    /// DejaVuSans-Bold.ttf, and when it is empty fontconfig finds DejaVu Sans (the default font
+    /// is used when they are missing).
+    explicit GlDevice(const std::string& fontDir = "");
     ~GlDevice() override;
 
     /// False when a program failed to compile (the message says why).

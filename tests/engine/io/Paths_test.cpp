@@ -18,25 +18,59 @@ struct PathsTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(PathsTest, DefaultDataDirFollowsXdgThenHome) {
+TEST_F(PathsTest, DefaultDirsFollowXdgThenHome) {
+    using Getter = fs::path (*)();
+    struct Dir {
+        const char* variable;
+        const char* homeFallback;
+        Getter byDefault;
+        Getter inUse;
+    };
+    const Dir dirs[] = {
+        {"XDG_DATA_HOME", ".local/share/gatewarden", &Paths::DefaultDataDir, &Paths::DataDir},
+        {"XDG_CONFIG_HOME", ".config/gatewarden", &Paths::DefaultConfigDir, &Paths::ConfigDir},
+        {"XDG_CACHE_HOME", ".cache/gatewarden", &Paths::DefaultCacheDir, &Paths::CacheDir},
+    };
     struct Case {
         const char* xdg;
-        const char* expected;  // relative to HOME when it does not start with '/'
+        bool taken;  // else the dir under HOME
     };
     const Case cases[] = {
-        {"/srv/xdg", "/srv/xdg/gatewarden"},
-        {nullptr, ".local/share/gatewarden"},
-        {"", ".local/share/gatewarden"},
-        {"relative/dir", ".local/share/gatewarden"},  // not absolute: ignored
+        {"/srv/xdg", true},
+        {nullptr, false},
+        {"", false},
+        {"relative/dir", false},  // not absolute: ignored
     };
-    ScopedEnv home("HOME", "/home/tester");
-    for (const Case& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        fs::path expected = c.expected[0] == '/' ? fs::path(c.expected)
-                                                 : fs::path("/home/tester") / c.expected;
-        EXPECT_EQ(Paths::DefaultDataDir(), expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
-        EXPECT_EQ(Paths::DataDir(), expected) << "no override: the default";
+    const fs::path home = FreshDir("paths-home");
+    ScopedEnv homeEnv("HOME", home.c_str());
+    for (const Dir& d : dirs) {
+        for (const Case& c : cases) {
+            ScopedEnv xdg(d.variable, c.xdg);
+            fs::path expected = c.taken ? fs::path(c.xdg) / "gatewarden" : home / d.homeFallback;
+            const std::string label = std::string(d.variable) + "=" + (c.xdg ? c.xdg : "(unset)");
+            EXPECT_EQ(d.byDefault(), expected) << label;
+            if (!c.taken) {
+                EXPECT_EQ(d.inUse(), expected) << label << ", no override: the default";
+                EXPECT_TRUE(fs::is_directory(expected)) << label << ": created on first use";
+            }
+        }
     }
+}
+
+TEST_F(PathsTest, OverridePutsDataConfigAndCacheInOneFolder) {
+    ScopedEnv data("XDG_DATA_HOME", "/srv/xdg/data");
+    ScopedEnv config("XDG_CONFIG_HOME", "/srv/xdg/config");
+    ScopedEnv cache("XDG_CACHE_HOME", "/srv/xdg/cache");
+    const fs::path dir = FreshDir("paths-one") / "all";
+    Paths::SetDataDir(dir);
+    EXPECT_TRUE(Paths::HasOverride());
+    EXPECT_EQ(Paths::DataDir(), dir);
+    EXPECT_EQ(Paths::ConfigDir(), dir);
+    EXPECT_EQ(Paths::CacheDir(), dir);
+    Paths::SetDataDir({});
+    EXPECT_FALSE(Paths::HasOverride());
+    EXPECT_EQ(Paths::DefaultConfigDir(), fs::path("/srv/xdg/config/gatewarden"));
+    EXPECT_EQ(Paths::DefaultCacheDir(), fs::path("/srv/xdg/cache/gatewarden"));
 }
 
 TEST_F(PathsTest, OverrideIsCreatedOnFirstUseAndClearsBackToDefault) {
@@ -80,6 +114,28 @@ TEST_F(PathsTest, EnsureDataDirReportsADirThatCannotBeMade) {
     EXPECT_TRUE(Paths::EnsureDataDir(error)) << error;
     EXPECT_TRUE(fs::is_directory(root / "fine"));
     EXPECT_TRUE(fs::is_empty(root / "fine")) << "the write probe is removed";
+}
+
+TEST_F(PathsTest, ContentIsFoundBesideTheExecutableElseInTheSourceTree) {
+    const fs::path prefix = FreshDir("paths-prefix") / "opt" / "gw";
+    const fs::path bin = prefix / "bin";
+    const fs::path installed = (bin / Paths::InstalledContentFromBin()).lexically_normal();
+    fs::create_directories(bin);
+    EXPECT_EQ(Paths::FindContentDir(bin), fs::path(GW_DATA_DIR)) << "nothing installed yet";
+    fs::create_directories(installed);
+    EXPECT_EQ(Paths::FindContentDir(bin), fs::path(GW_DATA_DIR)) << "a folder without scenes";
+    fs::create_directories(installed / "scenes");
+    EXPECT_EQ(Paths::FindContentDir(bin), installed);
+
+    // A moved install finds its own copy, not the one it was installed with.
+    const fs::path moved = prefix.parent_path() / "moved";
+    fs::rename(prefix, moved);
+    EXPECT_EQ(Paths::FindContentDir(moved / "bin"),
+              (moved / "bin" / Paths::InstalledContentFromBin()).lexically_normal());
+
+    // A test program is not installed: the source tree's content.
+    EXPECT_EQ(Paths::DefaultContentDir(), fs::path(GW_DATA_DIR));
+    EXPECT_FALSE(Paths::ExecutableDir().empty());
 }
 
 TEST_F(PathsTest, ContentDirIsTheRunningEnginesContent) {

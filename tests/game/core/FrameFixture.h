@@ -39,8 +39,8 @@ inline std::filesystem::path FreshTestDir(const std::string& label) {
 
 /// A scene file of tests/data/scenes.
 inline std::filesystem::path TestScene(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-           "scenes" / name;
+    // Not __FILE__: the compiler cache may make it relative to the build dir.
+    return std::filesystem::path(GW_DATA_DIR).parent_path() / "tests" / "data" / "scenes" / name;
 }
 
 inline std::string ReadAll(const std::filesystem::path& file) {

@@ -1,6 +1,9 @@
 #pragma once
-// Where the game's files live. The data dir holds what the game writes (Save.txt, the
-// preferences file); the content dir holds what it ships (scenes, prefabs, ui, locale, names).
+// Where the game's files live. What the game writes goes to three dirs, as the XDG base
+// directory layout asks: the data dir (Save.txt, screenshots), the config dir (the preferences
+// file) and the cache dir (the navigation cache, rebuilt when missing). The --data-dir option
+// puts all three in one folder. The content dir holds what the game ships (scenes, prefabs,
+// ui, locale, names, icons).
 #include <filesystem>
 #include <string>
 
@@ -13,10 +16,22 @@ public:
     /// cannot be created the path is still returned and the failure logged (EnsureDataDir
     /// tells the caller).
     static std::filesystem::path DataDir();
-    /// Overrides the data dir; an empty path goes back to the default.
+    /// The config dir: the SetDataDir override, else $XDG_CONFIG_HOME/gatewarden, else
+    /// ~/.config/gatewarden. Created on first use, like the data dir.
+    static std::filesystem::path ConfigDir();
+    /// The cache dir: the SetDataDir override, else $XDG_CACHE_HOME/gatewarden, else
+    /// ~/.cache/gatewarden. Created on first use, like the data dir.
+    static std::filesystem::path CacheDir();
+    /// Overrides the data, config and cache dirs with one folder; an empty path goes back to
+    /// the defaults.
     static void SetDataDir(std::filesystem::path dir);
-    /// The default data dir for the current environment (no override, nothing created).
+    /// True while SetDataDir holds a folder.
+    static bool HasOverride();
+    /// The default dirs for the current environment (no override, nothing created). A
+    /// relative XDG variable is ignored, as the XDG layout asks.
     static std::filesystem::path DefaultDataDir();
+    static std::filesystem::path DefaultConfigDir();
+    static std::filesystem::path DefaultCacheDir();
     /// Creates the data dir if needed and proves it writable by writing and removing a probe
     /// file. False with a message naming the dir and the reason.
     static bool EnsureDataDir(std::string& error);
@@ -28,6 +43,19 @@ public:
     static std::filesystem::path ContentDir();
     /// A content path ("scenes/BootScene.json") made absolute against the content dir.
     static std::filesystem::path ContentFile(const std::filesystem::path& relative);
+
+    /// The content this program ships with: FindContentDir from the running executable's dir.
+    static std::filesystem::path DefaultContentDir();
+    /// The first of these that holds content (a scenes/ folder): the installed data beside the
+    /// executable (`exeDir`/../share/gatewarden, or wherever the GW_DATA_DIR build setting put
+    /// it relative to the bin dir, so a copied or moved install keeps working), the install's
+    /// absolute data dir, and the source tree's data/ (a build that was never installed).
+    static std::filesystem::path FindContentDir(const std::filesystem::path& exeDir);
+    /// Where the build put the installed content, seen from the installed bin dir
+    /// ("../share/gatewarden" unless a packager chose otherwise).
+    static std::filesystem::path InstalledContentFromBin();
+    /// The directory of the running executable (empty when it cannot be told).
+    static std::filesystem::path ExecutableDir();
 };
 
 }  // namespace gw

@@ -1,5 +1,5 @@
 #pragma once
-// The player's settings: a small typed key-value store kept as one JSON file in the data dir
+// The player's settings: a small typed key-value store kept as one JSON file in the config dir
 // ("preferences.json", a flat object: integers, floats and strings by key).
 //
 // The store is read from disk on first use. Sets change memory only; Save writes the whole

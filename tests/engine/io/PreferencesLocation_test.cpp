@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+
+namespace fs = std::filesystem;
+using namespace gw;
+using gw::testing::FreshDir;
+using gw::testing::ReadText;
+using gw::testing::ScopedEnv;
+using gw::testing::WriteText;
+
+namespace {
+
+// A home with its own XDG dirs, and the preferences store read afresh.
+struct PreferencesLocationTest : ::testing::Test {
+    fs::path root = FreshDir("prefs-location");
+    ScopedEnv home{"HOME", root.c_str()};
+    ScopedEnv data{"XDG_DATA_HOME", (root / "data").c_str()};
+    ScopedEnv config{"XDG_CONFIG_HOME", (root / "config").c_str()};
+    fs::path oldFile = root / "data" / "gatewarden" / Preferences::kFileName;
+    fs::path newFile = root / "config" / "gatewarden" / Preferences::kFileName;
+
+    void SetUp() override {
+        Paths::SetDataDir({});
+        Preferences::Reload();
+    }
+    void TearDown() override {
+        Preferences::Reload();
+        Paths::SetDataDir({});
+    }
+};
+
+}  // namespace
+
+TEST_F(PreferencesLocationTest, SavedInTheConfigDir) {
+    Preferences::SetInt("QualityLevel", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_NE(ReadText(newFile).find("QualityLevel"), std::string::npos);
+    EXPECT_FALSE(fs::exists(oldFile));
+}
+
+TEST_F(PreferencesLocationTest, AFileLeftInTheDataDirMovesToTheConfigDir) {
+    WriteText(oldFile, R"({"QualityLevel": 2, "GameSave": 1})");
+    EXPECT_EQ(Preferences::GetInt("QualityLevel"), 2);
+    EXPECT_EQ(Preferences::GetInt("GameSave"), 1) << "the saved game stays found";
+    EXPECT_FALSE(fs::exists(oldFile));
+    EXPECT_NE(ReadText(newFile).find("QualityLevel"), std::string::npos);
+}
+
+TEST_F(PreferencesLocationTest, TheConfigDirsFileWinsOverAnOldOne) {
+    WriteText(oldFile, R"({"QualityLevel": 2})");
+    WriteText(newFile, R"({"QualityLevel": 0})");
+    EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 0);
+    EXPECT_TRUE(fs::exists(oldFile)) << "an old file beside a newer one is left alone";
+}
+
+TEST_F(PreferencesLocationTest, DataDirOptionKeepsThemWithTheSave) {
+    WriteText(oldFile, R"({"QualityLevel": 2})");
+    const fs::path one = root / "one";
+    Paths::SetDataDir(one);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 5) << "the default home is not looked at";
+    Preferences::SetInt("QualityLevel", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_TRUE(fs::exists(one / Preferences::kFileName));
+    EXPECT_TRUE(fs::exists(oldFile));
+}
