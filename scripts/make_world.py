@@ -864,18 +864,6 @@ bsensor = bgate.add(Obj("Sensor", (0, 1.0, 0), tag="AutoDoor"))
 box_collider(bsensor, (2.6, 2.0, 5.0), material=None, trigger_=True)
 bsensor.comp("AutoDoorSensor", group="Block/BlockGate", autoOpen=True)
 
-# The evacuation computer at the block's gate, looking down the evacuation line.
-ec = blk.add(Obj("EvacuationComputer", (-3.2, 0, 3.2)))
-eg = Geo()
-eg.box((0, 0.55, 0), (0.8, 1.1, 0.5), GREEN_DARK)
-eg.box((0, 1.25, 0.05), (0.7, 0.5, 0.08), BLACK)
-eg.box((0, 1.25, -0.0), (0.6, 0.42, 0.01), "#35506A")
-eg.box((0, 1.12, -0.2), (0.6, 0.04, 0.25), "#2A2C2B")
-eg.sign((0, 1.9, 0.1), "EVACUATION", 0, 0.1, posts=False)
-geometry(ec, eg)
-box_collider(ec, (0.8, 1.5, 0.5), (0, 0.75, 0), "Metal")
-ec.comp("EvacuationComputer")
-
 # ---- points survivors walk between ------------------------------------------------------------------
 sp = world.add(Obj("SurvivorPoints"))
 spawns = sp.add(Obj("SpawnPoints"))
@@ -902,12 +890,90 @@ tp.add(point("SecondStoreMarker", (10.5, 1.5, 9.3)))
 # ---- the base manager's places ---------------------------------------------------------------------
 bp = world.add(Obj("BasePoints"))
 bp.add(point("PlayerStartPoint", (9.6, 0, -10.2), 270))
-bp.add(point("EvacuationQueueAnchor", (-3.2, 0, 1.6), 90))
-bp.add(point("EvacuationDropPoint", (0, 0, 16.0)))
-bp.add(point("BlueTruckPoint", (-2.2, 0, 15.0), 180))
-bp.add(point("RedTruckPoint", (2.2, 0, 15.0), 180))
-scam = bp.add(Obj("SortingCamera", (-4.6, 1.7, 1.6), (5, 90, 0), active=False))
-scam.comp("Camera", fieldOfView=50, depth=1)
+
+
+# ---- evacuation: the line-up lane, the sorting camera, the trucks ------------------------------------
+# The residents line up in the open yard between the block and the building plots, the head
+# of the line at the east end facing east. The line folds: rows of EVAC_ROW places 1.5 m
+# apart, each row 1.2 m north of the one before and running the other way, so the largest
+# block (80) fits in 12 rows. The sorting camera stands in front of the resident it shows.
+EVAC_HEAD = (6.0, 0.8)
+EVAC_ROW = 7
+EVAC_ROW_SPACING = 1.2
+EVAC_PLACES = 84
+
+
+def evacuation(world, blk, bp):
+    hx, hz = EVAC_HEAD
+    bp.add(point("EvacuationQueueAnchor", (hx, 0, hz), 90))
+    bp.add(point("EvacuationDropPoint", (5.4, 0, 14.6)))
+    scam = bp.add(Obj("SortingCamera", (hx + 1.35, 1.6, hz), (6, 270, 0), active=False))
+    scam.comp("Camera", fieldOfView=50, depth=1)
+
+    lane = world.add(Group("EvacuationLane", shader="SimpleLit", shadows=False))
+    g = lane.geo
+    rows = (EVAC_PLACES + EVAC_ROW - 1) // EVAC_ROW
+    x_end = hx - (EVAC_ROW - 1) * 1.5
+    # the painted lane and one foot mark per place
+    g.box(((hx + x_end) / 2, 0.014, hz + (rows - 1) * EVAC_ROW_SPACING / 2),
+          (hx - x_end + 1.6, 0.02, (rows - 1) * EVAC_ROW_SPACING + 1.0), "#6C6A62")
+    for i in range(EVAC_PLACES):
+        row, along = divmod(i, EVAC_ROW)
+        if row % 2:
+            along = EVAC_ROW - 1 - along
+        g.box((hx - along * 1.5, 0.028, hz + row * EVAC_ROW_SPACING), (0.5, 0.01, 0.3),
+              PAINT_YELLOW if i == 0 else PAINT_WHITE)
+    g.sign((hx + 2.4, 2.2, hz - 0.6), "EVACUATION LINE", 0, 0.22)
+
+    # Two trucks by the north gate, backs to the drop point: blue takes anyone, red women.
+    trucks = world.add(Group("EvacuationTrucks"))
+    g = trucks.geo
+    for x, paint, label in ((1.2, "#2F5C9A", "BLUE"), (8.0, "#9A2F2A", "RED")):
+        z = 16.3
+        g.box((x, 1.55, z), (4.2, 2.1, 2.3), CLOTH)                  # the covered load bed
+        g.box((x, 0.55, z), (4.4, 0.3, 2.4), STEEL_DARK)             # chassis
+        g.box((x + 2.9, 1.15, z), (1.6, 1.7, 2.3), paint)            # cab
+        g.box((x + 3.6, 1.45, z), (0.06, 0.6, 1.9), "#9FB4BF")       # windscreen
+        g.box((x, 1.55, z - 1.17), (4.0, 1.0, 0.02), paint)          # a painted band on its side
+        for wx in (x - 1.4, x + 0.6, x + 2.9):
+            for wz in (z - 1.1, z + 1.1):
+                g.cyl((wx, 0.45, wz), 0.9, 0.35, BLACK, 10, pitch=90)
+        g.sign((x, 3.0, z - 1.0), label + " TRUCK", 0, 0.3, posts=False)
+        g.collider((x + 0.7, 1.2, z), (6.0, 2.4, 2.4), 0, True, "Metal")
+
+    # The evacuation computer south of the head of the line, its screen to the south.
+    ec = blk.add(Obj("EvacuationComputer", (hx - 1.0, 0, hz - 2.2)))
+    eg = Geo()
+    eg.box((0, 0.55, 0), (0.8, 1.1, 0.5), GREEN_DARK)
+    eg.box((0, 1.25, 0.05), (0.7, 0.5, 0.08), BLACK)
+    eg.box((0, 1.12, -0.2), (0.6, 0.04, 0.25), "#2A2C2B")
+    eg.sign((0, 1.9, 0.1), "EVACUATION", 0, 0.1, posts=False)
+    geometry(ec, eg)
+    box_collider(ec, (0.8, 1.5, 0.5), (0, 0.75, 0), "Metal")
+    # The lit screen, and on it "WAIT" while the line forms and "READY" once it stands.
+    screen = ec.add(Obj("Screen"))
+    sg = Geo()
+    sg.box((0, 1.25, -0.0), (0.6, 0.42, 0.01), "#4F8FBF")
+    geometry(screen, sg, shader="Unlit")
+    waiting = screen.add(Obj("Waiting"))
+    wg = Geo()
+    wg.text((0, 1.25, -0.01), "WAIT", 0.12, "#F2C14E")
+    geometry(waiting, wg, shader="Unlit")
+    ready = screen.add(Obj("Ready"))
+    rg = Geo()
+    rg.text((0, 1.25, -0.01), "READY", 0.12, "#7CE08A")
+    geometry(ready, rg, shader="Unlit")
+    ec.add(point("MarkerAnchor", (0, 1.9, 0)))
+    # The view while the line forms: from above the computer, over the lane.
+    ec.add(Obj("ViewPoint", (2.5, 3.2, -1.0), (16, -35, 0)))
+    ec.comp("EvacuationComputer", screenPanel="Block/EvacuationComputer/Screen",
+            waitingPanel="Block/EvacuationComputer/Screen/Waiting",
+            readyPanel="Block/EvacuationComputer/Screen/Ready",
+            markerAnchor="Block/EvacuationComputer/MarkerAnchor",
+            viewPoint="Block/EvacuationComputer/ViewPoint")
+
+
+evacuation(world, blk, bp)
 
 # ---- night: gate attack and convoy escort ---------------------------------------------------------
 dp = world.add(Obj("DefensePoints"))

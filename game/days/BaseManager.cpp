@@ -97,10 +97,12 @@ void BaseManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, defenseComputer);
     GW_FIELD(v, evacuationComputer);
     GW_FIELD(v, confiscationGrids);
+    VisitEvacuation(v);
 }
 
 void BaseManager::OnDestroy() {
     DelayTimer::Cancel(recountTimer_);
+    CancelSortingTimers();
 }
 
 // ---- survivor lists ----
@@ -409,9 +411,6 @@ void BaseManager::GiveUpDefense() {
     ClearQuarantine();
     for (Survivor* s : Live(residents)) s->Die(kUp);
 }
-
-// The line-up at the sorting computer is filled in with the evacuation work.
-void BaseManager::OnEvacueeArrived() {}
 
 // ---- day-3 tutorial ----
 

@@ -5,9 +5,11 @@
 // damage factor), balances the power network, delivers bought supplies and orders what the
 // base will lack when automatic supply is on.
 //
-// The work is split by topic: BaseManager.cpp (lists, day start and end, save and restore)
-// and BaseManagerResources.cpp (totals, power, supplies).
+// The work is split by topic: BaseManager.cpp (lists, day start and end, save and restore),
+// BaseManagerResources.cpp (totals, power, supplies) and BaseManagerEvacuation.cpp (the
+// evacuation line-up, the sorting camera and the two trucks).
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,14 @@
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 #include "game/player/SupplyKind.h"
+#include "game/survivors/SurvivorRecords.h"
 #include "game/survivors/SurvivorSaveRecord.h"
 
 namespace gw {
 
 class BedBuilding;
 class Building;
+class Camera;
 class ConfiscationGrid;
 class DefenseBuilding;
 class DefensePC;
@@ -95,6 +99,16 @@ public:
     Ref<EvacuationComputer> evacuationComputer;
     /// The confiscation tables: the main checkpoint's, then the quarantine check's.
     std::vector<Ref<ConfiscationGrid>> confiscationGrids;
+    // The evacuation line: its head (position, facing and rotation), where sent survivors walk
+    // before they leave, and the camera that looks at the resident shown on the sorting screen.
+    Ref<Transform> evacuationQueueAnchor;
+    Ref<Transform> evacuationDropPoint;
+    Ref<Camera> sortingCamera;
+    /// Places in one row of the line; the next row runs back beside it (the line folds so a
+    /// full block fits in the yard). 0: one straight row.
+    int evacuationRowLength = 0;
+    /// Sideways distance between two rows of the folded line.
+    float evacuationRowSpacing = 1.5f;
 
     // ---- runtime state ----
     std::vector<bool> placeTaken;
@@ -105,6 +119,8 @@ public:
     std::vector<Ref<Survivor>> redTruckList;
     /// Survivors evacuated today (read by the defeat screen).
     int evacuatedCount = 0;
+    /// The resident shown on the sorting screen (index into residents); -1 for none.
+    int sortingIndex = -1;
 
     // Totals over the buildings.
     int totalBeds = 0;
@@ -185,8 +201,31 @@ public:
     void Restore();
     /// A lost attack night the player gives up: the quarantine is cleared, every resident dies.
     void GiveUpDefense();
-    /// A survivor reached its evacuation line place.
+    // ---- evacuation line-up and sorting ----
+    /// Place `index` of the evacuation line, 1.5 m behind the one before.
+    QueuePosition QueuePositionAt(int index) const;
+    /// Every resident walks into the evacuation line; with nobody, the sorting screen opens
+    /// on nobody.
+    void BeginEvacuationLineUp();
+    /// A survivor reached its evacuation line place: with the whole block in line the
+    /// computer turns ready and the sorting screen opens a second later.
     void OnEvacueeArrived();
+    int SortingIndex() const { return sortingIndex; }
+    /// Shows resident `value` on the sorting screen and moves the camera to face it; a
+    /// negative value shows nobody.
+    void SetSortingIndex(int value);
+    /// The next or the previous resident, wrapping round; nothing with nobody in the block.
+    void NextEvacuee();
+    void PreviousEvacuee();
+    /// The resident leaves the block for a truck: it walks to the drop point and goes, the
+    /// line moves up.
+    void SendToTruck(Survivor* survivor, bool isBlue);
+    /// Sorting is over: computer and camera off, the residents back to their places.
+    void EndSorting();
+    /// (healthy residents, healthy female residents).
+    std::pair<int, int> CountHealthy() const;
+    /// Whether the line-up is waiting for residents to reach their places.
+    bool LiningUp() const { return liningUp_; }
     /// Day-3 tutorial: the provision and fuel shelves show their task markers.
     void ShowShelfMarkers();
     /// Day-3 tutorial: step 6 once both the provision and the fuel shelf are empty.
@@ -242,10 +281,20 @@ private:
                               const std::vector<int>& disconnect);
     Routine QuarantineWatch();
     Routine ResidentWatch();
+    void VisitEvacuation(FieldVisitor& v);
+    Routine LineUpWatch();
+    void CancelSortingTimers();
+    void OpenSorting(int index);
+    void MoveSortingCamera(int index);
+    bool EveryResidentInLine() const;
+    void OnLineMemberRemoved();
 
     std::map<const Survivor*, ui::ListenerId> residentListeners_;
     std::map<const Survivor*, ui::ListenerId> quarantineListeners_;
     TimerHandle recountTimer_ = 0;
+    TimerHandle readyTimer_ = 0;
+    TimerHandle openTimer_ = 0;
+    bool liningUp_ = false;
 };
 
 }  // namespace gw

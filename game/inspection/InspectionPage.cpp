@@ -4,17 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/inspection/SurvivorDocumentView.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "game/ui/TabButton.h"
@@ -50,20 +48,6 @@ void SetActive(const Ref<GameObject>& ref, bool active) {
     if (GameObject* go = ref.Get()) go->SetActive(active);
 }
 
-std::string Replace(std::string format, const std::string& a, const std::string& b,
-                    const std::string& c = {}) {
-    const std::string args[] = {a, b, c};
-    for (int i = 0; i < 3; ++i) {
-        std::string mark = "{";
-        mark += std::to_string(i);
-        mark += '}';
-        for (std::size_t at = format.find(mark); at != std::string::npos;
-             at = format.find(mark, at + args[i].size()))
-            format.replace(at, mark.size(), args[i]);
-    }
-    return format;
-}
-
 /// Connects a base-manager event to a handler, whichever kind of event the manager offers
 /// (a list of listeners or a single slot); nothing when it offers none.
 template <class Slot, class Fn>
@@ -93,26 +77,6 @@ void SubscribeBase(B* base, InspectionPage* page) {
 
 /// A summary block grows with its rows: its preferred height is the header above the rows'
 /// grid plus the grid lines the shown rows fill.
-void FitBlock(GameObject* block, const std::vector<Ref<GameObject>>& rows, int shown) {
-    LayoutElement* element = block ? block->GetComponent<LayoutElement>() : nullptr;
-    GameObject* first = rows.empty() ? nullptr : rows.front().Get();
-    Transform* container = first ? first->transform()->parent() : nullptr;
-    GridLayoutGroup* grid =
-        container ? container->gameObject()->GetComponent<GridLayoutGroup>() : nullptr;
-    RectTransform* blockRect = block ? block->GetComponent<RectTransform>() : nullptr;
-    RectTransform* gridRect =
-        container ? container->gameObject()->GetComponent<RectTransform>() : nullptr;
-    if (!element || !grid || !blockRect || !gridRect) return;
-    const int columns = grid->constraint == GridConstraint::FixedColumnCount
-                            ? std::max(grid->constraintCount, 1)
-                            : 1;
-    const int lines = (shown + columns - 1) / columns;
-    const float header = blockRect->size().y - gridRect->size().y;
-    element->preferredHeight = header + grid->padding.top + grid->padding.bottom +
-                               lines * grid->cellSize.y +
-                               static_cast<float>(std::max(lines - 1, 0)) * grid->spacing.y;
-}
-
 }  // namespace
 
 void InspectionPage::Visit(FieldVisitor& v) {
@@ -235,24 +199,10 @@ void InspectionPage::StartVerdictPointer() {
 }
 
 void InspectionPage::ShowDocument(Survivor* value) {
-    SetText(fullNameText, value ? value->FullName() : std::string());
-    SetText(firstNameText, value ? value->FirstName() : std::string());
-    SetText(lastNameText, value ? value->LastName() : std::string());
-    SetText(sexText, value ? value->SexText() : std::string());
-    SetText(ageText, value ? value->AgeText() : std::string());
-    SetText(detailOneText, value ? value->DetailOneText() : std::string());
-    SetText(detailTwoText, value ? value->DetailTwoText() : std::string());
-    SetText(temperatureText, value ? value->TemperatureText() : std::string("0.0"));
-    SetText(pulseText, value ? value->PulseText() : std::string("0"));
-    if (Image* photo = photoImage.Get()) {
-        photo->gameObject()->SetActive(value != nullptr);
-        if (value && value->Photo()) {
-            SpriteLibrary::Get().Register(kPhotoSprite, value->Photo());
-            photo->sprite = kPhotoSprite;
-        } else {
-            photo->sprite.clear();
-        }
-    }
+    gw::ShowDocument({fullNameText.Get(), firstNameText.Get(), lastNameText.Get(), sexText.Get(),
+                      ageText.Get(), detailOneText.Get(), detailTwoText.Get(),
+                      temperatureText.Get(), pulseText.Get(), photoImage.Get(), kPhotoSprite},
+                     value);
 }
 
 void InspectionPage::SetSurvivor(Survivor* value) {
@@ -311,27 +261,12 @@ void InspectionPage::Unsubscribe(Survivor* value) {
 }
 
 void InspectionPage::DrawSummary(int category, const std::vector<int>& values) {
-    static constexpr const char* kFormats[] = {"{0}<color=green>({1})</color>",
-                                               "{0}<color=orange>({1})</color>",
-                                               "{0}<color=red>({1})</color>"};
-    static constexpr const char* kNames[] = {
-        "SYMPTOM_CATEGORY_SICK", "SYMPTOM_CATEGORY_SICK_OR_VIRUS", "SYMPTOM_CATEGORY_VIRUS"};
     if (category < 0 || category > 2) return;
-    const Ref<GameObject>* blocks[] = {&notInfectorBlock, &possibleBlock, &definiteBlock};
-    const Ref<Text>* headers[] = {&notInfectorHeader, &possibleHeader, &definiteHeader};
-    std::vector<Ref<GameObject>>* rows[] = {&notInfectorRows, &possibleRows, &definiteRows};
-    SetActive(*blocks[category], !values.empty());
-    SetText(*headers[category], Replace(kFormats[category], GameUtils::Localize(kNames[category]),
-                                        std::to_string(values.size())));
-    std::vector<Ref<GameObject>>& list = *rows[category];
-    int shownCount = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        bool shown = false;
-        for (int v : values) shown = shown || v == static_cast<int>(i);
-        SetActive(list[i], shown);
-        shownCount += shown ? 1 : 0;
-    }
-    FitBlock(blocks[category]->Get(), list, shownCount);
+    const SummaryWidgets summaries[] = {
+        {notInfectorBlock.Get(), notInfectorHeader.Get(), &notInfectorRows},
+        {possibleBlock.Get(), possibleHeader.Get(), &possibleRows},
+        {definiteBlock.Get(), definiteHeader.Get(), &definiteRows}};
+    DrawSymptomSummary(summaries[category], category, values);
 }
 
 // ---- verdicts ----
@@ -424,7 +359,7 @@ void InspectionPage::OnBedsChanged(int beds) {
 }
 
 void InspectionPage::OnResidentsAndBedsChanged(int residents, int beds) {
-    SetText(occupancyText, Replace("<color={0}>{1}</color>/{2}", beds < residents ? "red" : "green",
+    SetText(occupancyText, FormatText("<color={0}>{1}</color>/{2}", beds < residents ? "red" : "green",
                                    std::to_string(residents), std::to_string(beds)));
 }
 

@@ -220,6 +220,10 @@ public:
     void SendToBlock();
     void JoinEvacuationLine(const QueuePosition& queuePosition, bool isFirst);
     void WalkTo(const Vector3& target, std::function<void()> callback);
+    /// Leaves the evacuation line for a truck: walks to the drop point and is hidden there.
+    void LeaveForTruck(const Vector3& dropPoint);
+    /// Leaves the evacuation line back to its resting place in the block.
+    void ReturnFromLine(const Vector3& restingPlace);
     void AdvanceQuarantineDay();
     void ReapplyQuarantineLook();
     void Shoot(const Vector3& deathDir);
@@ -283,6 +287,7 @@ private:
     Routine MoveToLiquidation();
     Routine ToBlock();
     Routine MoveEvacuation(QueuePosition queuePosition, bool isFirst);
+    Routine WalkToTruck(Vector3 dropPoint);
     Routine WalkAndCall(Vector3 target, std::function<void()> callback);
     void BeginVerdictRoute();
     void BookKill();
