@@ -9,8 +9,8 @@
 // BaseManagerResources.cpp (totals, power, supplies) and BaseManagerEvacuation.cpp (the
 // evacuation line-up, the sorting camera and the two trucks).
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DelayTimer.h"

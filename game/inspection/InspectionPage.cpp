@@ -359,8 +359,9 @@ void InspectionPage::OnBedsChanged(int beds) {
 }
 
 void InspectionPage::OnResidentsAndBedsChanged(int residents, int beds) {
-    SetText(occupancyText, FormatText("<color={0}>{1}</color>/{2}", beds < residents ? "red" : "green",
-                                   std::to_string(residents), std::to_string(beds)));
+    SetText(occupancyText,
+            FormatText("<color={0}>{1}</color>/{2}", beds < residents ? "red" : "green",
+                       std::to_string(residents), std::to_string(beds)));
 }
 
 GW_REGISTER_COMPONENT(InspectionPage);
