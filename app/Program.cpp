@@ -39,7 +39,7 @@ std::uint64_t ChooseSeed(const ProgramOptions& options) {
     std::random_device device;
     std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) | device();
     // Logged so that any run can be repeated with --seed.
-    Log("seed " + std::to_string(seed));
+    LogInfo("seed " + std::to_string(seed));
     return seed;
 }
 
@@ -196,6 +196,7 @@ int RunProgram(int argc, const char* const* argv, std::istream& in, std::ostream
                std::ostream& err) {
     ParseOutcome parsed = ParseProgramOptions(argc, argv, out, err);
     if (!parsed.run) return parsed.exitCode;
+    if (parsed.options.verbose) SetLogVerbose(true);
     return Run(parsed.options, in, out, err);
 }
 

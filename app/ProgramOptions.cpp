@@ -53,6 +53,7 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
     cli.add_option("--scene", o.scene, "Start at this scene file instead of the boot scene")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--verbose", o.verbose, "Debug log lines on stderr (else warnings and errors only)");
     (void)autoplay;
 
     try {

@@ -22,6 +22,7 @@ struct ProgramOptions {
     int width = 1280;
     int height = 720;
     std::string scene;  // a scene file to start at instead of the boot scene
+    bool verbose = false;
 };
 
 /// What parsing decided: run with the options, or stop at once with `exitCode` (help and

@@ -109,7 +109,7 @@ int ScriptInterpreter::Run(std::istream& script) {
     while (std::getline(script, text)) {
         ++lineNumber;
         if (engine_.quitRequested()) {
-            Log("the game closed before line " + std::to_string(lineNumber) +
+            LogWarning("the game closed before line " + std::to_string(lineNumber) +
                 "; the rest of the script is not run");
             quit_ = true;
             return 0;

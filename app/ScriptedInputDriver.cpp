@@ -11,7 +11,7 @@ using automation::Result;
 namespace {
 Result Driven(const std::string& name) {
     const bool known = Input::IsKnownBinding(name);
-    if (!known) Log("automation: '" + name + "' is not a known binding, key or touch control");
+    if (!known) LogWarning("automation: '" + name + "' is not a known binding, key or touch control");
     return Result::Ok({{"known", known}});
 }
 }  // namespace

@@ -22,7 +22,7 @@ void ConfiscationGrid::IndexCells() {
         TableCell* cell = ref.Get();
         if (!cell) continue;
         if (cell->row < 0 || cell->row >= kRows || cell->column < 0 || cell->column >= kColumns) {
-            Log("ConfiscationGrid: cell " + cell->gameObject()->name +
+            LogWarning("ConfiscationGrid: cell " + cell->gameObject()->name +
                 " lies outside the 7 x 3 table");
             continue;
         }

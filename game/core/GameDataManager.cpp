@@ -124,7 +124,7 @@ void GameDataManager::StoreMoney() {
 bool GameDataManager::SaveGame(bool isNewDaySave) {
     StoreMoney();
     if (isNewDaySave) NewDaySaving.Invoke();
-    Log("save: " + saveData_.ToText());
+    Log("saving the game to " + SaveFilePath().string());
     if (!WriteSaveFile(SaveFilePath(), saveData_)) return false;
     // The flag goes to disk at once: a game killed later must still offer to continue.
     if (!Preferences::HasKey(kSaveFlag)) {

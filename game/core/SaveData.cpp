@@ -38,7 +38,7 @@ bool SaveData::FromText(std::string_view text, SaveData& out) {
     if (it == root.end() || !it->is_object()) return false;
     for (auto e = it->begin(); e != it->end(); ++e) {
         if (!e.value().is_string()) {
-            Log("save file: entry '" + e.key() + "' is not text; skipped");
+            LogWarning("save file: entry '" + e.key() + "' is not text; skipped");
             continue;
         }
         out.entries[e.key()] = e.value().get<std::string>();

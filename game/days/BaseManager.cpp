@@ -194,7 +194,7 @@ RestingPlace BaseManager::TakeRandomRestingPlace() {
     for (int i = 0; i < count; ++i)
         if (!placeTaken[i]) free.push_back(i);
     if (free.empty()) {
-        Log("BaseManager: every resting place is taken; the resident gets none");
+        LogWarning("BaseManager: every resting place is taken; the resident gets none");
         return {};
     }
     const int index = free[Random::Range(0, static_cast<int>(free.size()))];

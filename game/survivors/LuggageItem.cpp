@@ -71,7 +71,7 @@ int LuggageItem::TemplateSize(const std::string& prefabPath) {
                         size = c["size"].get<int>();
         }
     }
-    if (size < 0) Log("LuggageItem: template " + prefabPath + " cannot be read");
+    if (size < 0) LogWarning("LuggageItem: template " + prefabPath + " cannot be read");
     cache[key] = size;
     return size;
 }

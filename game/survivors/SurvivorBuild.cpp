@@ -573,7 +573,7 @@ Routine Survivor::RestoreRoutine(SurvivorSaveRecord record) {
         const BodySlot slot = static_cast<BodySlot>(entry.slot);
         auto& variants = partVariants[entry.slot];
         if (entry.variant < 0 || entry.variant >= static_cast<int>(variants.size())) {
-            Log("Survivor: saved part variant " + std::to_string(entry.variant) + " of slot " +
+            LogWarning("Survivor: saved part variant " + std::to_string(entry.variant) + " of slot " +
                 std::to_string(entry.slot) + " does not exist; the slot stays empty");
             continue;
         }

@@ -24,7 +24,7 @@ LuggageItem* CreateItem(Luggage& bag, ItemClass type, const std::vector<std::str
     if (!go) return nullptr;
     LuggageItem* item = go->GetComponent<LuggageItem>();
     if (!item) {
-        Log("Survivor: luggage template " + templates[index] + " has no LuggageItem");
+        LogWarning("Survivor: luggage template " + templates[index] + " has no LuggageItem");
         Destroy(go);
         return nullptr;
     }
@@ -64,7 +64,7 @@ void Survivor::RestoreLuggage(ItemClass objectType, const std::vector<int>& obje
     const auto& templates = spawner->ItemTemplates(objectType);
     for (int id : objectIndex) {
         if (id < 0 || id >= static_cast<int>(templates.size())) {
-            Log("Survivor: saved luggage item " + std::to_string(id) + " has no template; skipped");
+            LogWarning("Survivor: saved luggage item " + std::to_string(id) + " has no template; skipped");
             continue;
         }
         CreateItem(*bag, objectType, templates, id);

@@ -44,7 +44,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         return fail(std::string("cannot start video: ") + SDL_GetError());
     // Pads are optional: a machine without the subsystem still gets its window.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log(std::string("game controllers unavailable: ") + SDL_GetError());
+        LogWarning(std::string("game controllers unavailable: ") + SDL_GetError());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
