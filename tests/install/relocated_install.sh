@@ -39,7 +39,7 @@ run() {
     XDG_CACHE_HOME="$xdg/cache" "$prefix/bin/gatewarden" "$@"
 }
 run --version | grep -q '^gatewarden ' || fail "--version says nothing"
-run --headless --seed 1 --script "$work/script.gw" >"$work/out" 2>"$work/log" ||
+run --headless --verbose --seed 1 --script "$work/script.gw" >"$work/out" 2>"$work/log" ||
   { cat "$work/out" "$work/log" >&2; fail "the copied game failed its script"; }
 grep -qF "content from $prefix/share/gatewarden" "$work/log" ||
   { grep -i content "$work/log" >&2; fail "the copied game did not read the copied content"; }
