@@ -2,11 +2,12 @@
 
 #include "app/StopSignal.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 
 namespace gw::app {
 
 bool HeadlessLoop::StepFrame() {
-    if (StopSignal() != 0) engine_.RequestQuit();
+    if (StopSignal() != 0 && !engine_.quitRequested()) Application::Quit();
     if (engine_.quitRequested() || !engine_.failure().empty()) return false;
     if (beforeFrame) beforeFrame();
     if (engine_.quitRequested()) return false;

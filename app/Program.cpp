@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DesktopBindings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -87,7 +88,7 @@ int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& o
         platform::Window* shown = window.get();
         loop.beforeFrame = [shown, &engine] {
             shown->PollEvents();
-            if (shown->quitRequested()) engine.RequestQuit();
+            if (shown->quitRequested()) Application::Quit();
         };
         // GATEWARDEN_FRAME_STATS=1: what the frames cost, every five seconds, on the log.
         const char* statsFlag = std::getenv("GATEWARDEN_FRAME_STATS");

@@ -21,6 +21,8 @@ struct ProgramOptions {
     bool windowed = false;
     int width = 1280;
     int height = 720;
+    /// --size was given (else a window takes the size the player left it at, or the screen's).
+    bool sizeGiven = false;
     std::string scene;  // a scene file to start at instead of the boot scene
     bool verbose = false;
 };

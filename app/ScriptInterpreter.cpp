@@ -7,6 +7,7 @@
 #include "app/ScriptedInputDriver.h"
 #include "app/UiControls.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -342,6 +343,8 @@ Result ScriptInterpreter::ExpectFail(const ScriptLine& line, std::size_t first) 
 
 Result ScriptInterpreter::Quit(const ScriptLine& line, std::size_t first) {
     ExpectArgs(line, first, 0, "quit");
+    // As a player closing the game: what the game does on leaving runs before the scene ends.
+    Application::Quit();
     quit_ = true;
     return Result::Ok({{"time", Time::time()}});
 }

@@ -6,6 +6,10 @@
 
 namespace gw {
 class Engine;
+namespace platform {
+class Window;
+struct WindowConfig;
+}  // namespace platform
 }
 
 namespace gw::app {
@@ -17,6 +21,13 @@ public:
     /// no window could be opened, with the reason on `err`). The window is closed on return,
     /// before the engine goes.
     int Run(std::ostream& err);
+
+    /// The window a run opens: full screen when the player chose it (and --windowed is not
+    /// given), the --size, else the size the player left it at, else as large as the screen.
+    static platform::WindowConfig Config(const ProgramOptions& options);
+
+    /// Stores full screen or not and the windowed size for the next start.
+    static void Remember(const platform::Window& window);
 
 private:
     Engine& engine_;

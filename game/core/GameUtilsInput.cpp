@@ -9,25 +9,30 @@ namespace {
 Vector2 Pair(std::string_view x, std::string_view y) {
     return {Input::GetAxis(x), Input::GetAxis(y)};
 }
+// Look rates: sticks, keys, touch pads, scripts. The mouse's movement is read apart (it is a
+// distance per frame, not a rate; PlayerController::MouseLook).
+Vector2 RatePair(std::string_view x, std::string_view y) {
+    return {Input::GetAxisRate(x), Input::GetAxisRate(y)};
+}
 }  // namespace
 
 Vector2 GameUtils::MoveAxis() {
     return Pair("Horizontal", "Vertical");
 }
 Vector2 GameUtils::LookAxis() {
-    return Pair("Mouse X", "Mouse Y");
+    return RatePair("Mouse X", "Mouse Y");
 }
 Vector2 GameUtils::TrolleyMoveAxis() {
     return Pair("CartHor", "CartVer");
 }
 Vector2 GameUtils::TrolleyLookAxis() {
-    return Pair("CartMouseX", "CartMouseY");
+    return RatePair("CartMouseX", "CartMouseY");
 }
 Vector2 GameUtils::DroneMoveAxis() {
     return Pair("DroneHorizontal", "DroneVertical");
 }
 Vector2 GameUtils::DroneLookAxis() {
-    return Pair("DroneMouseX", "DroneMouseY");
+    return RatePair("DroneMouseX", "DroneMouseY");
 }
 
 bool GameUtils::DroneDownHeld() {

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameUtils.h"
+#include "game/core/PlayerSettings.h"
 #include "game/player/Interactable.h"
 #include "game/player/Interactor.h"
 #include "game/player/PlayerController.h"
@@ -108,7 +109,8 @@ void AimAt(Context& ctx, PlayerController* player, Interactor* interactor, const
                              GameUtils::Sensitivity() * (player->Zoomed() ? 0.5f : 1.f);
         if (factor <= 0.f) return;
         input.SetAxis(ax, dYaw / factor);
-        input.SetAxis(ay, -dPitch / factor);
+        // With inverted look the same pitch takes the axis the other way.
+        input.SetAxis(ay, (PlayerSettings::InvertLook() ? dPitch : -dPitch) / factor);
         if (!Step(ctx)) return;
         input.SetAxis(ax, 0.f);
         input.SetAxis(ay, 0.f);

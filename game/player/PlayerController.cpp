@@ -5,11 +5,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Focus.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameUtils.h"
+#include "game/core/PlayerSettings.h"
 #include "game/player/Interactor.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/DefenseHud.h"
@@ -28,6 +33,14 @@ Vector3 Flattened(Vector3 v) {
 Vector3 RightOf(const Transform* body) {
     Vector3 r = glm::cross(math::Up(), body->forward());
     return glm::length(r) > kZeroLength ? glm::normalize(r) : Vector3(0);
+}
+
+// One unit of mouse movement turns the view as far as one unit of stick held for a frame of
+// 60 fps, whatever the frame rate now.
+constexpr float kMouseLookTime = 1.f / 60.f;
+
+Vector2 MouseMotion(const char* x, const char* y) {
+    return {Input::GetAxisMotion(x), Input::GetAxisMotion(y)};
 }
 
 void Highlight(HudButtonKind kind, bool value) {
@@ -77,6 +90,8 @@ void PlayerController::Start() {
 
 void PlayerController::OnDestroy() {
     DelayTimer::Cancel(jumpReadyTimer_);
+    // The menus after this scene want the cursor.
+    if (cursorCaptured_) platform::SetCursorCaptured(false);
 }
 
 // ---- modes ----
@@ -136,19 +151,36 @@ bool PlayerController::IsGrounded() const {
 // ---- per frame ----
 
 void PlayerController::Update() {
+    // A window, a menu or the report in the middle of the screen takes the mouse and the keys;
+    // walking, driving and flying take them back when it closes.
+    uiOpen_ = ui::CoversScreenCentre();
+    UpdateCursor();
     if (defenseViewActive) {
         DefenseViewFrame();
     } else if (Driving()) {
         lookInput_ = GameUtils::TrolleyLookAxis();
         if (glm::length(lookInput_) > 0.f) Look(lookInput_.x, lookInput_.y);
+        MouseLook(MouseMotion("CartMouseX", "CartMouseY"));
     } else if (controlEnabled_) {
         WalkingFrame();
     }
 }
 
+bool PlayerController::LooksAround() const {
+    return defenseViewActive || controlEnabled_ || Driving();
+}
+
+void PlayerController::UpdateCursor() {
+    const bool capture = LooksAround() && !uiOpen_;
+    if (capture == cursorCaptured_) return;
+    cursorCaptured_ = capture;
+    platform::SetCursorCaptured(capture);
+}
+
 void PlayerController::DefenseViewFrame() {
     lookInput_ = GameUtils::DroneLookAxis();
     if (glm::length(lookInput_) > 0.f) Look(lookInput_.x, lookInput_.y);
+    MouseLook(MouseMotion("DroneMouseX", "DroneMouseY"));
     if (!freeFlight_) return;
 
     moveInput_ = GameUtils::DroneMoveAxis();
@@ -169,11 +201,24 @@ void PlayerController::DefenseViewFrame() {
 void PlayerController::WalkingFrame() {
     moveInput_ = GameUtils::MoveAxis();
     lookInput_ = GameUtils::LookAxis();
+    if (uiOpen_) {
+        // The arrows and the stick move the focus of the open window, not the player; the
+        // automation's own axes still walk (a script may walk with the tablet up).
+        ScriptedInput& scripted = Input::Scripted();
+        float v = 0.f;
+        moveInput_ = {scripted.Axis("Horizontal", v) ? v : 0.f, 0.f};
+        moveInput_.y = scripted.Axis("Vertical", v) ? v : 0.f;
+        Vector2 look{0.f};
+        look.x = scripted.Axis("Mouse X", v) ? v : 0.f;
+        look.y = scripted.Axis("Mouse Y", v) ? v : 0.f;
+        lookInput_ = look;
+    }
     jumpRequested_ = GameUtils::JumpHeld() && !crouched_;
     if (GameUtils::RunTogglePressed() && !crouched_) SetRunning(!running_);
     if (GameUtils::CrouchTogglePressed()) ToggleCrouch();
     if (GameUtils::ZoomTogglePressed()) ToggleZoom();
     if (glm::length(lookInput_) > 0.f) Look(lookInput_.x, lookInput_.y);
+    MouseLook(MouseMotion("Mouse X", "Mouse Y"));
 
     const bool grounded = IsGrounded();
     if (!wasGrounded_ && grounded) {
@@ -192,8 +237,20 @@ void PlayerController::WalkingFrame() {
 }
 
 void PlayerController::Look(float lookX, float lookY) {
+    Turn(lookX, lookY, Time::deltaTime() * lookSpeed);
+}
+
+void PlayerController::MouseLook(const Vector2& motion) {
+    // Mouse movement is a distance, not a rate: it is not scaled by the frame time, but it
+    // stands still with the game (a paused game does not turn).
+    if (motion == Vector2(0.f) || Time::timeScale() <= 0.f) return;
+    Turn(motion.x, motion.y, kMouseLookTime * lookSpeed);
+}
+
+void PlayerController::Turn(float lookX, float lookY, float degreesPerUnit) {
     const float factor =
-        Time::deltaTime() * lookSpeed * GameUtils::Sensitivity() * (zoomed_ ? 0.5f : 1.f);
+        degreesPerUnit * GameUtils::Sensitivity() * (zoomed_ ? 0.5f : 1.f);
+    if (PlayerSettings::InvertLook()) lookY = -lookY;
     if (Transform* holder = cameraHolder.Get()) {
         const Vector3 angles = holder->localEulerAngles();
         float pitch = angles.x - lookY * factor;

@@ -95,8 +95,15 @@ public:
 
     void ToggleCrouch();
     void ToggleZoom();
-    /// Turns the view: pitch on the camera holder, yaw on the body about world up.
+    /// Turns the view by a look rate held for this frame (sticks, keys, touch, scripts):
+    /// pitch on the camera holder, yaw on the body about world up.
     void Look(float lookX, float lookY);
+    /// Turns the view by the mouse's movement this frame (not scaled by the frame time).
+    void MouseLook(const Vector2& motion);
+    /// The cursor is captured for looking around (no window open, a look mode on).
+    bool CursorCaptured() const { return cursorCaptured_; }
+    /// A window, menu or report is in the middle of the screen this frame.
+    bool WindowOpen() const { return uiOpen_; }
 
     /// The capsule's velocity after its last move.
     Vector3 Velocity() const { return measuredVelocity_; }
@@ -112,6 +119,9 @@ public:
 
 private:
     void DefenseViewFrame();
+    bool LooksAround() const;
+    void UpdateCursor();
+    void Turn(float lookX, float lookY, float degreesPerUnit);
     void WalkingFrame();
     bool Driving() const;
     void PlayFootstep();
@@ -140,6 +150,8 @@ private:
     Vector2 lookInput_{0};
     TimerHandle jumpReadyTimer_ = 0;
     int footstepCount_ = 0;
+    bool uiOpen_ = false;
+    bool cursorCaptured_ = false;
 };
 
 }  // namespace gw

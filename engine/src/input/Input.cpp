@@ -21,6 +21,9 @@ const ButtonState* Mouse(int button) {
 
 float Input::GetAxis(std::string_view name) { return InputSystem::Get().AxisValue(name, false); }
 float Input::GetAxisRaw(std::string_view name) { return InputSystem::Get().AxisValue(name, true); }
+float Input::GetAxisMotion(std::string_view name) { return InputSystem::Get().AxisMotion(name); }
+float Input::GetAxisRate(std::string_view name) { return InputSystem::Get().AxisRate(name, false); }
+bool Input::mouseCaptured() { return InputSystem::Get().mouseCaptured; }
 bool Input::GetButton(std::string_view name) { return InputSystem::Get().BindingFrame(name).held; }
 bool Input::GetButtonDown(std::string_view name) { return Down(InputSystem::Get().BindingFrame(name)); }
 bool Input::GetButtonUp(std::string_view name) { return Up(InputSystem::Get().BindingFrame(name)); }
@@ -55,6 +58,12 @@ bool Input::GetGamepadButton(GamepadButton button) {
     auto i = static_cast<std::size_t>(button);
     auto& s = InputSystem::Get();
     return i < s.padButtons.size() && s.padButtons[i].held();
+}
+
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    auto i = static_cast<std::size_t>(button);
+    auto& s = InputSystem::Get();
+    return i < s.padButtons.size() && s.padButtons[i].down();
 }
 
 int Input::touchCount() { return static_cast<int>(InputSystem::Get().fingers.size()); }

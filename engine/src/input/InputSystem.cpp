@@ -109,17 +109,25 @@ float InputSystem::DigitalRaw(const AxisBinding& b) const {
     return std::clamp(sum, -1.f, 1.f);
 }
 
-float InputSystem::AxisValue(std::string_view name, bool raw) const {
+float InputSystem::AxisMotion(std::string_view name) const {
+    if (!mouseCaptured) return 0.f;
+    auto it = axes.find(name);
+    if (it == axes.end()) return 0.f;
+    const AxisBinding& b = it->second.binding;
+    switch (b.mouse) {
+        case MouseAxis::X: return mouseDelta.x * b.mouseScale;
+        case MouseAxis::Y: return -mouseDelta.y * b.mouseScale;
+        case MouseAxis::Wheel: return wheel * b.mouseScale;
+        case MouseAxis::None: break;
+    }
+    return 0.f;
+}
+
+float InputSystem::AxisRate(std::string_view name, bool raw) const {
     float best = 0.f;
     if (auto it = axes.find(name); it != axes.end()) {
         const AxisBinding& b = it->second.binding;
         Strongest(best, raw ? DigitalRaw(b) : it->second.smoothed);
-        switch (b.mouse) {
-            case MouseAxis::X: Strongest(best, mouseDelta.x * b.mouseScale); break;
-            case MouseAxis::Y: Strongest(best, -mouseDelta.y * b.mouseScale); break;
-            case MouseAxis::Wheel: Strongest(best, wheel * b.mouseScale); break;
-            case MouseAxis::None: break;
-        }
         if (b.hasPad) {
             float v = ApplyDeadZone(padAxes[static_cast<std::size_t>(b.pad)], b.deadZone) * b.padScale;
             Strongest(best, b.invert ? -v : v);
@@ -131,6 +139,12 @@ float InputSystem::AxisValue(std::string_view name, bool raw) const {
         float sv = 0.f;
         if (e.Live() && e.source->Axis(name, sv)) Strongest(best, sv);
     }
+    return best;
+}
+
+float InputSystem::AxisValue(std::string_view name, bool raw) const {
+    float best = AxisRate(name, raw);
+    Strongest(best, AxisMotion(name));
     return best;
 }
 

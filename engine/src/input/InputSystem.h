@@ -27,6 +27,9 @@ public:
     ButtonFrame KeyFrame(KeyCode key) const;
     ButtonFrame BindingFrame(std::string_view name) const;
     float AxisValue(std::string_view name, bool raw) const;
+    /// The mouse's part of an axis alone (0 while not captured) and everything else alone.
+    float AxisMotion(std::string_view name) const;
+    float AxisRate(std::string_view name, bool raw) const;
     bool DrivenBySource(std::string_view name) const;
 
     void AddSource(InputSource* source, Object* owner);

@@ -57,10 +57,19 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
 
+    int width = config.width, height = config.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable;
+    if (config.fillScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        width = usable.w;
+        height = usable.h;
+        x = usable.x;
+        y = usable.y;
+    }
     std::unique_ptr<Window> w(new Window());
-    w->window_ =
-        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, config.width), std::max(1, config.height), flags);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), x, y, std::max(1, width),
+                                  std::max(1, height), flags);
     if (!w->window_) {
         std::string why = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -187,6 +196,17 @@ void Window::HandleEvent(const void* raw) {
     SDL_GetWindowSize(Sdl(window_), &ww, &wh);
     input::sdl::HandleEvent(e, float(width_) / float(std::max(1, ww)),
                             float(height_) / float(std::max(1, wh)), width_, height_);
+}
+
+void Window::WindowedSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GetWindowSize(Sdl(window_), &width, &height);
+}
+
+void Window::SetWindowSize(int width, int height) {
+    if (!window_ || width < 1 || height < 1) return;
+    SDL_SetWindowSize(Sdl(window_), width, height);
+    UpdateSize();
 }
 
 void Window::Present() {

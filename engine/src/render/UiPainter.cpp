@@ -10,6 +10,7 @@
 #include "engine/input/TouchJoystick.h"
 #include "engine/input/TouchPad.h"
 #include "engine/render/Sprites.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -209,6 +210,17 @@ void PaintUi(RenderDevice& device) {
                 p.DrawText(v, *text);
         }
         p.DrawTouchControls(v);
+    }
+    // The keyboard or controller focus: a bright frame round the control.
+    if (const Selectable* focused = ui::FocusedControl()) {
+        for (const auto& v : views) {
+            if (v.object != focused->gameObject()) continue;
+            const ui::Rect& r = v.screenRect;
+            const float pad = 3.f;
+            p.dl->AddRect(ImVec2(r.x - pad, r.y - pad), ImVec2(r.xMax() + pad, r.yMax() + pad),
+                          ToU32({1.f, 0.82f, 0.2f, 1.f}, v.alpha), 6.f, 0, 3.f);
+            break;
+        }
     }
 }
 

@@ -139,15 +139,31 @@ TEST_F(InputTest, KeyAxesAreSmoothedInGetAxisAndRawInGetAxisRaw) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.f);
 }
 
-TEST_F(InputTest, MouseMovementIsReadForOneFrameWithYUp) {
+TEST_F(InputTest, CapturedMouseMovementIsReadForOneFrameWithYUpAndApartFromRates) {
+    input::SetMouseCaptured(true);
+    input::ControllerAxis(GamepadAxis::RightX, 0.5f);
     input::MouseMotion({100, 100}, {20, -10});
     input::MouseMotion({110, 100}, {10, 0});
     Frame();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.f) << "the strongest source";
+    EXPECT_FLOAT_EQ(Input::GetAxisMotion("Mouse X"), 3.f);
+    EXPECT_NEAR(Input::GetAxisRate("Mouse X"), 0.383f, 1e-3f) << "the stick alone, past its dead zone";
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.f) << "moving up (screen y falls) is positive";
     EXPECT_EQ(Input::mousePosition(), Vector2(110, 100));
     Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxisMotion("Mouse X"), 0.f);
+    input::ControllerAxis(GamepadAxis::RightX, 0.f);
+    input::SetMouseCaptured(false);
+}
+
+TEST_F(InputTest, AFreeCursorTurnsNothing) {
+    // Reaching for a button with the cursor must not also turn the view.
+    input::SetMouseCaptured(false);
+    input::MouseMotion({300, 200}, {200, 100});
+    Frame();
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.f);
+    EXPECT_FLOAT_EQ(Input::GetAxisMotion("Mouse Y"), 0.f);
+    EXPECT_EQ(Input::mousePosition(), Vector2(300, 200)) << "the pointer still moves";
 }
 
 TEST_F(InputTest, ScriptedPressHoldAndAxis) {

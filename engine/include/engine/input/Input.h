@@ -8,6 +8,11 @@
 // when it is held now and was not on the previous frame, released this frame the other way
 // round. An axis reads the source with the largest magnitude: its keys (smoothed in GetAxis,
 // -1/0/1 in GetAxisRaw), mouse movement, a controller axis, touch controls and scripted values.
+//
+// Mouse movement drives axes only while the mouse is captured (looking around); a free cursor
+// reaching for a button turns nothing. It is an amount per frame, where every other source is
+// a rate: GetAxisMotion and GetAxisRate read the two apart, so a view can turn by the mouse's
+// movement and by the stick's rate times the frame time.
 #include <string>
 #include <string_view>
 
@@ -26,6 +31,13 @@ class Input {
 public:
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
+    /// The axis's mouse movement during the last frame (times its mouseScale); 0 while the
+    /// mouse is not captured or the axis reads no mouse.
+    static float GetAxisMotion(std::string_view name);
+    /// The axis without its mouse movement: keys (smoothed), controller, touch, scripted.
+    static float GetAxisRate(std::string_view name);
+    /// Whether mouse movement drives the axes now (see InputFeed SetMouseCaptured).
+    static bool mouseCaptured();
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
@@ -46,6 +58,8 @@ public:
 
     static float GetGamepadAxis(GamepadAxis axis);
     static bool GetGamepadButton(GamepadButton button);
+    /// Pressed this frame.
+    static bool GetGamepadButtonDown(GamepadButton button);
 
     /// Fingers on the screen now.
     static int touchCount();

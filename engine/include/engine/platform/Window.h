@@ -28,6 +28,8 @@ struct WindowConfig {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    /// Open the window as large as the screen's usable area (width and height ignored).
+    bool fillScreen = false;
     bool vsync = true;
     bool resizable = true;
     /// Hidden windows still draw (tests, benchmarks).
@@ -65,6 +67,10 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+    /// Window size in screen coordinates while windowed (what a next start may open at).
+    void WindowedSize(int& width, int& height) const;
+    void SetWindowSize(int width, int height);
 
     /// Drawable size in pixels.
     int width() const { return width_; }

@@ -1,0 +1,248 @@
+#include "game/ui/PauseMenu.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Focus.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UI.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameUtils.h"
+#include "game/core/SceneLoader.h"
+#include "game/core/SettingsMenu.h"
+#include "game/days/DailyReportScreen.h"
+#include "game/inspection/EquipmentManager.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/LayoutEditor.h"
+#include "game/ui/TabletMenu.h"
+#include "game/ui/UIManager.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kToolKeys = 8;
+
+void Click() {
+    if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
+}
+
+void Wire(const Ref<Button>& button, Component* owner, std::function<void()> action) {
+    if (Button* b = button.Get()) b->onClick.AddListener(owner, std::move(action));
+}
+
+bool LookingAround() {
+    const PlayerController* player = PlayerController::Existing();
+    return player && player->CursorCaptured();
+}
+
+}  // namespace
+
+void PauseMenu::Visit(FieldVisitor& v) {
+    GW_FIELD(v, panel);
+    GW_FIELD(v, resumeButton);
+    GW_FIELD(v, settingsButton);
+    GW_FIELD(v, mainMenuButton);
+    GW_FIELD(v, quitButton);
+}
+
+void PauseMenu::Awake() {
+    Wire(resumeButton, this, [this] {
+        Click();
+        Resume();
+    });
+    Wire(settingsButton, this, [this] {
+        Click();
+        OpenSettings();
+    });
+    Wire(mainMenuButton, this, [this] {
+        Click();
+        BackToMainMenu();
+    });
+    Wire(quitButton, this, [] {
+        Click();
+        Application::Quit();
+    });
+    ShowPanel(false);
+    Application::AddQuitHandler(this, [] { CommitReportedDay(); });
+}
+
+void PauseMenu::OnDestroy() {
+    // Leaving the scene paused must not leave the next one frozen.
+    if (paused_) Time::SetTimeScale(pausedTimeScale_);
+}
+
+bool PauseMenu::IsShown() const {
+    const CanvasGroup* group = panel.Get();
+    return group && group->IsShown();
+}
+
+void PauseMenu::ShowPanel(bool shown) {
+    if (CanvasGroup* group = panel.Get()) group->SetShown(shown);
+}
+
+void PauseMenu::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    pausedTimeScale_ = Time::timeScale();
+    Time::SetTimeScale(0.f);
+    // Every sound that plays now, the music included, waits for the resume.
+    std::vector<AudioSource*> sources;
+    SceneManager::FindObjectsOfType(sources);
+    pausedSources_.clear();
+    for (AudioSource* s : sources) {
+        if (!s->isPlaying()) continue;
+        s->Pause();
+        pausedSources_.emplace_back(s);
+    }
+    ShowPanel(true);
+    ui::ClearFocus();
+}
+
+void PauseMenu::Resume() {
+    settingsOpen_ = false;
+    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown()) settings->Show(false);
+    ShowPanel(false);
+    if (!paused_) return;
+    paused_ = false;
+    Time::SetTimeScale(pausedTimeScale_);
+    for (const Ref<AudioSource>& s : pausedSources_)
+        if (AudioSource* source = s.Get()) source->UnPause();
+    pausedSources_.clear();
+}
+
+void PauseMenu::OpenSettings() {
+    auto* settings = SettingsMenu::Instance();
+    if (!settings) return;
+    settingsOpen_ = true;
+    ShowPanel(false);
+    settings->Show(true);
+}
+
+void PauseMenu::BackToMainMenu() {
+    CommitReportedDay();
+    Resume();
+    GameUtils::SetInGameSession(false);
+    if (auto* loader = SceneLoader::Instance()) loader->Load(kMainMenuScene);
+}
+
+void PauseMenu::CommitReportedDay() {
+    DailyReportScreen* report = DailyReportScreen::Existing();
+    if (report && report->IsShown()) report->Continue();
+}
+
+bool PauseMenu::Back() {
+    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown()) {
+        settings->Show(false);
+        return true;
+    }
+    if (auto* editor = LayoutEditor::Existing(); editor && editor->IsVisible()) {
+        if (Button* close = editor->closeButton.Get()) return ui::Click(close).ok();
+    }
+    if (IsShown()) {
+        Resume();
+        return true;
+    }
+    // The window in front closes the way its own close button does.
+    if (Selectable* close = ui::ReachableControlNamed("closeButton"))
+        if (ui::Click(close).ok()) return true;
+    Pause();
+    return true;
+}
+
+void PauseMenu::ToggleTablet() {
+    UIManager* tablet = UIManager::Existing();
+    if (!tablet) return;
+    if (tablet->IsVisible()) {
+        if (Button* close = tablet->closeButton.Get()) ui::Click(close);
+        return;
+    }
+    // Only from the working day's view, and only once the tablet is the player's.
+    TabletMenu* menu = TabletMenu::Existing();
+    if (!menu || !menu->IsVisible() || paused_ || ui::CoversScreenCentre()) return;
+    Button* button = menu->tabletButton.Get();
+    if (!button || !button->gameObject()->activeSelf()) return;
+    menu->OpenTablet();
+}
+
+void PauseMenu::ToolShortcuts() {
+    EquipmentManager* equipment = EquipmentManager::Existing();
+    if (!equipment || paused_ || !LookingAround()) return;
+    for (int i = 0; i < kToolKeys; ++i) {
+        const std::string name = "tool" + std::to_string(i + 1) + "Button";
+        if (Input::GetButtonDown(name) && equipment->ToolAt(i)) {
+            equipment->SelectTool(i);
+            return;
+        }
+    }
+    const bool previous = Input::GetButtonDown("previousToolButton");
+    if (!previous && !Input::GetButtonDown("nextToolButton")) return;
+    // The d-pad steps through the tools the player has, round to the start.
+    const int count = static_cast<int>(equipment->tools.size());
+    int at = equipment->currentIndex;
+    for (int n = 0; n < count; ++n) {
+        at = previous ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
+        if (equipment->ToolAt(at)) {
+            equipment->SelectTool(at);
+            return;
+        }
+    }
+}
+
+void PauseMenu::Update() {
+    // The settings opened from here lead back here.
+    if (settingsOpen_) {
+        auto* settings = SettingsMenu::Existing();
+        if (!settings || !settings->IsShown()) {
+            settingsOpen_ = false;
+            if (paused_) ShowPanel(true);
+        }
+    }
+    const platform::Window* window = platform::Window::Current();
+    if (window && !window->hasFocus() && !paused_) Pause();
+
+    const bool windowOpen = ui::CoversScreenCentre();
+    const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("settingsButton") ||
+                      (windowOpen && Input::GetGamepadButtonDown(GamepadButton::B));
+    if (back) {
+        Back();
+        return;
+    }
+    if (Input::GetButtonDown("tabletButton") || Input::GetKeyDown(KeyCode::Tab)) ToggleTablet();
+    ToolShortcuts();
+}
+
+GW_REGISTER_COMPONENT(PauseMenu);
+
+namespace {
+
+// `query paused` (null outside the game scene) and `query cursor`: {"captured": the mouse
+// turns the view, "windowOpen": a window takes the middle of the screen, "at": the name of
+// what is there}.
+struct PauseQueries {
+    PauseQueries() {
+        automation::RegisterQuery("paused", [](const std::string&) {
+            const PauseMenu* menu = PauseMenu::Existing();
+            return automation::Result::Ok({{"value", menu ? Json(menu->IsPaused()) : Json()}});
+        });
+        automation::RegisterQuery("cursor", [](const std::string&) {
+            const Graphic* at = ui::WindowAtScreenCentre();
+            return automation::Result::Ok({{"value",
+                                            {{"captured", Input::mouseCaptured()},
+                                             {"windowOpen", at != nullptr},
+                                             {"at", at ? Json(at->gameObject()->name) : Json()}}}});
+        });
+    }
+} gPauseQueries;
+
+}  // namespace
+
+}  // namespace gw
