@@ -10,13 +10,14 @@ namespace platform {
 class Window;
 struct WindowConfig;
 }  // namespace platform
-}
+}  // namespace gw
 
 namespace gw::app {
 
 class WindowedLoop {
 public:
-    WindowedLoop(Engine& engine, const ProgramOptions& options) : engine_(engine), options_(options) {}
+    WindowedLoop(Engine& engine, const ProgramOptions& options)
+        : engine_(engine), options_(options) {}
     /// Opens the window and runs until it closes or the game quits; the exit status (1 when
     /// no window could be opened, with the reason on `err`). The window is closed on return,
     /// before the engine goes.

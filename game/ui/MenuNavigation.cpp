@@ -20,7 +20,8 @@ void MenuNavigation::Update() {
         if (Button* close = editor->closeButton.Get()) ui::Click(close);
         return;
     }
-    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown()) settings->Show(false);
+    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown())
+        settings->Show(false);
 }
 
 GW_REGISTER_COMPONENT(MenuNavigation);

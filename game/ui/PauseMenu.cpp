@@ -109,7 +109,8 @@ void PauseMenu::Pause() {
 
 void PauseMenu::Resume() {
     settingsOpen_ = false;
-    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown()) settings->Show(false);
+    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown())
+        settings->Show(false);
     ShowPanel(false);
     if (!paused_) return;
     paused_ = false;
@@ -210,7 +211,8 @@ void PauseMenu::Update() {
     if (window && !window->hasFocus() && !paused_) Pause();
 
     const bool windowOpen = ui::CoversScreenCentre();
-    const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("settingsButton") ||
+    const bool back = Input::GetKeyDown(KeyCode::Escape) ||
+                      Input::GetButtonDown("settingsButton") ||
                       (windowOpen && Input::GetGamepadButtonDown(GamepadButton::B));
     if (back) {
         Back();

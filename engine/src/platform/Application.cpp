@@ -21,7 +21,9 @@ struct QuitState final : EngineSystem {
     bool quitting = false;
 };
 
-QuitState* State() { return Engine::HasCurrent() ? &Engine::Current().Service<QuitState>() : nullptr; }
+QuitState* State() {
+    return Engine::HasCurrent() ? &Engine::Current().Service<QuitState>() : nullptr;
+}
 
 }  // namespace
 

@@ -34,7 +34,9 @@ struct FocusState final : EngineSystem {
     std::vector<Graphic*> hits;
 };
 
-FocusState* State() { return Engine::HasCurrent() ? &Engine::Current().Service<FocusState>() : nullptr; }
+FocusState* State() {
+    return Engine::HasCurrent() ? &Engine::Current().Service<FocusState>() : nullptr;
+}
 
 struct Candidate {
     Selectable* control;
@@ -80,11 +82,20 @@ int Nearest(const std::vector<Candidate>& all, int from, FocusMove move) {
         const Vector2 d = all[i].centre - c;
         float along = 0.f, side = 0.f;
         switch (move) {
-            case FocusMove::Up: along = -d.y, side = d.x; break;
-            case FocusMove::Down: along = d.y, side = d.x; break;
-            case FocusMove::Left: along = -d.x, side = d.y; break;
-            case FocusMove::Right: along = d.x, side = d.y; break;
-            default: return -1;
+            case FocusMove::Up:
+                along = -d.y, side = d.x;
+                break;
+            case FocusMove::Down:
+                along = d.y, side = d.x;
+                break;
+            case FocusMove::Left:
+                along = -d.x, side = d.y;
+                break;
+            case FocusMove::Right:
+                along = d.x, side = d.y;
+                break;
+            default:
+                return -1;
         }
         if (along <= 1.f) continue;
         const float score = along + 2.f * std::fabs(side);
@@ -96,7 +107,9 @@ int Nearest(const std::vector<Candidate>& all, int from, FocusMove move) {
     return best;
 }
 
-bool PadDown(GamepadButton b) { return Input::GetGamepadButtonDown(b); }
+bool PadDown(GamepadButton b) {
+    return Input::GetGamepadButtonDown(b);
+}
 
 }  // namespace
 
@@ -113,7 +126,9 @@ void SetFocus(Selectable* control) {
     if (FocusState* st = State()) st->focused = Ref<Selectable>(control);
 }
 
-void ClearFocus() { SetFocus(nullptr); }
+void ClearFocus() {
+    SetFocus(nullptr);
+}
 
 bool MoveFocus(FocusMove move) {
     FocusState* st = State();
@@ -127,9 +142,12 @@ bool MoveFocus(FocusMove move) {
     int next = 0;
     if (at >= 0) {
         const int n = static_cast<int>(all.size());
-        if (move == FocusMove::Next) next = (at + 1) % n;
-        else if (move == FocusMove::Previous) next = (at + n - 1) % n;
-        else next = Nearest(all, at, move);
+        if (move == FocusMove::Next)
+            next = (at + 1) % n;
+        else if (move == FocusMove::Previous)
+            next = (at + n - 1) % n;
+        else
+            next = Nearest(all, at, move);
         if (next < 0) return false;
     }
     st->focused = Ref<Selectable>(all[static_cast<std::size_t>(next)].control);
@@ -150,7 +168,8 @@ Selectable* ReachableControlNamed(std::string_view name) {
     for (auto it = st->views.rbegin(); it != st->views.rend(); ++it) {
         if (it->object->name != name) continue;
         auto* s = it->object->GetComponent<Selectable>();
-        if (s && s->isActiveAndEnabled() && s->IsInteractable() && IsReachable(it->object)) return s;
+        if (s && s->isActiveAndEnabled() && s->IsInteractable() && IsReachable(it->object))
+            return s;
     }
     return nullptr;
 }
@@ -166,7 +185,9 @@ Graphic* WindowAtScreenCentre() {
     return nullptr;
 }
 
-bool CoversScreenCentre() { return WindowAtScreenCentre() != nullptr; }
+bool CoversScreenCentre() {
+    return WindowAtScreenCentre() != nullptr;
+}
 
 bool NavigateFromDevices() {
     FocusState* st = State();
@@ -181,20 +202,26 @@ bool NavigateFromDevices() {
     const float strongest = std::max(std::fabs(sx), std::fabs(sy));
     if (!st->stickLatched && strongest > kStickPush) {
         st->stickLatched = true;
-        if (std::fabs(sy) >= std::fabs(sx)) (sy > 0 ? stickUp : stickDown) = true;
-        else (sx > 0 ? stickRight : stickLeft) = true;
+        if (std::fabs(sy) >= std::fabs(sx))
+            (sy > 0 ? stickUp : stickDown) = true;
+        else
+            (sx > 0 ? stickRight : stickLeft) = true;
     } else if (st->stickLatched && strongest < kStickRest) {
         st->stickLatched = false;
     }
 
-    const bool up = Input::GetKeyDown(KeyCode::UpArrow) || PadDown(GamepadButton::DPadUp) || stickUp;
-    const bool down = Input::GetKeyDown(KeyCode::DownArrow) || PadDown(GamepadButton::DPadDown) || stickDown;
-    const bool left = Input::GetKeyDown(KeyCode::LeftArrow) || PadDown(GamepadButton::DPadLeft) || stickLeft;
-    const bool right = Input::GetKeyDown(KeyCode::RightArrow) || PadDown(GamepadButton::DPadRight) || stickRight;
+    const bool up =
+        Input::GetKeyDown(KeyCode::UpArrow) || PadDown(GamepadButton::DPadUp) || stickUp;
+    const bool down =
+        Input::GetKeyDown(KeyCode::DownArrow) || PadDown(GamepadButton::DPadDown) || stickDown;
+    const bool left =
+        Input::GetKeyDown(KeyCode::LeftArrow) || PadDown(GamepadButton::DPadLeft) || stickLeft;
+    const bool right =
+        Input::GetKeyDown(KeyCode::RightArrow) || PadDown(GamepadButton::DPadRight) || stickRight;
     const bool tab = Input::GetKeyDown(KeyCode::Tab);
     const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-    const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
-                        PadDown(GamepadButton::A);
+    const bool submit = Input::GetKeyDown(KeyCode::Return) ||
+                        Input::GetKeyDown(KeyCode::KeypadEnter) || PadDown(GamepadButton::A);
 
     // A focused slider takes left and right as its own steps.
     if (auto* slider = dynamic_cast<Slider*>(FocusedControl()); slider && (left || right)) {
@@ -209,8 +236,10 @@ bool NavigateFromDevices() {
     if (tab) acted = MoveFocus(shift ? FocusMove::Previous : FocusMove::Next) || acted;
     if (submit) {
         // Enter with nothing focused first shows where the focus is.
-        if (FocusedControl()) acted = ActivateFocus() || acted;
-        else acted = MoveFocus(FocusMove::Next) || acted;
+        if (FocusedControl())
+            acted = ActivateFocus() || acted;
+        else
+            acted = MoveFocus(FocusMove::Next) || acted;
     }
     return acted;
 }
