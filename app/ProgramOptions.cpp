@@ -48,7 +48,8 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
     cli.add_option("--dt", o.frameTime, "Headless frame time in seconds (default 1/60)")
         ->type_name("S")
         ->check(CLI::Range(0.0001, 1.0));
-    cli.add_flag("--windowed", o.windowed, "Open a window even when full screen was chosen in the settings");
+    cli.add_flag("--windowed", o.windowed,
+                 "Open a window even when full screen was chosen in the settings");
     cli.add_option("--size", size, "Window size")->type_name("WxH");
     cli.add_option("--scene", o.scene, "Start at this scene file instead of the boot scene")
         ->type_name("FILE")

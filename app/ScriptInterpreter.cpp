@@ -7,11 +7,11 @@
 #include "app/ScriptedInputDriver.h"
 #include "app/UiControls.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/Application.h"
 
 namespace gw::app {
 

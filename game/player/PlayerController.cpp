@@ -7,12 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/platform/Window.h"
-#include "engine/ui/Focus.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Focus.h"
 #include "game/core/GameUtils.h"
 #include "game/core/PlayerSettings.h"
 #include "game/player/Interactor.h"
@@ -248,8 +248,7 @@ void PlayerController::MouseLook(const Vector2& motion) {
 }
 
 void PlayerController::Turn(float lookX, float lookY, float degreesPerUnit) {
-    const float factor =
-        degreesPerUnit * GameUtils::Sensitivity() * (zoomed_ ? 0.5f : 1.f);
+    const float factor = degreesPerUnit * GameUtils::Sensitivity() * (zoomed_ ? 0.5f : 1.f);
     if (PlayerSettings::InvertLook()) lookY = -lookY;
     if (Transform* holder = cameraHolder.Get()) {
         const Vector3 angles = holder->localEulerAngles();
