@@ -3,6 +3,7 @@
 #include "app/StopSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "game/core/SaveData.h"
 
 namespace gw::app {
 
@@ -19,6 +20,13 @@ bool HeadlessLoop::StepFrame() {
 void HeadlessLoop::RunUntilQuit() {
     while (StepFrame()) {
     }
+}
+
+int StatusAfterLastSave(int status, std::ostream& err) {
+    const SaveWriteStatus& save = LastSaveWrite();
+    if (!save.failed) return status;
+    err << "gatewarden: the game could not be saved: " << save.why << "\n";
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace gw::app

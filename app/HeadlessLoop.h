@@ -1,6 +1,7 @@
 #pragma once
 // The fixed-step loop of a run without a window: every frame is the same length of time.
 #include <functional>
+#include <ostream>
 
 namespace gw {
 class Engine;
@@ -28,5 +29,9 @@ private:
     Engine& engine_;
     float frameTime_;
 };
+
+/// The exit status of a headless run once its scenes are gone: a run whose last save failed
+/// (so the state it ends with is not on disk) fails with the reason, whatever `status` was.
+int StatusAfterLastSave(int status, std::ostream& err);
 
 }  // namespace gw::app

@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/HeadlessLoop.h"
+#include "game/core/SaveData.h"
 #include "app/ProgramOptions.h"
 #include "app/ScriptInterpreter.h"
 #include "app/StopSignal.h"
@@ -147,6 +148,7 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
     config.seed = ChooseSeed(options);
     config.headless = options.headless;
     int status = 0;
+    ForgetLastSaveWrite();
     {
         Engine engine(config);
         if (!QueueStartScene(options, config, err)) return 1;
@@ -182,6 +184,7 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
         }
         // Leaving this scope unloads the scenes, so every OnDestroy runs, like closing the game.
     }
+    if (options.headless) status = StatusAfterLastSave(status, err);
     if (!Preferences::Save() && status == 0) {
         err << kProgramName << ": could not save the preferences\n";
         status = 1;

@@ -125,7 +125,12 @@ bool GameDataManager::SaveGame(bool isNewDaySave) {
     StoreMoney();
     if (isNewDaySave) NewDaySaving.Invoke();
     Log("saving the game to " + SaveFilePath().string());
-    if (!WriteSaveFile(SaveFilePath(), saveData_)) return false;
+    std::string why;
+    if (!WriteSaveFile(SaveFilePath(), saveData_, &why)) {
+        // The store keeps every entry, so the next save point writes all of it again.
+        SaveFailed.Invoke(why);
+        return false;
+    }
     // The flag goes to disk at once: a game killed later must still offer to continue.
     if (!Preferences::HasKey(kSaveFlag)) {
         Preferences::SetInt(kSaveFlag, 1);

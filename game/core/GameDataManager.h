@@ -82,6 +82,9 @@ public:
     /// when the file could not be written.
     bool SaveGame(bool isNewDaySave);
     ui::Event<> NewDaySaving;
+    /// Raised with the reason in words ("No space left on device") when Save.txt could not be
+    /// written; the player is told, and the next save point tries again.
+    ui::Event<std::string> SaveFailed;
     /// Reads Save.txt into the store when the save flag exists: true when a saved game was
     /// read, false for a new game (no flag, or no usable file: then the store is empty).
     /// From here on the store holds this game and leaving the scene saves it.

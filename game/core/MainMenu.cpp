@@ -26,9 +26,16 @@ void MainMenu::Awake() {
     if (Button* b = newGameButton.Get()) b->onClick.AddListener(this, [this] { NewGame(); });
     if (Button* b = continueButton.Get()) b->onClick.AddListener(this, [this] { Continue(); });
     if (Button* b = settingsButton.Get()) b->onClick.AddListener(this, [this] { OpenSettings(); });
+    // Decided as the menu is made, before its first frame draws: a continue button that shows
+    // for a frame or two could take a click that starts a new game over the old one.
+    ShowContinue();
 }
 
 void MainMenu::Start() {
+    ShowContinue();
+}
+
+void MainMenu::ShowContinue() {
     if (Button* b = continueButton.Get())
         b->gameObject()->SetActive(Preferences::HasKey(GameDataManager::kSaveFlag));
 }

@@ -25,6 +25,10 @@ public:
     void NewGame();
     void Continue();
     void OpenSettings();
+
+private:
+    /// The continue button is visible exactly when the saved-game flag exists.
+    void ShowContinue();
 };
 
 }  // namespace gw

@@ -103,8 +103,14 @@ void GameFlow::OnDestroy() {
 }
 
 void GameFlow::WireScene() {
-    if (GameDataManager* data = GameDataManager::Instance())
+    if (GameDataManager* data = GameDataManager::Instance()) {
         data->NewDaySaving.AddListener(this, [this] { StoreDayEntries(); });
+        data->SaveFailed.AddListener(this, [](const std::string& why) {
+            if (auto* hints = HintPanel::Instance())
+                hints->ShowMessage(GameUtils::Localize("HUD_MESSAGE_SAVE_FAILED") + " (" + why + ")",
+                                   kSaveFailedMessageTime);
+        });
+    }
     std::vector<Bed*> beds;
     SceneManager::FindObjectsOfType(beds, true);
     for (Bed* bed : beds) bed->Used.AddListener(this, [this] { CloseDay(); });

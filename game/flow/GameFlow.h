@@ -26,6 +26,8 @@ class GameFlow final : public Component, public SceneSingleton<GameFlow> {
 public:
     static constexpr float kLoadDelay = 0.1f;
     static constexpr float kNewGameDayDelay = 0.2f;
+    /// How long the player is told that a save failed.
+    static constexpr float kSaveFailedMessageTime = 6.f;
 
     // Scene settings.
     /// The one-time upgrade offers, in save and load order.

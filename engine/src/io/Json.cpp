@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 
@@ -20,8 +21,79 @@ double Shortest(float v) {
 }
 }  // namespace
 
+// ---- reading text ----
+int JsonNestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit) return deepest;
+            }
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        }
+    }
+    return deepest;
+}
+
+JsonParseResult ParseJson(std::string_view text, bool refuseDuplicates) {
+    JsonParseResult result;
+    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+        result.tooDeep = true;
+        result.value = Json(Json::value_t::discarded);
+        return result;
+    }
+    if (!refuseDuplicates) {
+        result.value = Json::parse(text, nullptr, false);
+        return result;
+    }
+    // The member names seen so far in each open object.
+    std::vector<std::unordered_set<std::string>> open;
+    result.value = Json::parse(
+        text,
+        [&](int, Json::parse_event_t event, Json& parsed) {
+            switch (event) {
+                case Json::parse_event_t::object_start:
+                    open.emplace_back();
+                    break;
+                case Json::parse_event_t::object_end:
+                    if (!open.empty()) open.pop_back();
+                    break;
+                case Json::parse_event_t::key:
+                    if (!open.empty() && parsed.is_string()) {
+                        const std::string& key = parsed.get_ref<const std::string&>();
+                        if (!open.back().insert(key).second && !result.duplicateKey) {
+                            result.duplicateKey = true;
+                            result.firstDuplicate = key;
+                        }
+                    }
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        },
+        false);
+    if (result.duplicateKey) result.value = Json(Json::value_t::discarded);
+    return result;
+}
+
 // ---- writer ----
-JsonWriter::JsonWriter() : root_(Json::object()) { stack_.push_back(&root_); }
+JsonWriter::JsonWriter() : root_(Json::object()) {
+    stack_.push_back(&root_);
+}
 
 void JsonWriter::Put(const char* name, Json value) {
     Json& cur = *stack_.back();
@@ -31,12 +103,24 @@ void JsonWriter::Put(const char* name, Json value) {
         cur.push_back(std::move(value));
 }
 
-void JsonWriter::Value(const char* n, bool& v) { Put(n, v); }
-void JsonWriter::Value(const char* n, int& v) { Put(n, v); }
-void JsonWriter::Value(const char* n, std::int64_t& v) { Put(n, v); }
-void JsonWriter::Value(const char* n, float& v) { Put(n, Shortest(v)); }
-void JsonWriter::Value(const char* n, double& v) { Put(n, v); }
-void JsonWriter::Value(const char* n, std::string& v) { Put(n, v); }
+void JsonWriter::Value(const char* n, bool& v) {
+    Put(n, v);
+}
+void JsonWriter::Value(const char* n, int& v) {
+    Put(n, v);
+}
+void JsonWriter::Value(const char* n, std::int64_t& v) {
+    Put(n, v);
+}
+void JsonWriter::Value(const char* n, float& v) {
+    Put(n, Shortest(v));
+}
+void JsonWriter::Value(const char* n, double& v) {
+    Put(n, v);
+}
+void JsonWriter::Value(const char* n, std::string& v) {
+    Put(n, v);
+}
 void JsonWriter::Value(const char* n, Vector2& v) {
     Json j = Json::object();
     j["x"] = Shortest(v.x);
@@ -76,14 +160,18 @@ bool JsonWriter::BeginObject(const char* n) {
     stack_.push_back(n ? &cur[n] : &cur.back());
     return true;
 }
-void JsonWriter::EndObject() { stack_.pop_back(); }
+void JsonWriter::EndObject() {
+    stack_.pop_back();
+}
 bool JsonWriter::BeginArray(const char* n, std::size_t&) {
     Put(n, Json::array());
     Json& cur = *stack_.back();
     stack_.push_back(n ? &cur[n] : &cur.back());
     return true;
 }
-void JsonWriter::EndArray() { stack_.pop_back(); }
+void JsonWriter::EndArray() {
+    stack_.pop_back();
+}
 
 // ---- reader ----
 JsonReader::JsonReader(const Json& source, bool strict) : strict_(strict) {
@@ -356,9 +444,12 @@ bool JsonReader::BeginArray(const char* n, std::size_t& size) {
     stack_.push_back({j, 0, {}, n ? n : "[]"});
     return true;
 }
-void JsonReader::EndArray() { stack_.pop_back(); }
+void JsonReader::EndArray() {
+    stack_.pop_back();
+}
 
-std::vector<std::string> JsonReader::UnconsumedMembers(const std::vector<std::string>& allowed) const {
+std::vector<std::string> JsonReader::UnconsumedMembers(
+    const std::vector<std::string>& allowed) const {
     std::vector<std::string> out;
     const Frame& f = stack_.back();
     if (!f.node || !f.node->is_object()) return out;

@@ -49,15 +49,22 @@ Store& Loaded() {
     s.loaded = true;
     s.file = file;
     MoveFromDataDir(file);
+    RemoveStaleTemporaries(file);
     std::string text;
     if (!ReadFile(file, text)) return s;  // no file yet: an empty store
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        LogError("preferences file " + file.string() + " is unreadable; starting empty");
-        if (!KeepAside(file)) LogError("could not keep the unreadable preferences file aside");
+    JsonParseResult parsed = ParseJson(text);
+    if (!parsed.ok() || !parsed.value.is_object()) {
+        LogError("preferences file " + file.string() + " is unreadable" +
+                 (parsed.tooDeep ? " (nested too deeply)" : "") + "; starting empty");
+        const fs::path aside = KeepAside(file);
+        if (aside.empty())
+            LogError("could not keep the unreadable preferences file aside");
+        else
+            LogError("the unreadable preferences file is kept as " + aside.string());
         return s;
     }
-    s.values = std::move(parsed);
+    Json& values = parsed.value;
+    s.values = std::move(values);
     return s;
 }
 
@@ -77,7 +84,9 @@ void Put(std::string_view key, Json value) {
 
 }  // namespace
 
-void Preferences::SetInt(std::string_view key, int value) { Put(key, Json(value)); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Put(key, Json(value));
+}
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
     const Json* v = Find(key);
@@ -116,7 +125,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return v->get<std::string>();
 }
 
-bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool Preferences::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     Store& s = Loaded();
@@ -145,6 +156,8 @@ Json Preferences::Value(std::string_view key) {
     return v ? *v : Json(nullptr);
 }
 
-void Preferences::Reload() { TheStore() = Store{}; }
+void Preferences::Reload() {
+    TheStore() = Store{};
+}
 
 }  // namespace gw

@@ -3,6 +3,12 @@
 #include "IoTestSupport.h"
 #include "engine/io/Files.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace fs = std::filesystem;
 using namespace gw;
 using gw::testing::FreshDir;
@@ -62,12 +68,58 @@ TEST(ReadFile, ReadsWholeFilesAndRefusesMissingOnes) {
     EXPECT_EQ(out, "");
 }
 
-TEST(KeepAside, MovesTheFileBesideItselfReplacingAnOlderCopy) {
+TEST(KeepAside, MovesTheFileBesideItselfUnderADatedNameNeverReplacingAnOlderCopy) {
     fs::path dir = FreshDir("aside");
-    WriteText(dir / "prefs.json", "second {");
-    WriteText(dir / "prefs.json.bad", "first {");
-    ASSERT_TRUE(KeepAside(dir / "prefs.json"));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
-    EXPECT_EQ(ReadText(dir / "prefs.json.bad"), "second {");
-    EXPECT_FALSE(KeepAside(dir / "prefs.json")) << "nothing left to move";
+    // Three bad files in a row, within the same second: each keeps its own name.
+    const std::string bytes[] = {"first {", "second {", "third {"};
+    for (const std::string& b : bytes) {
+        WriteText(dir / "prefs.json", b);
+        const fs::path aside = KeepAside(dir / "prefs.json");
+        ASSERT_FALSE(aside.empty()) << b;
+        EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+        EXPECT_EQ(ReadText(aside), b);
+        const std::string name = aside.filename().string();
+        // prefs.json.YYYYMMDD-HHMMSS[-n].bad
+        EXPECT_TRUE(name.rfind("prefs.json.", 0) == 0 && name.size() >= 30 &&
+                    name.substr(name.size() - 4) == ".bad")
+            << name;
+        EXPECT_EQ(name.substr(11, 8).find_first_not_of("0123456789"), std::string::npos) << name;
+    }
+    const auto kept = gw::testing::FilesLike(dir, "prefs.json.", ".bad");
+    ASSERT_EQ(kept.size(), 3u);
+    std::vector<std::string> held;
+    for (const auto& k : kept) held.push_back(ReadText(k));
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<std::string>{"first {", "second {", "third {"}));
+    EXPECT_TRUE(KeepAside(dir / "prefs.json").empty()) << "nothing left to move";
+}
+
+TEST(RemoveStaleTemporaries, RemovesWhatKilledWritersLeftAndNothingElse) {
+    fs::path dir = FreshDir("stale");
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadTemp = ".Save.txt.tmp-" + std::to_string(dead) + "-3";
+    const std::string liveTemp = ".Save.txt.tmp-" + std::to_string(::getppid()) + "-0";
+    for (const std::string& name : {deadTemp, liveTemp, std::string("Save.txt"),
+                                    std::string(".other.txt.tmp-1-0"), std::string("Save-1.txt")})
+        WriteText(dir / name, "x");
+    EXPECT_EQ(RemoveStaleTemporaries(dir / "Save.txt"), 1);
+    EXPECT_FALSE(fs::exists(dir / deadTemp));
+    EXPECT_TRUE(fs::exists(dir / liveTemp)) << "a writer that still runs keeps its file";
+    EXPECT_TRUE(fs::exists(dir / "Save.txt"));
+    EXPECT_TRUE(fs::exists(dir / ".other.txt.tmp-1-0")) << "another file's temporaries stay";
+    EXPECT_EQ(RemoveStaleTemporaries(dir / "Save.txt"), 0);
+}
+
+TEST(AtomicWrite, AFailureSaysWhy) {
+    fs::path dir = FreshDir("why");
+    std::string why;
+    EXPECT_FALSE(AtomicWrite(dir / "missing" / "file.txt", "x", &why));
+    EXPECT_EQ(why, "No such file or directory");
+    fs::create_directories(dir / "in-the-way");
+    EXPECT_FALSE(AtomicWrite(dir / "in-the-way", "x", &why));
+    EXPECT_EQ(why, "Is a directory");
+    EXPECT_EQ(gw::testing::FilesLike(dir, ".in-the-way.tmp-", "").size(), 0u)
+        << "the temporary of a failed write is removed";
 }

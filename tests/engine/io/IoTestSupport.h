@@ -2,11 +2,13 @@
 // A fresh directory per test, and small file helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,12 +16,13 @@ namespace gw::testing {
 
 inline std::filesystem::path FreshDir(const std::string& label) {
     const char* root = std::getenv("GW_TEST_TMP");
-    std::filesystem::path base = root && *root ? std::filesystem::path(root)
-                                               : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = label + "-" + (info ? std::string(info->test_suite_name()) + "." + info->name()
-                                           : std::string("none")) +
-                       "-" + std::to_string(::getpid());
+    std::string name =
+        label + "-" +
+        (info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("none")) +
+        "-" + std::to_string(::getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     std::filesystem::path dir = base / name;
@@ -32,6 +35,21 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+/// The files in `dir` whose names start with `prefix` and end with `suffix`, sorted by name.
+inline std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& dir,
+                                                    const std::string& prefix,
+                                                    const std::string& suffix) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() >= prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 inline std::string ReadText(const std::filesystem::path& file) {

@@ -106,14 +106,23 @@ TEST_F(PreferencesTest, AValueOfTheWrongTypeReadsAsTheDefault) {
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsKeptAsBad) {
-    const std::string cases[] = {"{\"QualityLevel\": 2,", "[1, 2, 3]", "\"text\"", "\xff\xfe garbage"};
+    // Nested past the limit: writing such a value back out would run out of stack.
+    const std::string deep =
+        "{\"QualityLevel\": 2, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string justTooDeep =
+        "{\"QualityLevel\": 2, \"x\": " + std::string(64, '[') + std::string(64, ']') + "}";
+    const std::string cases[] = {"{\"QualityLevel\": 2,", "[1, 2, 3]", "\"text\"",
+                                 "\xff\xfe garbage",      deep,        justTooDeep};
     for (const std::string& bytes : cases) {
         WriteText(file, bytes);
-        fs::remove(dir / "preferences.json.bad");
+        for (const auto& old : gw::testing::FilesLike(dir, "preferences.json.", ".bad"))
+            fs::remove(old);
         Restart();
-        EXPECT_FALSE(Preferences::HasKey("QualityLevel")) << bytes;
+        EXPECT_FALSE(Preferences::HasKey("QualityLevel")) << bytes.substr(0, 40);
         EXPECT_EQ(Preferences::GetInt("QualityLevel", 1), 1);
-        EXPECT_EQ(ReadText(dir / "preferences.json.bad"), bytes) << "the bad bytes are kept";
+        const auto kept = gw::testing::FilesLike(dir, "preferences.json.", ".bad");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadText(kept[0]), bytes) << "the bad bytes are kept";
         EXPECT_FALSE(fs::exists(file));
 
         // The store still works and a save writes a good file next to the kept one.
@@ -121,7 +130,7 @@ TEST_F(PreferencesTest, AnUnreadableFileStartsEmptyAndIsKeptAsBad) {
         ASSERT_TRUE(Preferences::Save());
         Restart();
         EXPECT_EQ(Preferences::GetInt("QualityLevel", 1), 0);
-        EXPECT_TRUE(fs::exists(dir / "preferences.json.bad"));
+        EXPECT_EQ(gw::testing::FilesLike(dir, "preferences.json.", ".bad").size(), 1u);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
+#include "tests/engine/io/IoTestSupport.h"
 #include "tests/game/core/FrameFixture.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +49,22 @@ TEST(ContinueAcrossRuns, ACorruptSaveOffersContinueAndStartsAFreshDayOne) {
     ASSERT_EQ(RunGame(dir, Script("leave_day_one.gw"), out), 0) << out;
     gw::testing::WriteAll(dir / "Save.txt", "{\"entries\":{\"Money\":\"{\\\"mo");
     ASSERT_EQ(RunGame(dir, Script("resume_corrupt.gw"), out), 0) << out;
-    EXPECT_EQ(gw::testing::ReadAll(dir / "Save.txt.bad"), "{\"entries\":{\"Money\":\"{\\\"mo");
+    const auto kept = gw::testing::FilesLike(dir, "Save.txt.", ".bad");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(gw::testing::ReadAll(kept[0]), "{\"entries\":{\"Money\":\"{\\\"mo");
     EXPECT_EQ(Json::parse(gw::testing::ReadAll(dir / "Save.txt"), nullptr, false),
               Json::parse(R"({"entries":{"Money":"{\"money\":1200}"}})"));
+    Paths::SetDataDir({});
+}
+
+TEST(ContinueAcrossRuns, ARunThatCouldNotSaveItsLastStateExitsNonZero) {
+    const fs::path dir = gw::testing::FreshTestDir("unsaved");
+    fs::create_directories(dir / "Save.txt");  // in the way of every save
+    std::string out;
+    EXPECT_EQ(RunGame(dir, Script("leave_day_one.gw"), out), 1) << out;
+    EXPECT_NE(out.find("the game could not be saved: Is a directory"), std::string::npos) << out;
+
+    fs::remove(dir / "Save.txt");
+    EXPECT_EQ(RunGame(dir, Script("leave_day_one.gw"), out), 0) << out;
     Paths::SetDataDir({});
 }

@@ -16,7 +16,9 @@
 #include "game/core/SceneLoader.h"
 #include "game/core/SettingsMenu.h"
 #include "game/days/DayManager.h"
+#include "game/ui/HintPanel.h"
 #include "game/ui/TabButton.h"
+#include "tests/engine/io/IoTestSupport.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;
@@ -76,6 +78,56 @@ TEST_F(MenusTest, NewGameForgetsTheFlagButKeepsTheOldFile) {
     ASSERT_TRUE(
         RunUntil([] { return DayManager::Existing() && DayManager::Existing()->Day() == 1; }, 1.f));
     EXPECT_EQ(GameDataManager::Existing()->Money(), 1200) << "the old file is not read";
+
+    // The new game's first save replaces the old game only once a dated copy of it is kept.
+    ASSERT_TRUE(GameDataManager::Existing()->SaveGame(false));
+    const auto backups = gw::testing::FilesLike(SaveFile().parent_path(), "Save-", ".txt");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadAll(backups[0]), R"({"entries":{"Money":"{\"money\":5}","Day":"{\"day\":9}"}})");
+    EXPECT_EQ(Json::parse(ReadAll(SaveFile())),
+              Json::parse(R"({"entries":{"Money":"{\"money\":1200}"}})"));
+}
+
+// The continue button must be right from the menu's first frame on: one that showed for a
+// frame or two could take the click of a player who has no game to continue.
+TEST_F(MenusTest, ContinueIsDecidedBeforeTheMenusFirstFrame) {
+    for (const bool flag : {false, true}) {
+        if (flag)
+            Preferences::SetInt("GameSave", 1);
+        else
+            Preferences::DeleteKey("GameSave");
+        SceneManager::LoadScene("MainMenuScene");
+        for (int frame = 1; frame <= 5; ++frame) {
+            engine->Step(1 / 60.f);
+            if (!InScene("MainMenuScene")) continue;
+            EXPECT_EQ(Reachable("MainMenu/continueButton"), flag) << "frame " << frame;
+            EXPECT_TRUE(Reachable("MainMenu/newGameButton")) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(MenusTest, AFailedSaveIsShownToThePlayerAndTriedAgainAtTheNextSave) {
+    Boot();
+    EnterGame("MainMenu/newGameButton");
+    ASSERT_TRUE(
+        RunUntil([] { return DayManager::Existing() && DayManager::Existing()->Day() == 1; }, 1.f));
+    fs::create_directories(SaveFile());  // in the way of every write
+    auto* data = GameDataManager::Existing();
+    EXPECT_FALSE(data->SaveGame(false));
+    auto* hints = HintPanel::Instance();
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE(hints->MessageShown());
+    const std::string shown = hints->messageText->PlainText();
+    EXPECT_NE(shown.find("could not be saved"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Is a directory"), std::string::npos) << shown;
+    EXPECT_FALSE(Preferences::HasKey("GameSave")) << "no flag for a save that is not there";
+
+    fs::remove(SaveFile());
+    data->BookMoney(LedgerCategory::GovernmentSupport, 50);
+    ASSERT_TRUE(data->SaveGame(false));
+    EXPECT_EQ(Json::parse(ReadAll(SaveFile())),
+              Json::parse(R"({"entries":{"Money":"{\"money\":1250}"}})"));
+    EXPECT_TRUE(Preferences::HasKey("GameSave"));
 }
 
 TEST_F(MenusTest, LoadingPanelFillsItsBarAndStaysHalfASecondAfterTheLoad) {

@@ -10,6 +10,7 @@
 #include "game/core/GameDataManager.h"
 #include "game/days/DayManager.h"
 #include "game/flow/GameFlow.h"
+#include "tests/engine/io/IoTestSupport.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;
@@ -112,10 +113,13 @@ TEST_F(StartUpTest, CorruptSaveStartsANewGameAndKeepsTheBrokenFile) {
     EXPECT_TRUE(data->saveWasUnreadable());
     EXPECT_EQ(days->Day(), 1);
     EXPECT_EQ(data->Money(), 1200);
-    EXPECT_EQ(ReadAll(dataDir / "Save.txt.bad"), broken);
+    auto kept = gw::testing::FilesLike(dataDir, "Save.txt.", ".bad");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadAll(kept[0]), broken);
     Restart();
     EXPECT_EQ(SavedFile(), Json::parse(R"({"entries":{"Money":"{\"money\":1200}"}})"));
-    EXPECT_EQ(ReadAll(dataDir / "Save.txt.bad"), broken) << "the kept copy is not overwritten";
+    EXPECT_EQ(ReadAll(kept[0]), broken) << "the kept copy is not overwritten";
+    EXPECT_EQ(gw::testing::FilesLike(dataDir, "Save.txt.", ".bad").size(), 1u);
 }
 
 TEST_F(StartUpTest, FlagWithoutAFileStartsANewGame) {
@@ -124,7 +128,7 @@ TEST_F(StartUpTest, FlagWithoutAFileStartsANewGame) {
     Run(0.35f);
     EXPECT_EQ(days->Day(), 1);
     EXPECT_EQ(data->Money(), 1200);
-    EXPECT_FALSE(fs::exists(dataDir / "Save.txt.bad"));
+    EXPECT_TRUE(gw::testing::FilesLike(dataDir, "Save.txt.", ".bad").empty());
 }
 
 TEST_F(StartUpTest, LeavingBeforeTheLoadKeepsTheSaveUntouched) {

@@ -15,6 +15,30 @@ namespace gw {
 
 using Json = nlohmann::ordered_json;
 
+/// The deepest nesting of lists and objects any of the game's files may hold. Anything deeper is
+/// unreadable: writing or walking it would run out of stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// How deeply the lists and objects of a JSON text nest (0 for a plain value), counting only
+/// brackets outside strings; stops counting once `limit` is passed.
+int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
+
+struct JsonParseResult {
+    Json value;                 // discarded when the text is not readable
+    bool tooDeep = false;       // nested deeper than kMaxJsonDepth
+    bool duplicateKey = false;  // some object names one member twice
+    std::string firstDuplicate;
+    bool ok() const { return !value.is_discarded(); }
+};
+/// Parses one JSON text of the game's files: a text nested deeper than kMaxJsonDepth is refused
+/// (value discarded, tooDeep). With `refuseDuplicates` an object naming a member twice is
+/// refused too, since which of the two was meant cannot be known.
+JsonParseResult ParseJson(std::string_view text, bool refuseDuplicates = false);
+/// ParseJson(text).value: a discarded value when the text is not JSON or nested too deep.
+inline Json ParseJsonText(std::string_view text) {
+    return ParseJson(text).value;
+}
+
 /// Writes fields into a JSON object. References are written as object paths.
 class JsonWriter final : public FieldVisitor {
 public:
@@ -117,7 +141,7 @@ void FromJson(const Json& json, Record& record) {
 /// False (and the record untouched beyond what parsed) when the text is not JSON.
 template <class Record>
 bool FromJsonText(std::string_view text, Record& record) {
-    Json j = Json::parse(text, nullptr, false);
+    Json j = ParseJsonText(text);
     if (j.is_discarded() || !j.is_object()) return false;
     FromJson(j, record);
     return true;
