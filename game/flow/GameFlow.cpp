@@ -107,8 +107,9 @@ void GameFlow::WireScene() {
         data->NewDaySaving.AddListener(this, [this] { StoreDayEntries(); });
         data->SaveFailed.AddListener(this, [](const std::string& why) {
             if (auto* hints = HintPanel::Instance())
-                hints->ShowMessage(GameUtils::Localize("HUD_MESSAGE_SAVE_FAILED") + " (" + why + ")",
-                                   kSaveFailedMessageTime);
+                hints->ShowMessage(
+                    GameUtils::Localize("HUD_MESSAGE_SAVE_FAILED") + " (" + why + ")",
+                    kSaveFailedMessageTime);
         });
     }
     std::vector<Bed*> beds;
