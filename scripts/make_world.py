@@ -384,6 +384,9 @@ for name, c, size in [
     o.comp("NavMeshSource", kind=0, size=r3(size))
 
 # ---- perimeter ----------------------------------------------------------------------------------
+# Supply crates belong inside the walls, from just below the floor up: one outside is lost.
+bounds = world.add(Obj("SupplyBounds", (0, 19, 0)))
+bounds.comp("SupplyItemBounds", size=r3((2 * WX + 1, 40, 2 * WZ + 1)))
 walls = world.add(Group("Walls"))
 g = walls.geo
 T = 0.5

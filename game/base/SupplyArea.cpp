@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/GameDataManager.h"
 #include "game/days/BaseManager.h"
 #include "game/player/SupplyItem.h"
@@ -50,6 +51,7 @@ void SupplyArea::RemoveItem(SupplyItem* supplyItem) {
 
 void SupplyArea::Unregister(ItemKey key, SupplyItem*) {
     items.erase(key);
+    std::erase_if(places_, [key](const auto& place) { return place.second == key; });
     order.erase(std::remove(order.begin(), order.end(), key), order.end());
     itemRemoved.Invoke();
 }
@@ -74,6 +76,77 @@ Vector3 SupplyArea::RandomDropPoint() const {
     const float along = Random::Range(-1.f, 1.f);
     const float across = Random::Range(-0.5f, 0.5f);
     return t->position() + t->forward() * along + t->right() * across + t->up() * 0.8f;
+}
+
+namespace {
+// A crate's footprint with some room, and the height of a layer of crates.
+constexpr float kPlaceWidth = 0.66f, kPlaceDepth = 0.5f, kLayerHeight = 0.42f;
+}  // namespace
+
+int SupplyArea::PlaceCount() const {
+    const BoxCollider* box = GetComponent<BoxCollider>();
+    if (!box) return 0;
+    const Vector3 size = box->size();
+    const int across = static_cast<int>(size.x / kPlaceWidth);
+    const int along = static_cast<int>(size.z / kPlaceDepth);
+    const int layers = std::max(1, static_cast<int>(size.y / kLayerHeight) - 1);
+    return across > 0 && along > 0 ? across * along * layers : 0;
+}
+
+Vector3 SupplyArea::PlacePoint(int index) const {
+    const BoxCollider* box = GetComponent<BoxCollider>();
+    const Vector3 size = box->size(), centre = box->center();
+    const int across = static_cast<int>(size.x / kPlaceWidth);
+    const int along = static_cast<int>(size.z / kPlaceDepth);
+    const int perLayer = across * along;
+    const int layer = index / perLayer, i = index % perLayer;
+    const float x =
+        (static_cast<float>(i % across) - 0.5f * static_cast<float>(across - 1)) * kPlaceWidth;
+    const float z =
+        (static_cast<float>(i / across) - 0.5f * static_cast<float>(along - 1)) * kPlaceDepth;
+    const float floor = centre.y - 0.5f * size.y;
+    return transform()->TransformPoint(
+        {centre.x + x, floor + static_cast<float>(layer) * kLayerHeight, centre.z + z});
+}
+
+bool SupplyArea::ReservePlace(SupplyItem* supplyItem,
+                              const std::function<bool(const Vector3&)>& blocked, Vector3& at) {
+    if (!supplyItem) return false;
+    PruneDead();
+    const ItemKey key = KeyOf(supplyItem);
+    for (const auto& [index, holder] : places_)
+        if (holder == key) {
+            at = PlacePoint(index);
+            return true;
+        }
+    const int count = PlaceCount();
+    for (int index = 0; index < count; ++index) {
+        if (places_.count(index)) continue;
+        const Vector3 point = PlacePoint(index);
+        if (blocked && blocked(point)) continue;
+        // Not over a place that is blocked or still free below.
+        const BoxCollider* box = GetComponent<BoxCollider>();
+        const int perLayer = static_cast<int>(box->size().x / kPlaceWidth) *
+                             static_cast<int>(box->size().z / kPlaceDepth);
+        if (index >= perLayer && !places_.count(index - perLayer)) continue;
+        places_[index] = key;
+        at = point;
+        return true;
+    }
+    return false;
+}
+
+void SupplyArea::Settle(SupplyItem* supplyItem) {
+    if (!supplyItem) return;
+    const ItemKey key = KeyOf(supplyItem);
+    for (const auto& [index, holder] : places_)
+        if (holder == key) {
+            supplyItem->Hold();
+            supplyItem->transform()->SetPositionAndRotation(PlacePoint(index),
+                                                            transform()->rotation());
+            break;
+        }
+    AddItem(supplyItem);
 }
 
 void SupplyArea::Save() {
@@ -102,7 +175,11 @@ Routine SupplyArea::RestoreRoutine(int count, int kind) {
         BaseManager* base = BaseManager::Existing();
         SupplyItem* crate = base ? base->CreateCrate(static_cast<SupplyKind>(kind)) : nullptr;
         if (!crate) co_return;
-        crate->transform()->SetPosition(RandomDropPoint());
+        Vector3 at;
+        if (ReservePlace(crate, {}, at))
+            Settle(crate);
+        else
+            crate->transform()->SetPosition(RandomDropPoint());
         co_await WaitSeconds(kRestoreGap);
     }
 }
@@ -114,6 +191,8 @@ void SupplyArea::PruneDead() {
             continue;
         }
         order.erase(std::remove(order.begin(), order.end(), it->first), order.end());
+        const ItemKey key = it->first;
+        std::erase_if(places_, [key](const auto& place) { return place.second == key; });
         it = items.erase(it);
         itemRemoved.Invoke();
     }

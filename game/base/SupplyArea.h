@@ -3,7 +3,12 @@
 // kind that lie in it, each once, in arrival order. Its building turns the count into stored
 // supplies. The area's save record keeps only how many crates there were and of which kind;
 // a restore makes new crates and drops them in.
+//
+// Crates brought by the trolley (and restored ones) are stacked on places laid out over the
+// area's floor and held there (kinematic) until the player takes one: nothing driving past
+// knocks them out of the store.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +65,13 @@ public:
     bool Holds(const SupplyItem* supplyItem) const;
     /// Where a crate delivered here is dropped: somewhere over the area's floor.
     Vector3 RandomDropPoint() const;
+    /// Reserves the lowest free store place for the crate that `blocked` does not rule out
+    /// (say, under the trolley standing in the area) and gives its world position; false
+    /// when none is left. A crate keeps its place until it is taken out of the area.
+    bool ReservePlace(SupplyItem* supplyItem, const std::function<bool(const Vector3&)>& blocked,
+                      Vector3& at);
+    /// A crate that reached its place: held there and counted.
+    void Settle(SupplyItem* supplyItem);
 
     /// Count and kind into the save store.
     void Save();
@@ -70,6 +82,9 @@ private:
     Routine RestoreRoutine(int count, int kind);
     /// Forgets crates destroyed without leaving the area first.
     void PruneDead();
+    Vector3 PlacePoint(int index) const;
+    int PlaceCount() const;
+    std::map<int, ItemKey> places_;  // store place -> the crate holding it
 };
 
 }  // namespace gw

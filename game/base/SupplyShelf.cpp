@@ -24,13 +24,6 @@ int CurrentDay() {
     return days ? days->Day() : 0;
 }
 
-void StopBody(SupplyItem* crate) {
-    if (Rigidbody* body = crate->body.Get()) {
-        body->SetVelocity(Vector3(0));
-        body->SetAngularVelocity(Vector3(0));
-    }
-}
-
 }  // namespace
 
 void SupplyShelf::Visit(FieldVisitor& v) {
@@ -69,12 +62,61 @@ void SupplyShelf::RaiseStockChanged() {
     stockChanged.Invoke(StockCount(), Capacity());
 }
 
-SupplyItem* SupplyShelf::MakeCrate() const {
+SupplyItem* SupplyShelf::MakeCrate() {
     if (crateTemplate.empty()) return nullptr;
     GameObject* go = Instantiate(crateTemplate);
     SupplyItem* crate = go ? go->GetComponent<SupplyItem>() : nullptr;
     if (!crate && go) Destroy(go);
+    if (crate) crate->homeShelf = Ref<SupplyShelf>(this);
     return crate;
+}
+
+void SupplyShelf::PlaceOnSlot(SupplyItem* crate) {
+    std::size_t index = 0;
+    while (index < slotHolders_.size() && slotHolders_[index].Get() &&
+           Holds(slotHolders_[index].Get()))
+        ++index;
+    if (index == slotHolders_.size()) slotHolders_.emplace_back();
+    slotHolders_[index] = Ref<SupplyItem>(crate);
+    crate->Hold();
+    Transform* t = crate->transform();
+    tween::KillAll(t);
+    if (!slots.empty()) {
+        // More crates than slots (a shelf fuller than its layout): stack on the last one.
+        const std::size_t slotIndex = std::min(index, slots.size() - 1);
+        if (Transform* slot = slots[slotIndex].Get()) {
+            const float above = static_cast<float>(index - slotIndex) * 0.45f;
+            t->SetPositionAndRotation(slot->position() + Vector3(0, above, 0), slot->rotation());
+        }
+    } else {
+        t->SetPosition(transform()->position() + Vector3(0, 0.45f * static_cast<float>(index), 0));
+    }
+}
+
+void SupplyShelf::TakeBack(SupplyItem* supplyItem) {
+    if (!supplyItem) return;
+    PruneStock();
+    supplyItem->homeShelf = Ref<SupplyShelf>(this);
+    if (!Holds(supplyItem)) stock.push_back(Ref<SupplyItem>(supplyItem));
+    PlaceOnSlot(supplyItem);
+    RaiseStockChanged();
+}
+
+int SupplyShelf::OutstandingCount() const {
+    std::vector<SupplyItem*> crates;
+    SceneManager::FindObjectsOfType(crates);
+    std::vector<SupplyArea*> areas;
+    SceneManager::FindObjectsOfType(areas);
+    int outstanding = 0;
+    for (const SupplyItem* crate : crates) {
+        const bool mine = crate->homeShelf.Get() ? crate->homeShelf.Get() == this
+                                                 : static_cast<int>(crate->kind) == shelfId;
+        if (!mine || Holds(crate)) continue;
+        if (std::none_of(areas.begin(), areas.end(),
+                         [crate](const SupplyArea* a) { return a->Holds(crate); }))
+            ++outstanding;
+    }
+    return outstanding;
 }
 
 void SupplyShelf::Restock(int count, bool isLock) {
@@ -89,20 +131,8 @@ void SupplyShelf::Restock(int count, bool isLock) {
     for (int i = have; i < count; ++i) {
         SupplyItem* crate = MakeCrate();
         if (!crate) break;
-        Transform* t = crate->transform();
-        if (!slots.empty()) {
-            // More crates than slots (a shelf fuller than its layout): stack on the last one.
-            const std::size_t index =
-                std::min<std::size_t>(static_cast<std::size_t>(i), slots.size() - 1);
-            if (Transform* slot = slots[index].Get()) {
-                const float above = static_cast<float>(i - static_cast<int>(index)) * 0.45f;
-                t->SetPositionAndRotation(slot->position() + Vector3(0, above, 0),
-                                          slot->rotation());
-            }
-        } else {
-            t->SetPosition(transform()->position() + Vector3(0, 0.45f * static_cast<float>(i), 0));
-        }
         stock.push_back(Ref<SupplyItem>(crate));
+        PlaceOnSlot(crate);
     }
     RaiseStockChanged();
 }
@@ -122,8 +152,8 @@ Routine SupplyShelf::DeliveryRoutine(int count) {
         SupplyItem* crate = r.Get();
         if (SupplyArea* area = deliveryArea.Get(); crate && area) {
             tween::KillAll(crate->transform());
-            if (Rigidbody* body = crate->body.Get()) body->SetIsKinematic(false);
-            StopBody(crate);
+            crate->inFlight = false;
+            crate->Loosen();
             crate->transform()->SetPosition(area->RandomDropPoint());
         }
         co_await WaitSeconds(kDeliveryGap);
@@ -185,7 +215,9 @@ void SupplyShelf::Save() {
     Building::Save();
     PruneStock();
     ShelfSaveRecord record;
-    record.stock = StockCount();
+    // Crates on their way (flying, in the hands, on the trolley, on the ground) are saved
+    // back onto their shelf: what the player bought is never dropped from the save.
+    record.stock = StockCount() + OutstandingCount();
     if (GameDataManager* data = GameDataManager::Instance())
         data->SetEntry(stockKey, ToJsonText(record));
 }
@@ -214,14 +246,26 @@ void SupplyShelf::Interact(Collider*) {
     }
     if (!crate) return;
     inFlight_.push_back(Ref<SupplyItem>(crate));
-    Ref<Rigidbody> body = crate->body;
-    if (Rigidbody* b = body.Get()) b->SetIsKinematic(true);
+    // It flies held (kinematic): it passes its neighbours on the shelf and the crates already
+    // aboard without touching them, and is stowed on the trolley's bed when it lands.
+    crate->Hold();
+    crate->inFlight = true;
     Transform* t = crate->transform();
     const Vector3 target = trolley->DropPoint();
     const float duration = glm::length(target - t->position()) / kTakeSpeed;
     tween::KillAll(t);
-    tween::Move(t, target, duration).SetEase(Ease::Linear).OnComplete([body] {
-        if (Rigidbody* b = body.Get()) b->SetIsKinematic(false);
+    Ref<SupplyItem> ref(crate);
+    Ref<SupplyShelf> self(this);
+    tween::Move(t, target, duration).SetEase(Ease::Linear).OnComplete([ref, self] {
+        SupplyItem* c = ref.Get();
+        if (!c) return;
+        c->inFlight = false;
+        if (SupplyShelf* shelf = self.Get(); shelf && shelf->Holds(c)) shelf->RemoveItem(c);
+        const BaseManager* b = BaseManager::Existing();
+        if (SupplyTrolley* cart = b ? b->Trolley() : nullptr)
+            cart->AddItem(c);
+        else
+            c->Loosen();
     });
 }
 

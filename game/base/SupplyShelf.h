@@ -52,6 +52,11 @@ public:
     void Restock(int count, bool isLock);
     /// A crate left the shelf's trigger.
     void RemoveItem(SupplyItem* supplyItem);
+    /// A crate of this shelf that got lost comes back onto a free slot (one more in stock).
+    void TakeBack(SupplyItem* supplyItem);
+    /// Crates of this shelf's kind that are neither on it nor counted in a store: in flight,
+    /// in the hands, on the trolley or on the ground.
+    int OutstandingCount() const;
     /// Day-3 tutorial: a task marker over the shelf.
     void PlaceMarker();
     /// True while a delivery routine is still dropping crates.
@@ -72,11 +77,15 @@ public:
 
 private:
     Routine DeliveryRoutine(int count);
-    SupplyItem* MakeCrate() const;
+    SupplyItem* MakeCrate();
+    /// Holds the crate still on the lowest free slot (stacked over the last one when the
+    /// shelf is fuller than its layout).
+    void PlaceOnSlot(SupplyItem* crate);
     void RaiseStockChanged();
     void PruneStock();
     RoutineId delivery_ = 0;
-    std::vector<Ref<SupplyItem>> inFlight_;  // sent to the trolley, not yet off the shelf
+    std::vector<Ref<SupplyItem>> inFlight_;     // sent to the trolley, not yet off the shelf
+    std::vector<Ref<SupplyItem>> slotHolders_;  // the crate standing on each slot
 };
 
 }  // namespace gw

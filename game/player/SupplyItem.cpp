@@ -1,12 +1,16 @@
 #include "game/player/SupplyItem.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Tween.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/base/SupplyArea.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameUtils.h"
+#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/player/Interactor.h"
+#include "game/player/SupplyItemBounds.h"
 #include "game/player/SupplyTrolley.h"
 
 namespace gw {
@@ -18,6 +22,20 @@ namespace {
 void Unparent(Transform* crate, const Component* owner, const Transform* area) {
     const Transform* holder = owner ? owner->transform() : area;
     if (crate->parent() && crate->parent()->IsChildOf(holder)) crate->SetParent(nullptr, true);
+}
+
+SupplyShelf* ShelfOfKind(SupplyKind kind) {
+    const BaseManager* base = BaseManager::Existing();
+    if (!base) return nullptr;
+    switch (kind) {
+        case SupplyKind::Provisions:
+            return base->provisionShelf.Get();
+        case SupplyKind::Medkits:
+            return base->medkitShelf.Get();
+        case SupplyKind::Fuel:
+            return base->fuelShelf.Get();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -33,23 +51,85 @@ void SupplyItem::Awake() {
     if (!collider) collider = Ref<Collider>(GetComponent<Collider>());
 }
 
+void SupplyItem::Hold() {
+    held = true;
+    if (Rigidbody* b = body.Get()) {
+        b->SetIsKinematic(true);
+        b->SetVelocity(Vector3(0));
+        b->SetAngularVelocity(Vector3(0));
+    }
+}
+
+void SupplyItem::Loosen() {
+    held = false;
+    if (Rigidbody* b = body.Get()) {
+        b->SetIsKinematic(false);
+        b->SetVelocity(Vector3(0));
+        b->SetAngularVelocity(Vector3(0));
+    }
+}
+
+bool SupplyItem::IsLost() const {
+    const Vector3 p = transform()->position();
+    if (const SupplyItemBounds* bounds = SupplyItemBounds::Existing()) return !bounds->Contains(p);
+    return p.y < kFallLimit;
+}
+
+void SupplyItem::FixedUpdate() {
+    // Only a loose crate can get lost; held, flying and carried ones go where they are taken.
+    if (free && !held && !inFlight && IsLost()) ReturnToShelf();
+}
+
+void SupplyItem::ReturnToShelf() {
+    SupplyShelf* shelf = homeShelf.Get() ? homeShelf.Get() : ShelfOfKind(kind);
+    if (!shelf) {
+        Log("SupplyItem: " + gameObject()->name + " is lost and has no shelf to go back to");
+        return;
+    }
+    tween::KillAll(transform());
+    inFlight = false;
+    if (const BaseManager* base = BaseManager::Existing())
+        if (SupplyTrolley* trolley = base->Trolley(); trolley && trolley->Holds(this))
+            trolley->RemoveItem(this);
+    transform()->SetParent(nullptr, true);
+    shelf->TakeBack(this);
+}
+
 std::string SupplyItem::GetHint() {
     return GameUtils::Localize("CONTEXT_TAKE");
 }
 
 bool SupplyItem::CanInteract() {
+    if (inFlight) return false;
     const DayManager* days = DayManager::Existing();
     if (days && days->Day() == 3) return days->TutorialStep() > 8;
     return free;
 }
 
 void SupplyItem::Interact(Collider*) {
+    // Taken into the hands: off its shelf or the trolley's bed, a body again.
+    tween::KillAll(transform());
+    inFlight = false;
+    if (SupplyShelf* shelf = homeShelf.Get(); shelf && shelf->Holds(this)) shelf->RemoveItem(this);
+    if (const BaseManager* base = BaseManager::Existing())
+        if (SupplyTrolley* trolley = base->Trolley(); trolley && trolley->Holds(this))
+            trolley->RemoveItem(this);
+    if (held) {
+        transform()->SetParent(nullptr, true);
+        Loosen();
+    }
     if (Interactor* interactor = Interactor::Existing()) interactor->StartCarry(this);
     free = false;
 }
 
 void SupplyItem::Release(Collider*) {
     free = true;
+    // Let go over the trolley's bed: it is loaded there.
+    if (Collider* cart = cartArea_.Get(); cart && !inFlight) {
+        transform()->SetParent(cart->transform(), true);
+        if (SupplyTrolley* trolley = cart->gameObject()->GetComponentInParent<SupplyTrolley>())
+            trolley->AddItem(this);
+    }
 }
 
 void SupplyItem::OnTriggerEnter(Collider* other) {
@@ -58,6 +138,10 @@ void SupplyItem::OnTriggerEnter(Collider* other) {
     if (go->CompareTag("BaseArea")) {
         if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) area->AddItem(this);
     } else if (go->CompareTag("CartArea")) {
+        cartArea_ = Ref<Collider>(other);
+        // A crate in the hands is loaded when it is let go; one flying from a shelf when it
+        // lands.
+        if (!free || inFlight) return;
         transform()->SetParent(go->transform(), true);
         if (SupplyTrolley* trolley = go->GetComponentInParent<SupplyTrolley>())
             trolley->AddItem(this);
@@ -70,6 +154,7 @@ void SupplyItem::OnTriggerExit(Collider* other) {
     if (go->CompareTag("BaseArea")) {
         if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) area->RemoveItem(this);
     } else if (go->CompareTag("CartArea")) {
+        if (cartArea_.Get() == other) cartArea_.Reset();
         SupplyTrolley* trolley = go->GetComponentInParent<SupplyTrolley>();
         Unparent(transform(), trolley, go->transform());
         if (trolley) trolley->RemoveItem(this);

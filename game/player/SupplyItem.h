@@ -3,6 +3,11 @@
 // it is follows the trigger areas it is in: a storage area tagged "BaseArea" counts it, the
 // trolley's cargo trigger tagged "CartArea" carries it along, a delivery shelf's trigger
 // tagged "ShelveArea" holds its stock.
+//
+// A crate is goods, not debris: while a shelf slot, the trolley's bed or a flight between
+// them holds it, its body is kinematic and nothing knocks it about. Only a loose crate (dropped
+// by the player, landed in a store) is a body again; one that falls out of the world (below the
+// floor or outside the base's walls) goes back to its shelf.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +17,8 @@
 namespace gw {
 
 class Rigidbody;
+class SupplyShelf;
+class SupplyTrolley;
 
 class SupplyItem final : public Component, public Interactable {
     GW_COMPONENT(SupplyItem)
@@ -22,11 +29,30 @@ public:
     Ref<Rigidbody> body;
     Ref<Collider> collider;
 
+    /// Without bounds in the scene, a crate this far below the ground is lost.
+    static constexpr float kFallLimit = -20.f;
+
     /// Not held by the player.
     bool free = true;
+    /// Held still by a shelf slot, the trolley's bed or a flight (kinematic).
+    bool held = false;
+    /// Moved by a tween: flying from a shelf to the trolley or hopping into a store.
+    bool inFlight = false;
+    /// The shelf it was delivered to (or of its kind): where it goes back when lost.
+    Ref<SupplyShelf> homeShelf;
+
+    /// Kinematic and still: a slot or a flight moves it now.
+    void Hold();
+    /// A body again, falling from where it is.
+    void Loosen();
+    /// Outside the scene's supply bounds: below the floor or past the walls.
+    bool IsLost() const;
+    /// Puts it back on its shelf (one more in the shelf's stock).
+    void ReturnToShelf();
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
 
@@ -36,6 +62,10 @@ public:
     void Interact(Collider* collider) override;
     bool IsEngaged() override { return true; }
     void Release(Collider* collider) override;
+
+private:
+    /// Inside a trolley's cargo trigger now (a crate let go there is loaded).
+    Ref<Collider> cartArea_;
 };
 
 }  // namespace gw

@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kEngineThreshold = 0.01f;
 constexpr float kFallSpeed = 9.8f;
+// Half the trolley's footprint with a crate's room around it: no store place is used there.
+constexpr float kClearAcross = 1.05f;
+constexpr float kClearAlong = 1.3f;
 
 DayManager* DayThree() {
     DayManager* days = DayManager::Existing();
@@ -53,10 +56,12 @@ void SupplyTrolley::Visit(FieldVisitor& v) {
     GW_FIELD(v, driveSpeed);
     GW_FIELD(v, turnSpeed);
     GW_FIELD(v, engineSound);
+    GW_FIELD(v, cargo);
 }
 
 void SupplyTrolley::Awake() {
     if (!capsule) capsule = Ref<CharacterController>(GetComponent<CharacterController>());
+    if (!cargo) cargo = Ref<Transform>(transform()->Find("CargoArea"));
 }
 
 std::string SupplyTrolley::GetHint() {
@@ -123,10 +128,41 @@ int SupplyTrolley::LoadedCount() const {
         loaded.begin(), loaded.end(), [](const Ref<SupplyItem>& r) { return r.Get() != nullptr; }));
 }
 
+Vector3 SupplyTrolley::StowPoint(int index) {
+    // The bed's top lies 0.4 m below the cargo trigger's origin; a crate stands on its bottom.
+    constexpr float kAcross = 0.64f, kAlong = 0.46f, kLayer = 0.42f, kBed = -0.39f;
+    const int perLayer = kStowAcross * kStowAlong;
+    const int across = index % kStowAcross;
+    const int along = (index % perLayer) / kStowAcross;
+    const int layer = index / perLayer;
+    return {(static_cast<float>(across) - 0.5f * (kStowAcross - 1)) * kAcross,
+            kBed + static_cast<float>(layer) * kLayer,
+            (static_cast<float>(along) - 0.5f * (kStowAlong - 1)) * kAlong};
+}
+
+void SupplyTrolley::Stow(SupplyItem* crate) {
+    Transform* bed = cargo.Get();
+    if (!bed) {  // no bed to hold it: it rides as it lies
+        crate->Loosen();
+        return;
+    }
+    std::size_t index = 0;
+    while (index < places_.size() && places_[index].Get()) ++index;
+    if (index == places_.size()) places_.emplace_back();
+    places_[index] = Ref<SupplyItem>(crate);
+    Transform* t = crate->transform();
+    tween::KillAll(t);
+    crate->Hold();
+    t->SetParent(bed, true);
+    t->SetLocalPosition(StowPoint(static_cast<int>(index)));
+    t->SetLocalRotation(Quaternion(1, 0, 0, 0));
+}
+
 void SupplyTrolley::AddItem(SupplyItem* supplyItem) {
     if (!supplyItem || Holds(supplyItem)) return;
     PruneLoaded();
     loaded.push_back(Ref<SupplyItem>(supplyItem));
+    Stow(supplyItem);
     if (DayManager* days = DayThree();
         days && days->TutorialStep() == 5 && LoadedCount() == kTutorialLoad)
         days->SetTutorialStep(6);
@@ -134,6 +170,8 @@ void SupplyTrolley::AddItem(SupplyItem* supplyItem) {
 
 void SupplyTrolley::RemoveItem(SupplyItem* supplyItem) {
     PruneLoaded();
+    for (Ref<SupplyItem>& place : places_)
+        if (place.Get() == supplyItem) place.Reset();
     loaded.erase(
         std::remove_if(loaded.begin(), loaded.end(),
                        [supplyItem](const Ref<SupplyItem>& r) { return r.Get() == supplyItem; }),
@@ -206,19 +244,44 @@ void SupplyTrolley::Unload(SupplyArea* area) {
         }
     }
 
-    // They hop over one after the other; the area counts each when it lands, and leaving the
-    // cargo trigger takes it off the trolley.
+    // They hop over one after the other. Each is off the trolley as it sets off (driving
+    // through again sends nothing twice) and counted by the area as it lands.
+    Ref<SupplyArea> store(area);
+    const Transform* self = transform();
+    auto clearOfTrolley = [self](const Vector3& point) {
+        const Vector3 local = self->InverseTransformPoint(point);
+        return std::fabs(local.x) < kClearAcross && std::fabs(local.z) < kClearAlong;
+    };
     for (std::size_t i = 0; i < selected.size(); ++i) {
         SupplyItem* crate = selected[i];
-        Ref<Rigidbody> body = crate->body;
-        if (Rigidbody* b = body.Get()) b->SetIsKinematic(true);
+        RemoveItem(crate);
         Transform* t = crate->transform();
+        t->SetParent(nullptr, true);
         tween::KillAll(t);
-        tween::Jump(t, area->RandomDropPoint(), kUnloadJumpHeight, 1, kUnloadJumpTime)
+        crate->Hold();
+        crate->inFlight = true;
+        Ref<SupplyItem> ref(crate);
+        // A place of the store clear of the trolley; without one it is dropped in loose.
+        Vector3 target;
+        const bool placed = area->ReservePlace(crate, clearOfTrolley, target);
+        if (!placed) target = area->RandomDropPoint();
+        const float delay = static_cast<float>(i) * kUnloadStagger;
+        if (placed)
+            tween::Rotate(t, area->transform()->rotation(), kUnloadJumpTime).SetDelay(delay);
+        tween::Jump(t, target, kUnloadJumpHeight, 1, kUnloadJumpTime)
             .SetEase(Ease::Linear)
-            .SetDelay(static_cast<float>(i) * kUnloadStagger)
-            .OnComplete([body] {
-                if (Rigidbody* b = body.Get()) b->SetIsKinematic(false);
+            .SetDelay(delay)
+            .OnComplete([ref, store, placed] {
+                SupplyItem* c = ref.Get();
+                if (!c) return;
+                c->inFlight = false;
+                SupplyArea* a = store.Get();
+                if (placed && a) {
+                    a->Settle(c);
+                    return;
+                }
+                c->Loosen();
+                if (a) a->AddItem(c);
             });
     }
 }

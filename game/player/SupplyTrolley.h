@@ -27,6 +27,9 @@ public:
     static constexpr float kUnloadJumpHeight = 0.5f;
     static constexpr float kUnloadJumpTime = 1.f;
     static constexpr float kUnloadStagger = 0.1f;
+    // Crates stand on the bed in rows, two across and four along, in layers.
+    static constexpr int kStowAcross = 2;
+    static constexpr int kStowAlong = 4;
 
     // Scene settings.
     Ref<CharacterController> capsule;
@@ -40,6 +43,8 @@ public:
     /// Degrees per second per unit of steering.
     float turnSpeed = 20.f;
     Ref<AudioSource> engineSound;
+    /// The cargo trigger (tagged "CartArea"); crates aboard are its children.
+    Ref<Transform> cargo;
 
     // Runtime state.
     std::vector<Ref<SupplyItem>> loaded;
@@ -61,13 +66,15 @@ public:
     bool IsEngaged() override { return driven; }
     void Release(Collider* collider) override;
 
-    /// A crate came aboard (counted once).
+    /// A crate came aboard (counted once): it is held on a free place of the bed.
     void AddItem(SupplyItem* supplyItem);
     void RemoveItem(SupplyItem* supplyItem);
     bool Holds(const SupplyItem* supplyItem) const;
     int LoadedCount() const;
     /// Over the bed, somewhere along its length: where crates taken from a shelf land.
     Vector3 DropPoint() const;
+    /// The place on the bed (in the cargo trigger's space) of the index-th crate.
+    static Vector3 StowPoint(int index);
 
     /// The trolley's own trigger met or left another trigger.
     void OnOwnTriggerEnter(Collider* other);
@@ -80,7 +87,9 @@ public:
 
 private:
     void PruneLoaded();
+    void Stow(SupplyItem* crate);
     std::vector<Ref<Collider>> inside_;
+    std::vector<Ref<SupplyItem>> places_;  // the bed's places; an empty one is free
 };
 
 }  // namespace gw

@@ -135,14 +135,21 @@ TEST_F(TrolleyTest, ACrateIsLoadedOnce) {
     trolley->AddItem(crate);
     EXPECT_EQ(trolley->LoadedCount(), 1);
 
+    EXPECT_TRUE(crate->body->isKinematic()) << "held on its place of the bed";
+    const Vector3 onBed =
+        trolley->transform()->InverseTransformPoint(crate->transform()->position());
     trolley->Interact(nullptr);
     Run(2.f);
     Drive(0, 1);
     Run(1.f);
     Drive(0, 0);
     Frames(2);
-    EXPECT_NEAR(crate->transform()->position().z, trolley->transform()->position().z, 0.3f)
-        << "rides along";
+    EXPECT_GT(trolley->transform()->position().z, 7.5f);
+    EXPECT_LT(
+        math::Distance(trolley->transform()->InverseTransformPoint(crate->transform()->position()),
+                       onBed),
+        0.01f)
+        << "rides along in its place";
     EXPECT_TRUE(trolley->Holds(crate));
 
     crate->transform()->SetPosition(trolley->transform()->position() + Vector3(4, 0.3f, 0));
@@ -181,7 +188,8 @@ TEST_F(TrolleyTest, UnloadingLeavesOtherKindsAboard) {
         EXPECT_TRUE(Inside(area->gameObject(), crate->transform()->position()))
             << crate->gameObject()->name;
         EXPECT_EQ(crate->transform()->parent(), nullptr);
-        EXPECT_FALSE(crate->body->isKinematic()) << "lands as a body again";
+        EXPECT_TRUE(area->Holds(crate));
+        EXPECT_TRUE(crate->body->isKinematic()) << "held on its place in the store";
     }
     EXPECT_EQ(medkits->transform()->parent(), cargo->transform());
 }
