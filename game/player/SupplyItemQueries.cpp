@@ -1,11 +1,12 @@
 // Automation: where every supply crate is, for scripts and tests.
 //   query supplies -> {"total","shelves","stored","trolley","inFlight","carried","ground","lost",
-//                     "loose"}
+//                     "loose","shelfCrates"}
 //                     (null outside the game scene). Each crate is counted in exactly one place:
 //                     on a shelf, counted in a store, aboard the trolley, flying between them,
 //                     in the player's hands, or else on the ground; "lost" counts the crates on
 //                     the ground outside the base; "loose" lists the kind and place of those on the
-//                     ground or lost.
+//                     ground or lost, and "shelfCrates" where each shelf's crates stand, by
+//                     the shelf's name, in stock order.
 #include <algorithm>
 #include <vector>
 
@@ -56,6 +57,16 @@ Json Supplies() {
             loose.push_back({{"kind", static_cast<int>(crate->kind)}, {"at", {p.x, p.y, p.z}}});
         }
     }
+    Json onShelf = Json::object();
+    for (const SupplyShelf* shelf : shelves) {
+        Json places = Json::array();
+        for (const Ref<SupplyItem>& r : shelf->stock)
+            if (const SupplyItem* crate = r.Get()) {
+                const Vector3 p = crate->transform()->position();
+                places.push_back({p.x, p.y, p.z});
+            }
+        onShelf[shelf->gameObject()->name] = places;
+    }
     return {{"total", static_cast<int>(crates.size())},
             {"shelves", onShelves},
             {"stored", stored},
@@ -64,7 +75,8 @@ Json Supplies() {
             {"carried", carried},
             {"ground", ground},
             {"lost", lost},
-            {"loose", loose}};
+            {"loose", loose},
+            {"shelfCrates", onShelf}};
 }
 
 struct SupplyQueries {

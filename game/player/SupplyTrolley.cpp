@@ -248,9 +248,15 @@ void SupplyTrolley::Unload(SupplyArea* area) {
     // through again sends nothing twice) and counted by the area as it lands.
     Ref<SupplyArea> store(area);
     const Transform* self = transform();
-    auto clearOfTrolley = [self](const Vector3& point) {
+    // Places under the trolley are never used; those on its way on into the area only when
+    // nothing is left beside it.
+    auto underTrolley = [self](const Vector3& point) {
         const Vector3 local = self->InverseTransformPoint(point);
         return std::fabs(local.x) < kClearAcross && std::fabs(local.z) < kClearAlong;
+    };
+    auto onItsWay = [self](const Vector3& point) {
+        const Vector3 local = self->InverseTransformPoint(point);
+        return std::fabs(local.x) < kClearAcross && local.z > -kClearAlong;
     };
     for (std::size_t i = 0; i < selected.size(); ++i) {
         SupplyItem* crate = selected[i];
@@ -263,7 +269,8 @@ void SupplyTrolley::Unload(SupplyArea* area) {
         Ref<SupplyItem> ref(crate);
         // A place of the store clear of the trolley; without one it is dropped in loose.
         Vector3 target;
-        const bool placed = area->ReservePlace(crate, clearOfTrolley, target);
+        const bool placed = area->ReservePlace(crate, onItsWay, target) ||
+                            area->ReservePlace(crate, underTrolley, target);
         if (!placed) target = area->RandomDropPoint();
         const float delay = static_cast<float>(i) * kUnloadStagger;
         if (placed)

@@ -194,6 +194,55 @@ TEST_F(TrolleyTest, UnloadingLeavesOtherKindsAboard) {
     EXPECT_EQ(medkits->transform()->parent(), cargo->transform());
 }
 
+// Mixed loads driven through a provision store and then a fuel store: every crate reaches the
+// store of its kind, each counted once and held on a place of its own there. (Five and five
+// are driven through the real base in tests/app/SupplyRun_test.cpp.)
+class TrolleyLoadTest : public TrolleyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrolleyLoadTest, MixedLoadsAllReachTheirStores) {
+    {
+        const int n = GetParam();
+        Floor(true);
+        BuildNav();
+        SpawnPlayer();
+        Settle();
+        SpawnTrolley({0, 0, 4});
+        std::vector<SupplyItem*> crates;
+        for (int i = 0; i < 2 * n; ++i) {
+            SupplyItem* crate = Crate("Crate" + std::to_string(i), {4, 0.3f, 0},
+                                      i % 2 ? SupplyKind::Fuel : SupplyKind::Provisions);
+            trolley->AddItem(crate);
+            crates.push_back(crate);
+        }
+        Run(0.5f);
+        ASSERT_EQ(trolley->LoadedCount(), 2 * n);
+        for (SupplyItem* crate : crates)
+            EXPECT_TRUE(
+                Inside(cargo->gameObject(), crate->transform()->position() + Vector3(0, 0.2f, 0)));
+        SupplyArea* provisions = StorageArea("ProvisionStore", 1, {0, 1, 14}, {3.4f, 2, 2.6f});
+        SupplyArea* fuel = StorageArea("FuelStore", 0, {-8, 1, 22}, {3.4f, 2, 2.6f});
+        trolley->Interact(nullptr);  // the view would meet the crates piled on it
+        Run(1.5f);
+        for (const char* store : {"ProvisionStore", "FuelStore"}) {
+            auto r = Command("drive", {store});
+            ASSERT_TRUE(r.ok) << store << ": " << r.error;
+            Run(2.5f);
+        }
+        EXPECT_EQ(trolley->LoadedCount(), 0);
+        EXPECT_EQ(provisions->Count(), n);
+        EXPECT_EQ(fuel->Count(), n);
+        for (SupplyItem* crate : crates) {
+            SupplyArea* own = crate->kind == SupplyKind::Fuel ? fuel : provisions;
+            EXPECT_TRUE(own->Holds(crate)) << crate->gameObject()->name;
+            EXPECT_TRUE(
+                Inside(own->gameObject(), crate->transform()->position() + Vector3(0, 0.2f, 0)))
+                << crate->gameObject()->name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoOfEach, TrolleyLoadTest, ::testing::Values(2));
+
 // drive steers as a stick would, reversing where the goal lies behind, and gives up after
 // a minute of game time when the goal cannot be reached.
 TEST_F(TrolleyTest, DriveSteersToAreasAnywhereAndGivesUpWhenBlocked) {
