@@ -205,6 +205,7 @@ void Autoplay::Tick() {
     if (HandleDeskSurvivor(day, step)) return;
     if (HandleQueue(day, step)) return;
     if (HandleRecheck(day, step)) return;
+    if (HandleEvacuation(day)) return;
     if (HandleBed(day, step)) return;
     Wait(kPollSeconds);
 }
@@ -219,6 +220,8 @@ bool Autoplay::HandleReport() {
                      {"expenses", Value("expenses")},
                      {"residents", Value("residents")},
                      {"quarantined", Value("quarantined")}};
+        if (IsEvacuationDay(day))
+            line["evacuation"] = EvacuationSettlement(line["income"], line["expenses"]);
         out_ << line.dump() << "\n" << std::flush;
         reports_.push_back(line);
         reportedDay_ = day;
@@ -248,6 +251,8 @@ bool Autoplay::HandleReport() {
     rechargeVisits_ = 0;
     shelfTakes_ = 0;
     bedTriedAt_ = -1000;
+    usedEvacuationComputer_ = false;
+    sortingFinished_ = false;
     Wait(1.0);
     lastArrivalChange_ = Now();
     return true;
@@ -509,16 +514,6 @@ bool Autoplay::HandleBed(int day, int step) {
     // Arrivals come a few seconds apart: wait a little after the queue last changed.
     if (now - lastArrivalChange_ < 8.0) return false;
     if (now - bedTriedAt_ < 15.0) return false;
-    if (IsEvacuationDay(day)) {
-        // The bed waits for the residents to be sorted onto the trucks at the evacuation
-        // computer, and the convoy's escort follows: neither is the bot's to play.
-        std::ostringstream s;
-        s << "stopping on day " << day
-          << " before the bed: the day ends with the evacuation sorting "
-          << "and the convoy's escort, which the bot does not play";
-        Finish(0, s.str());
-        return true;
-    }
     if (Must("interact Bed")) {
         Wait(1.0);
         return true;

@@ -8,6 +8,9 @@
 // brings them to storage on day 3, and goes to bed. After each day's report it prints one JSON
 // line:
 //   {"day":d,"money":m,"income":[…],"expenses":[…],"residents":r,"quarantined":q}
+// and on evacuation days "evacuation":{"correctlySorted":n,"noRule":n,"wronglySorted":n}.
+// On an evacuation day it sorts the residents onto the trucks by their documents and the
+// symptoms recorded at their inspections.
 // A night that needs the defense (attack nights, evacuation escorts) ends the run after that
 // day's report with a message on the log and status 0.
 #include <functional>
@@ -72,6 +75,12 @@ private:
     bool HandleRecheck(int day, int step);
     bool HandleBed(int day, int step);
     bool DaySupplies(int step);
+    /// The evacuation computer, the line-up and the sorting (AutoplayEvacuation.cpp).
+    bool HandleEvacuation(int day);
+    bool SortEvacuees(const Json& state);
+    static bool LooksInfected(const Json& survivor);
+    /// The sorting's rows of a day's report: {"correctlySorted","noRule","wronglySorted"}.
+    static Json EvacuationSettlement(const Json& income, const Json& expenses);
 
     /// Measures the survivor at a desk with every tool the HUD offers.
     void Measure();
@@ -116,6 +125,10 @@ private:
     bool walkedToDesk_ = false;
     int rechargeVisits_ = 0;
     bool crouched_ = false;
+    bool usedEvacuationComputer_ = false;
+    bool sortingFinished_ = false;
+    int sortingLooks_ = 0;
+    std::set<std::string> leftBehind_;
 };
 
 }  // namespace gw::app

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,32 @@ TEST(Autoplay, PlaysTheFirstThreeDaysAndStopsBeforeTheAttackNight) {
     for (const Json& row : third.at("expenses")) bought = bought || row.at("type") == 12;
     EXPECT_TRUE(bought) << "no supplies bought on day 3";
     EXPECT_EQ(third.at("residents"), r.days[1].at("residents"));
+    fs::remove_all(dir);
+}
+
+TEST(Autoplay, SortsTheResidentsOfADayFiveSaveByTheirDocumentsAndRecordedSymptoms) {
+    // Four residents: two healthy women, a healthy man, and a man whose inspection recorded
+    // possible signs (he is infected).
+    const fs::path dir = FreshDir();
+    fs::create_directories(dir);
+    fs::copy_file(fs::path("tests") / "scenarios" / "saves" / "day5_evacuation.txt",
+                  dir / "Save.txt");
+    {
+        std::ofstream prefs(dir / "preferences.json");
+        prefs << R"({"GameSave":1})";
+    }
+    BotRun r = Autoplay(dir, 1, 11);
+    ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    ASSERT_EQ(r.days.size(), 1u) << r.out;
+    const Json& d = r.days[0];
+    EXPECT_EQ(d.at("day"), 5);
+    EXPECT_EQ(d.at("money").get<int>(), 4950 + Sum(d.at("income")) + Sum(d.at("expenses")));
+    ASSERT_TRUE(d.contains("evacuation")) << d.dump();
+    const Json& sorted = d.at("evacuation");
+    // Both women on the red truck, nobody with a recorded sign on any truck.
+    EXPECT_EQ(sorted.at("correctlySorted"), 2) << d.dump();
+    EXPECT_GE(sorted.at("noRule").get<int>(), 1) << d.dump();
+    EXPECT_EQ(sorted.at("wronglySorted"), 0) << d.dump();
     fs::remove_all(dir);
 }
 
