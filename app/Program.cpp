@@ -12,6 +12,7 @@
 #include "app/HeadlessLoop.h"
 #include "game/core/SaveData.h"
 #include "app/ProgramOptions.h"
+#include "app/ScreenshotCommand.h"
 #include "app/ScriptInterpreter.h"
 #include "app/StopSignal.h"
 #include "app/WindowedLoop.h"
@@ -67,9 +68,10 @@ bool QueueStartScene(const ProgramOptions& options, const EngineConfig& config, 
     return true;
 }
 
-// The bot playing in a window: the same fixed frames as headless, each one shown.
-int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& out,
-                  std::ostream& err) {
+// The bot or a script playing in a window: the same fixed frames as headless, each one shown.
+// A script may save frames with `screenshot FILE.png`.
+int WatchInWindow(Engine& engine, const ProgramOptions& options, std::istream* script,
+                  std::ostream& out, std::ostream& err) {
     platform::WindowConfig config;
     config.title = "Gatewarden";
     config.width = options.width;
@@ -104,11 +106,17 @@ int WatchAutoplay(Engine& engine, const ProgramOptions& options, std::ostream& o
                 << " instanced\n";
         };
         loop.StepFrame();
-        std::ostringstream replies;
-        ScriptInterpreter interpreter(loop, replies);
-        Autoplay bot(interpreter, out, err, options.days, options.frameTime);
-        bot.reportPause = 4.0;
-        status = bot.Run();
+        if (script) {
+            ScreenshotCommand screenshots;
+            ScriptInterpreter interpreter(loop, out);
+            status = interpreter.Run(*script);
+        } else {
+            std::ostringstream replies;
+            ScriptInterpreter interpreter(loop, replies);
+            Autoplay bot(interpreter, out, err, options.days, options.frameTime);
+            bot.reportPause = 4.0;
+            status = bot.Run();
+        }
     }
     window.reset();
     return status;
@@ -172,8 +180,8 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
             } else {
                 loop.RunUntilQuit();
             }
-        } else if (options.autoplay) {
-            status = WatchAutoplay(engine, options, out, err);
+        } else if (options.autoplay || script) {
+            status = WatchInWindow(engine, options, script, out, err);
         } else {
             WindowedLoop loop(engine, options);
             status = loop.Run(err);

@@ -34,7 +34,8 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
     std::string seedText;
     cli.add_flag("--headless", o.headless, "No window, no audio device, no GPU; fixed frame time");
     cli.add_option("--script", o.script,
-                   "With --headless: run automation commands from FILE (- for stdin), then exit")
+                   "With --headless: run automation commands from FILE (- for stdin), then exit "
+                   "(with --windowed: watch them run; screenshot FILE.png saves a frame)")
         ->type_name("FILE");
     auto* autoplay = cli.add_flag(
         "--autoplay", o.autoplay,
@@ -73,8 +74,8 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
         if (!size.empty() && !ParseSize(size, o.width, o.height))
             throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720, got '" + size + "'");
         o.sizeGiven = !size.empty();
-        if (!o.script.empty() && !o.headless)
-            throw CLI::ValidationError("--script", "needs --headless");
+        if (!o.script.empty() && !o.headless && !o.windowed)
+            throw CLI::ValidationError("--script", "needs --headless (or --windowed to watch it)");
         if (o.autoplay && !o.headless && !o.windowed)
             throw CLI::ValidationError("--autoplay",
                                        "needs --headless (or --windowed to watch the bot play)");
