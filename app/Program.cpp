@@ -10,7 +10,6 @@
 
 #include "app/Autoplay.h"
 #include "app/HeadlessLoop.h"
-#include "game/core/SaveData.h"
 #include "app/ProgramOptions.h"
 #include "app/ScreenshotCommand.h"
 #include "app/ScriptInterpreter.h"
@@ -25,6 +24,7 @@
 #include "engine/platform/DesktopBindings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "game/core/SaveData.h"
 
 namespace gw::app {
 
