@@ -486,7 +486,8 @@ g.barrel((-3.6, 0, -15.8))
 g.barrel((3.6, 0, -16.4), RUST_DARK)
 
 # The trigger that tells the game the player stands at the desk.
-cp.add(trigger("CheckpointArea", (0.3, 1.0, -11.35), (4.6, 2.0, 2.2), "CheckPoint"))
+# Its centre is where a player stands at the counter, close enough to read a face.
+cp.add(trigger("CheckpointArea", (0.3, 1.0, -11.75), (4.6, 2.0, 2.2), "CheckPoint"))
 
 # Main luggage table with its 7 x 3 cells (columns 0.2 m apart, rows 0.28 m).
 MAIN_TABLE = dict(x0=1.35, x1=4.0, z0=COUNTER_Z - 0.42, z1=COUNTER_Z + 0.42)

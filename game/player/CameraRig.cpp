@@ -49,8 +49,10 @@ void CameraRig::Visit(FieldVisitor& v) {
 
 void CameraRig::Awake() {
     gCurrent = Ref<CameraRig>(this);
-    if (Camera* c = camera.Get()) c->fieldOfView = 60.f;
     if (!player) player = Ref<PlayerController>(GetComponent<PlayerController>());
+    // The player's authored view (60 unless the prefab says otherwise).
+    if (Camera* c = camera.Get())
+        c->fieldOfView = player ? player->normalFieldOfView : 60.f;
     if (Transform* hand = handHolder.Get()) handRestPosition_ = hand->localPosition();
 }
 

@@ -94,11 +94,11 @@ std::shared_ptr<Texture2D> MakeMark(MarkKind kind) {
             });
         case MarkKind::NotInfectorMarkC:  // an old stitched scar
             return Paint(kMarkSize, kMarkSize, name, clamp, [](Vector2 p, int, int) {
-                float a = Smooth(0.09f, 0.03f, std::fabs(p.y)) * Smooth(0.8f, 0.7f, std::fabs(p.x));
+                float a = Smooth(0.13f, 0.05f, std::fabs(p.y)) * Smooth(0.8f, 0.7f, std::fabs(p.x));
                 for (int i = -3; i <= 3; ++i)
                     a = std::max(a, Smooth(0.05f, 0.02f, std::fabs(p.x - i * 0.2f)) *
                                         Smooth(0.22f, 0.18f, std::fabs(p.y)));
-                return WithAlpha({0.88f, 0.62f, 0.6f}, a * 0.9f);
+                return WithAlpha({0.62f, 0.3f, 0.3f}, a);
             });
         case MarkKind::NotInfectorMarkD:  // a heat rash
             return Paint(kMarkSize, kMarkSize, name, clamp, [](Vector2 p, int, int) {
@@ -308,7 +308,8 @@ std::vector<ScarData> SurvivorContent::ScarDefinitions() {
         const float faceScale = 0.6f;  // faces are small; marks there too
         for (int i = 0; i < static_cast<int>(std::size(kSpots)); ++i)
             scar.placements.push_back(MakePlacement(
-                kSpots[i], i, kSpots[i].type == P::Face ? markKind.size * faceScale : markKind.size));
+                kSpots[i], i,
+                kSpots[i].type == P::Face ? markKind.size * faceScale : markKind.size));
         out.push_back(std::move(scar));
     }
     return out;

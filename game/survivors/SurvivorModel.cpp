@@ -83,7 +83,9 @@ const Vector3 kHips{0.f, 0.95f, 0.f};
 const Vector3 kSpine{0.f, 0.12f, 0.f};
 const Vector3 kChest{0.f, 0.25f, 0.f};
 const Vector3 kNeck{0.f, 0.2f, 0.f};
-const Vector3 kHead{0.f, 0.1f, 0.f};
+const Vector3 kHead{0.f, 0.115f, 0.f};
+const float kMaleHeadScale = 1.15f;
+const float kFemaleHeadScale = 1.44f;
 const float kTorsoHeight = 0.62f;
 const float kArmLength = 0.64f;
 const float kLegLength = 0.9f;
@@ -251,6 +253,9 @@ void SurvivorModel::BuildSkeleton() {
     Transform* chest = bone("Chest", spine, kChest);
     Transform* neck = bone("Neck", chest, kNeck);
     Transform* head = bone("HeadBone", neck, kHead);
+    // Heads a little large for the body, as low-poly figures have them: the face is what the
+    // player reads across the desk.
+    head->SetLocalScale(Vector3(sex == Sex::Female ? kFemaleHeadScale : kMaleHeadScale));
     const float shoulder = sex == Sex::Female ? 0.18f : 0.21f;
     bone("ShoulderL", chest, {-shoulder, 0.16f, 0.f});
     bone("ShoulderR", chest, {shoulder, 0.16f, 0.f});
@@ -349,14 +354,18 @@ void SurvivorModel::BuildParts(Survivor& s) {
     }
 
     // Hair: plain renderers coloured by the hair colour.
+    // The hairline sits above the brows, so the forehead (where marks go) stays in view.
     const char* hairNames[3] = {"HairShort", "HairLong", "HairBun"};
     for (int i = 0; i < 3; ++i) {
         GameObject* go = NewPartObject(parts, hairNames[i]);
-        auto mesh = Simple(hairNames[i], [i](MeshBuilder& mb) {
-            mb.AddSphere({0, 0.05f, -0.03f}, 0.115f, Color::White(), 14, 10);
-            if (i == 1) mb.AddCylinder({0, -0.07f, -0.07f}, 0.085f, 0.22f, Color::White(), 12);
-            if (i == 2) mb.AddSphere({0, 0.1f, -0.12f}, 0.05f, Color::White(), 10, 8);
-        });
+        const float headR = female ? 0.105f : 0.11f;
+        const float hairline = female ? 0.07f : 0.062f;
+        auto mesh = Simple(
+            hairNames[i] + std::string(female ? "F" : "M"), [i, headR, hairline](MeshBuilder& mb) {
+                mb.AddSphere({0, hairline, -0.04f}, headR + 0.008f, Color::White(), 14, 10);
+                if (i == 1) mb.AddCylinder({0, -0.07f, -0.07f}, 0.085f, 0.22f, Color::White(), 12);
+                if (i == 2) mb.AddSphere({0, 0.1f, -0.12f}, 0.05f, Color::White(), 10, 8);
+            });
         BodyPart part;
         part.isSkinned = false;
         part.plainRenderer = Ref<MeshRenderer>(Dress(go, false, mesh, NewMaterial(), head));
@@ -383,17 +392,23 @@ void SurvivorModel::BuildParts(Survivor& s) {
         addPart(BodySlot::Beard, std::move(part));
     }
 
-    // Shirts: short sleeves, long sleeves, a tank top.
+    // Clothing is layered, each layer closing over the one below it at every pose: the
+    // trousers' seat covers the skin's pelvis, the top reaches down over the waistband, and
+    // a vest closes over the top. All of them widen with the body's fatness by the same
+    // amount, so the layering holds for every build. Heights are from the hips bone.
+
+    // Tops: short sleeves, long sleeves, a tank top.
     for (int i = 0; i < 3; ++i) {
-        const Build& b = builds[0];
         const std::string name = "Shirt" + std::to_string(i) + (female ? "F" : "M");
         GameObject* go = NewPartObject(parts, "Shirt" + std::to_string(i));
         auto cloth = NewMaterial();
-        auto shell = Cached(name, [&b, name] {
+        auto shell = Cached(name, [female, name] {
             MeshBuilder mb;
-            mb.Add(*Mesh::Capsule(b.torsoR * 1.14f, kTorsoHeight * 0.92f, 14),
-                   Place({0, 0.2f, 0}, {b.torsoSX * 1.05f, 1.f, 0.8f}));
-            mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, 0.5f);
+            // From below the waistband (hips - 0.09) to the neckline (hips + 0.59).
+            const float radius = female ? 0.2f : 0.205f;
+            mb.Add(*Mesh::Capsule(radius, 0.68f, 16),
+                   Place({0, 0.25f - kSpine.y, 0}, {1.2f, 1.f, 0.85f}));
+            mb.AddWidthBlendShape("Fat", 0.28f);
             return mb.Build(name);
         });
         BodyPart part;
@@ -402,7 +417,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
         if (i < 2) {
             const float length = i == 0 ? 0.26f : 0.58f;
             auto sleeve = Simple("Sleeve" + std::to_string(i), [length](MeshBuilder& mb) {
-                mb.AddCapsule({0, -length * 0.5f + 0.04f, 0}, 0.066f, length);
+                mb.AddCapsule({0, -length * 0.5f + 0.05f, 0}, 0.068f, length, Color::White(), 10);
             });
             Dress(Piece(go, "SleeveL"), false, sleeve, cloth, shoulderL);
             Dress(Piece(go, "SleeveR"), false, sleeve, cloth, shoulderR);
@@ -412,28 +427,39 @@ void SurvivorModel::BuildParts(Survivor& s) {
         addPart(BodySlot::Clothing1, std::move(part));
     }
 
-    // Trousers: long, shorts, a skirt.
+    // Bottoms: long trousers, shorts, and a skirt for women or work trousers for men. Trousers
+    // are a closed seat with two legs that overlap inside it, so no stride opens a gap.
     for (int i = 0; i < 3; ++i) {
+        const bool skirt = i == 2 && female;
         GameObject* go = NewPartObject(parts, "Trousers" + std::to_string(i));
         auto cloth = NewMaterial();
-        const std::string pelvisName =
-            std::string("Pelvis") + (female ? "F" : "M") + std::to_string(i);
-        auto pelvis = Cached(pelvisName, [i, female, pelvisName] {
+        const std::string seatName = std::string("Seat") + (female ? "F" : "M") + std::to_string(i);
+        auto seat = Cached(seatName, [skirt, female, seatName] {
             MeshBuilder mb;
-            if (i == 2)
-                mb.AddCone({0, -0.2f, 0}, female ? 0.3f : 0.28f, 0.5f, Color::White(), 14);
-            else
-                mb.AddCylinder({0, -0.04f, 0}, female ? 0.19f : 0.175f, 0.2f, Color::White(), 14);
+            const float width = female ? 0.255f : 0.245f;
+            // Over the skin's pelvis: wider than it everywhere it shows.
+            mb.Add(*Mesh::Sphere(0.2f, 16, 10), Place({0, 0.04f, 0}, {width / 0.2f, 1.f, 0.86f}));
+            if (skirt) {
+                // A skirt flares from the seat down to the knees.
+                mb.AddCone({0, -0.2f, 0}, 0.31f, 0.46f, Color::White(), 16);
+                mb.AddCylinder({0, -0.02f, 0}, 0.235f, 0.12f, Color::White(), 16);
+            }
             mb.AddWidthBlendShape("Fat", 0.28f);
-            return mb.Build(pelvisName);
+            return mb.Build(seatName);
         });
         BodyPart part;
         part.isSkinned = true;
-        part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, pelvis, cloth, hips));
-        if (i < 2) {
-            const float length = i == 0 ? 0.84f : 0.36f;
-            auto leg = Simple("TrouserLeg" + std::to_string(i), [length](MeshBuilder& mb) {
-                mb.AddCapsule({0, -length * 0.5f + 0.02f, 0}, 0.092f, length);
+        part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, seat, cloth, hips));
+        if (!skirt) {
+            const float length = i == 1 ? 0.36f : 0.84f;
+            const float radius = i == 2 ? 0.1f : 0.092f;
+            const std::string legName = "TrouserLeg" + std::to_string(i);
+            auto leg = Simple(legName, [length, radius, i](MeshBuilder& mb) {
+                // The leg's top is hidden inside the seat at every swing.
+                mb.AddCapsule({0, -length * 0.5f + 0.06f, 0}, radius, length + 0.04f,
+                              Color::White(), 10);
+                if (i == 2)  // work trousers: a pocket on each thigh
+                    mb.AddBox({0, -0.3f, 0}, {radius * 2.25f, 0.12f, 0.1f});
             });
             Dress(Piece(go, "TrouserLegL"), false, leg, cloth, hipL);
             Dress(Piece(go, "TrouserLegR"), false, leg, cloth, hipR);
@@ -451,18 +477,20 @@ void SurvivorModel::BuildParts(Survivor& s) {
         part.isSkinned = true;
         if (i == 0) {
             auto boot = Simple("Boot", [](MeshBuilder& mb) {
-                mb.AddBox({0, -kLegLength + 0.05f, 0.05f}, {0.11f, 0.12f, 0.26f});
+                mb.AddBox({0, -kLegLength + 0.06f, 0.05f}, {0.12f, 0.14f, 0.27f});
+                mb.AddCylinder({0, -kLegLength + 0.16f, 0}, 0.1f, 0.12f, Color::White(), 10);
             });
             part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, boot, cloth, hipL));
             Dress(Piece(go, "BootR"), false, boot, cloth, hipR);
             part.fatBlendShape = -1;
         } else {
-            const Build& b = builds[1];
-            auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [&b] {
+            auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [female] {
                 MeshBuilder mb;
-                mb.Add(*Mesh::Capsule(b.torsoR * 1.12f, 0.5f, 14),
-                       Place({0, 0.24f, 0}, {b.torsoSX, 1.f, 0.8f}));
-                mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.1f, 0.6f);
+                // Over the top, from the waist to under the neckline.
+                const float radius = female ? 0.218f : 0.223f;
+                mb.Add(*Mesh::Capsule(radius, 0.54f, 16),
+                       Place({0, 0.33f - kSpine.y, 0}, {1.2f, 1.f, 0.88f}));
+                mb.AddWidthBlendShape("Fat", 0.28f);
                 return mb.Build("Vest");
             });
             part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, vest, cloth, spine));
@@ -481,9 +509,16 @@ void SurvivorModel::BuildParts(Survivor& s) {
                 mb.AddCylinder({0, 0.09f, -0.005f}, 0.112f, 0.07f, Color::White(), 14);
                 mb.AddBox({0, 0.065f, 0.12f}, {0.16f, 0.01f, 0.09f});
             } else if (i == 1) {
-                for (float x : {-0.037f, 0.037f})
-                    mb.AddBox({x, 0.015f, 0.112f}, {0.04f, 0.028f, 0.006f}, kDark);
-                mb.AddBox({0, 0.02f, 0.112f}, {0.035f, 0.006f, 0.006f}, kDark);
+                // Open frames only: the eyes and their tint stay in plain view.
+                for (float x : {-0.04f, 0.04f}) {
+                    mb.AddBox({x, 0.034f, 0.114f}, {0.046f, 0.005f, 0.005f}, kDark);
+                    mb.AddBox({x, -0.004f, 0.114f}, {0.046f, 0.004f, 0.005f}, kDark);
+                    mb.AddBox({x - 0.022f, 0.015f, 0.114f}, {0.004f, 0.04f, 0.005f}, kDark);
+                    mb.AddBox({x + 0.022f, 0.015f, 0.114f}, {0.004f, 0.04f, 0.005f}, kDark);
+                    mb.AddBox({x < 0 ? -0.105f : 0.105f, 0.03f, 0.06f}, {0.004f, 0.004f, 0.11f},
+                              kDark);
+                }
+                mb.AddBox({0, 0.026f, 0.114f}, {0.014f, 0.004f, 0.005f}, kDark);
             } else {
                 mb.AddCylinder({0, -0.1f, 0}, 0.075f, 0.07f, Color::White(), 12);
             }

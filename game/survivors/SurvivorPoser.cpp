@@ -69,11 +69,16 @@ void SurvivorPoser::Update() {
     const float swing = std::sin(phase_);
     const float attack =
         attackLeft_ > 0.f ? std::sin((1.f - attackLeft_ / kAttackTime) * math::kPi) : 0.f;
-    if (Transform* t = hips_.Get())
-        t->SetLocalPosition(hipsRest_ + Vector3(0.f,
-                                                std::fabs(std::cos(phase_)) * 0.025f * walk_ +
-                                                    std::sin(clock_ * 1.3f) * 0.003f,
-                                                0.f));
+    // A turned survivor sways from foot to foot, bent and sunk at the knees.
+    const float sway = std::sin(clock_ * 1.7f) * zombie_;
+    if (Transform* t = hips_.Get()) {
+        t->SetLocalPosition(hipsRest_ +
+                            Vector3(sway * 0.03f,
+                                    std::fabs(std::cos(phase_)) * 0.025f * walk_ +
+                                        std::sin(clock_ * 1.3f) * 0.003f - 0.05f * zombie_,
+                                    0.f));
+        t->SetLocalRotation(math::Euler(0.f, sway * 6.f, sway * 5.f));
+    }
     if (Transform* t = hipL_.Get())
         t->SetLocalRotation(math::Euler(swing * kLegSwing * walk_, 0.f, 0.f));
     if (Transform* t = hipR_.Get())
@@ -88,13 +93,14 @@ void SurvivorPoser::Update() {
         t->SetLocalRotation(math::Euler(swing * kArmSwing * walk_ + reach, 0.f, 4.f - 3.f * sad_));
 
     if (Transform* t = chest_.Get())
-        t->SetLocalRotation(math::Euler(8.f * sad_ + 12.f * zombie_ + 10.f * attack, 0.f, 0.f));
+        t->SetLocalRotation(
+            math::Euler(8.f * sad_ + 24.f * zombie_ + 10.f * attack, 0.f, -sway * 4.f));
     const float nod = talk_ * std::sin(clock_ * 9.f) * 3.f;
     const float lookH = a->GetFloat(kLookHor);
     const float lookV = a->GetFloat(kLookVer);
     if (Transform* t = head_.Get())
-        t->SetLocalRotation(math::Euler(-lookV * 10.f + 15.f * sad_ + nod + 10.f * zombie_,
-                                        lookH * 25.f, 6.f * zombie_));
+        t->SetLocalRotation(math::Euler(-lookV * 10.f + 15.f * sad_ + nod - 8.f * zombie_,
+                                        lookH * 25.f, 6.f * zombie_ + sway * 8.f));
 
     const float browH = a->GetFloat(kBrowHor);
     const float browV = a->GetFloat(kBrowVer);

@@ -1,8 +1,8 @@
 #pragma once
 // Poses a survivor's procedural skeleton from its animator parameters: the walk cycle from
 // "Speed", head movement from "LookHor"/"LookVer", brows from "BrowHor"/"BrowVer", blinks on
-// "CloseEye", a nod while "Speak", a slump while "Sad", arms out and lunges once "Zombie"
-// with "Attack". Playback speed 0 holds the pose; a disabled animator leaves the body to
+// "CloseEye", a nod while "Speak", a slump while "Sad", a hunch, a sway, arms out and lunges once
+// "Zombie" with "Attack". Playback speed 0 holds the pose; a disabled animator leaves the body to
 // physics.
 #include "engine/core/GameObject.h"
 
