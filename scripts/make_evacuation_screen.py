@@ -111,9 +111,11 @@ def main():
     page = json.load(open(SOURCE))["root"]
     card = copy.deepcopy(find(page, "documentCard"))
     summary = copy.deepcopy(find(page, "summary"))
-    card["components"][0] = rect((0, 1), (1, 1), (0, 0), (0, 560), (0.5, 1))
-    summary["components"][0] = rect((0, 0), (1, 1), (0, -290), (0, -580))
+    card["components"][0] = rect((0, 1), (1, 1), (0, 0), (0, 610), (0.5, 1))
+    summary["components"][0] = rect((0, 0), (1, 1), (0, -315), (0, -630))
     summary["components"][1] = image(PANEL)
+    # The inspection page's hint to tick the checklist has no place here.
+    summary["children"] = [c for c in summary.get("children", []) if c["name"] != "emptyHint"]
 
     top = node("topBar", rect((0, 1), (1, 1), (0, -60), (0, 120)), image(PANEL), children=[
         node("headerNameText", rect((0, 0), (0.5, 1), (40, 0), (-60, 0), (0, 0.5)),

@@ -927,7 +927,8 @@ def evacuation(world, blk, bp):
             along = EVAC_ROW - 1 - along
         g.box((hx - along * 1.5, 0.028, hz + row * EVAC_ROW_SPACING), (0.5, 0.01, 0.3),
               PAINT_YELLOW if i == 0 else PAINT_WHITE)
-    g.sign((hx + 2.4, 2.2, hz - 0.6), "EVACUATION LINE", 0, 0.22)
+    # named at its far end, out of the way of the computer's view over the lane
+    g.sign((x_end - 1.2, 2.0, hz - 0.7), "EVACUATION LINE", 0, 0.22)
 
     # Two trucks by the north gate, backs to the drop point: blue takes anyone, red women.
     trucks = world.add(Group("EvacuationTrucks"))
