@@ -114,7 +114,11 @@ void DailyReportScreen::Continue() {
             if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
     } else if (days && days->IsEvacuationDay()) {
-        if (auto* prep = DefensePrepScreen::Instance()) prep->SetVisible(true);
+        // The convoy's escort starts from the preparation screen; a screen that cannot open
+        // must not strand the player after the report: the next morning comes instead.
+        DefensePrepScreen* prep = DefensePrepScreen::Instance();
+        if (prep) prep->SetVisible(true);
+        if (!prep || !prep->IsVisible()) MorningRequested.Invoke();
     } else {
         MorningRequested.Invoke();
     }

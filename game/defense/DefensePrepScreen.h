@@ -11,6 +11,7 @@ class DefensePrepScreen final : public Component, public SceneSingleton<DefenseP
     GW_COMPONENT(DefensePrepScreen)
 public:
     void SetVisible(bool isActive);
+    bool IsVisible() const;
 };
 
 }  // namespace gw

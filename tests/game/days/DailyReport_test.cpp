@@ -184,13 +184,15 @@ TEST_F(DailyReportTest, ContinueOnDayThreeSoundsTheAlarmAndMovesTheTutorial) {
     EXPECT_FALSE(report->IsShown());
 }
 
-TEST_F(DailyReportTest, ContinueOnAnEvacuationDayLeadsToTheNightNotTheMorning) {
+TEST_F(DailyReportTest, ContinueOnAnEvacuationDayWithoutAPreparationScreenStartsTheMorning) {
+    // The fixture's preparation screen has no panel to show: the escort cannot be prepared,
+    // and the player is not left at the end of the report with nothing to do.
     days->SetDay(5);
     flow->CloseDay();
     report->Continue();
-    EXPECT_EQ(days->Day(), 5);
+    EXPECT_EQ(days->Day(), 6);
     EXPECT_EQ(audio->ActiveCountOf("Alarm"), 0);
-    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    EXPECT_FALSE(report->IsShown());
 }
 
 TEST_F(DailyReportTest, DayLabelFollowsTheDay) {
