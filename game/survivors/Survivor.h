@@ -220,6 +220,10 @@ public:
     void SendToBlock();
     void JoinEvacuationLine(const QueuePosition& queuePosition, bool isFirst);
     void WalkTo(const Vector3& target, std::function<void()> callback);
+    /// Seconds the current walk has lasted; 0 while the survivor is not walking.
+    float WalkingFor() const;
+    /// After a restore: a walk the save caught unfinished (into the quarantine pen) goes on.
+    void ResumeAfterRestore();
     /// Leaves the evacuation line for a truck: walks to the drop point and is hidden there.
     void LeaveForTruck(const Vector3& dropPoint);
     /// Leaves the evacuation line back to its resting place in the block.
@@ -284,6 +288,7 @@ private:
     Routine MoveCheckMain();
     Routine MoveCheckQuarantine();
     Routine ToQuarantine();
+    Routine SettleInQuarantine();
     Routine MoveToLiquidation();
     Routine ToBlock();
     Routine MoveEvacuation(QueuePosition queuePosition, bool isFirst);
@@ -319,6 +324,8 @@ private:
     IdleState idle_;
     bool removedRaised_ = false;
     RoutineId queueRoutine_ = 0;  // the walk to the current queue place
+    bool walking_ = false;
+    float walkStartedAt_ = 0.f;
 };
 
 }  // namespace gw

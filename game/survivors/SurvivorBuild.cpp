@@ -680,6 +680,7 @@ Routine Survivor::RestoreRoutine(SurvivorSaveRecord record) {
     co_await NextFrame();
     isInitializing = false;
     isRestored = true;
+    ResumeAfterRestore();
 }
 
 }  // namespace gw

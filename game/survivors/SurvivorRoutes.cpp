@@ -1,5 +1,6 @@
 // Where a survivor walks and what happens at the end: the queue, the check desks, the three
 // verdict routes with their money, the evacuation line, quarantine days and deaths.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -39,6 +40,10 @@ using PI = PossibleInfectorSymptom;
 using DI = DefiniteInfectorSymptom;
 
 constexpr float kTurnRate = 5.f;
+// A walk that has not come this much nearer its goal for kWalkStallTime seconds is stuck.
+constexpr float kWalkProgress = 0.5f;
+constexpr float kWalkStallTime = 3.f;
+constexpr float kWalkSlack = 6.f;
 constexpr float kQueueTurn = 0.3f;
 constexpr float kDeskTurn = 0.25f;
 constexpr float kBagPause = 0.5f;
@@ -83,6 +88,16 @@ Vector3 PositionOf(Transform* t, Transform* fallback) {
 Routine Survivor::Walk(Vector3 target) {
     if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled()) a->SetDestination(target);
     SetAnimatorFloat(survivor_anim::kSpeed, 1.f);
+    walkStartedAt_ = Time::time();
+    walking_ = true;
+    // Every walk ends: one that makes no headway for a while (pressed against a neighbour
+    // standing near its goal) plans its way afresh, and when that does not help either, the
+    // survivor is put on its place.
+    float best = -1.f;
+    float lastProgress = Time::time();
+    int stalls = 0;
+    // However it edges on, a walk gets twice its straight time and some slack.
+    float deadline = -1.f;
     for (;;) {
         NavMeshAgent* a = agent.Get();
         if (!a || !a->isActiveAndEnabled()) break;  // nothing walks a disabled agent
@@ -90,6 +105,26 @@ Routine Survivor::Walk(Vector3 target) {
         // The agent's own arrival also ends the walk: one pressed against a crowd that settled
         // on the same place would otherwise never come within the stopping distance.
         if (distance <= a->stoppingDistance || a->hasArrived()) break;
+        const float now = Time::time();
+        if (deadline < 0.f) deadline = now + kWalkSlack + 2.f * distance / std::max(a->speed, 0.5f);
+        if (now > deadline) {
+            if (!a->Warp(target)) transform()->SetPosition(target);
+            break;
+        }
+        if (best < 0.f || distance < best - kWalkProgress) {
+            best = distance;
+            lastProgress = now;
+        } else if (now - lastProgress > kWalkStallTime) {
+            lastProgress = now;
+            best = distance;
+            if (++stalls == 1) {
+                a->ResetPath();
+                a->SetDestination(target);
+            } else {
+                if (!a->Warp(target)) transform()->SetPosition(target);
+                break;
+            }
+        }
         Vector3 velocity = a->velocity();
         velocity.y = 0.f;
         if (glm::length(velocity) > 1e-4f) {
@@ -99,7 +134,15 @@ Routine Survivor::Walk(Vector3 target) {
         }
         co_await NextFrame();
     }
+    walking_ = false;
     SetAnimatorFloat(survivor_anim::kSpeed, 0.f);
+}
+
+float Survivor::WalkingFor() const {
+    // A walk cut short by a new route (or a death) is over too.
+    const NavMeshAgent* a = agent.Get();
+    if (!walking_ || isDead || !a || !a->hasPath() || a->hasArrived()) return 0.f;
+    return Time::time() - walkStartedAt_;
 }
 
 Routine Survivor::WalkAndCall(Vector3 target, std::function<void()> callback) {
@@ -273,6 +316,11 @@ Routine Survivor::ToQuarantine() {
     ClearSad();
     atMainCheckpoint = false;
     if (BaseManager* base = BaseManager::Existing()) base->AdmitToQuarantine(this);
+    co_await SettleInQuarantine();
+}
+
+Routine Survivor::SettleInQuarantine() {
+    SurvivorSpawner* spawner = SurvivorSpawner::Existing();
     Vector3 place = PositionOf(spawner ? spawner->QuarantineArea() : nullptr, transform());
     place += Vector3(Random::Range(-1.f, 1.f), 0.f, Random::Range(-2.f, 2.f));
     co_await Walk(place);
@@ -280,6 +328,17 @@ Routine Survivor::ToQuarantine() {
     const float angle = Random::Range(0.f, 360.f);
     TurnTo(math::Euler(0.f, angle, 0.f), kSettleTurn);
     isSettledInQuarantine = true;
+}
+
+void Survivor::ResumeAfterRestore() {
+    // Saved on its way into the pen: it walks on to a place there.
+    const BaseManager* base = BaseManager::Existing();
+    if (!base || isSettledInQuarantine || isDead) return;
+    for (const Ref<Survivor>& r : base->quarantined)
+        if (r.Get() == this) {
+            StartRoutine(SettleInQuarantine());
+            return;
+        }
 }
 
 void Survivor::SendToLiquidation() {
