@@ -633,7 +633,10 @@ dg.box((0, 0.87, -0.1), (0.5, 0.04, 0.2), "#2A2C2B")
 dg.box((0.55, 0.95, 0.2), (0.12, 0.2, 0.12), RED_LAMP)
 geometry(dpc, dg)
 box_collider(dpc, (1.3, 1.45, 0.7), (0, 0.72, 0), "Metal")
-dpc.comp("DefensePC")
+screen = dpc.add(Obj("Screen", (0, 1.12, 0.138), scale=(0.6, 0.4, 0.008), active=False))
+screen.comp("MeshRenderer", primitive="Box", color="#E04A2E")
+dpc.add(Obj("ViewPoint", (0, 1.25, -0.62), (8, 0, 0)))
+dpc.comp("DefensePC", screenPanel="Checkpoint/DefensePC/Screen", viewPoint="Checkpoint/DefensePC/ViewPoint")
 g.sign((-3.9, 2.05, -7.6), "DEFENSE", 270, 0.12, posts=False)
 
 # ---- quarantine ---------------------------------------------------------------------------------
@@ -990,6 +993,10 @@ cs = dp.add(Obj("ConvoySpawnPoints"))
 for i, (x, z) in enumerate(((-8, 40), (8, 52), (-8, 62), (8, 68))):
     cs.add(point("ConvoySpawn%d" % i, (x, 0, z)))
 dp.add(point("ConvoyStart", (0, 0, 21.0), 0))
+# The free drone starts over the gate, looking out over the approach.
+dp.add(Obj("DroneStart", (0, 11.0, -14.0), (0, 180, 0)))
+# The escort drone starts over the north gate, beside the road, facing along it.
+dp.add(Obj("EscortStart", (-6, 14, 14.0), (0, 0, 0)))
 cpath = dp.add(Obj("ConvoyPath"))
 for i, z in enumerate((24, 32, 40, 48, 56, 64, 69)):
     cpath.add(point("Point%d" % i, (0, 0, z)))

@@ -98,6 +98,8 @@ void BaseManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, evacuationComputer);
     GW_FIELD(v, confiscationGrids);
     VisitEvacuation(v);
+    GW_FIELD(v, gateHealthMax);
+    GW_FIELD(v, convoyHealthMax);
 }
 
 void BaseManager::OnDestroy() {

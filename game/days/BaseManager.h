@@ -121,6 +121,9 @@ public:
     int evacuatedCount = 0;
     /// The resident shown on the sorting screen (index into residents); -1 for none.
     int sortingIndex = -1;
+    // Night health (BaseManagerNight.cpp); scene settings.
+    float gateHealthMax = 100.f;
+    float convoyHealthMax = 100.f;
 
     // Totals over the buildings.
     int totalBeds = 0;
@@ -201,6 +204,21 @@ public:
     void Restore();
     /// A lost attack night the player gives up: the quarantine is cleared, every resident dies.
     void GiveUpDefense();
+    // ---- night (BaseManagerNight.cpp) ----
+    float GateHealth() const { return gateHealth_; }
+    float ConvoyHealth() const { return convoyHealth_; }
+    /// Stores the health and shows its share of the maximum on the defense HUD.
+    void SetGateHealth(float value);
+    void SetConvoyHealth(float value);
+    void ResetGateHealth();
+    void ResetConvoyHealth();
+    /// A blow on the gate, softened by the defense buildings; the first that breaks it loses
+    /// the night.
+    void DamageGate(float damage);
+    /// A blow on the convoy, never softened; the first that breaks it loses the escort.
+    void DamageConvoy(float damage);
+    /// A lost attack night tried again: the player back at the start, the computer armed.
+    void RetryAttack();
     // ---- evacuation line-up and sorting ----
     /// Place `index` of the evacuation line, 1.5 m behind the one before.
     QueuePosition QueuePositionAt(int index) const;
@@ -295,6 +313,8 @@ private:
     TimerHandle readyTimer_ = 0;
     TimerHandle openTimer_ = 0;
     bool liningUp_ = false;
+    float gateHealth_ = 0.f;
+    float convoyHealth_ = 0.f;
 };
 
 }  // namespace gw

@@ -1,21 +1,48 @@
 #pragma once
-// The defense computer in the base: armed on attack nights, opens the preparation screen.
+// The defense computer in the base: armed on attack nights (its screen lit, a task marker on
+// it); using it moves the view to its screen and opens the preparation screen.
 #include <string>
 
+#include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
+#include "game/player/Interactable.h"
 
 namespace gw {
 
-class DefensePC final : public Component {
+class CanvasGroup;
+class TaskMarker;
+
+class DefensePC final : public Component, public Interactable {
     GW_COMPONENT(DefensePC)
 public:
+    /// From the press to the preparation screen.
+    static constexpr float kOpenDelay = 1.5f;
+
+    // Scene settings.
+    /// The lit screen (optional): shown while armed.
+    Ref<GameObject> screenPanel;
+    /// Where the camera moves while the computer opens (optional).
+    Ref<Transform> viewPoint;
+
+    void Visit(FieldVisitor& v) override;
+    void OnDestroy() override;
+
     /// Lights the screen and places its task marker, or the opposite.
     void SetArmed(bool value);
     /// Armed for tonight's defense (the bed waits until it has been used).
     bool Armed() const { return armed_; }
 
+    std::string GetHint() override;
+    bool CanInteract() override { return armed_; }
+    void Interact(Collider* collider) override;
+    bool IsEngaged() override { return false; }
+    void Release(Collider*) override {}
+
 private:
+    void Open();
     bool armed_ = false;
+    Ref<TaskMarker> taskMarker_;
+    TimerHandle openTimer_ = 0;
 };
 
 }  // namespace gw

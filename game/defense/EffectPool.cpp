@@ -1,14 +1,139 @@
 #include "game/defense/EffectPool.h"
 
+#include "engine/core/DelayTimer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/core/GameUtils.h"
+#include "game/defense/LineStrikeMarker.h"
+#include "game/defense/Projectile.h"
+#include "game/defense/StrikeMarker.h"
+
 namespace gw {
 
-// Filled in with the weapons work.
-Projectile* EffectPool::GetProjectile(int, const std::string&) {
+void EffectPool::Visit(FieldVisitor& v) { GW_FIELD(v, impactTemplates); }
+
+template <class T>
+T* EffectPool::TakeIdle(std::vector<Ref<T>>& list) {
+    while (!list.empty()) {
+        Ref<T> r = list.front();
+        list.erase(list.begin());
+        if (T* item = r.Get()) {
+            item->gameObject()->SetActive(true);
+            return item;
+        }
+    }
     return nullptr;
 }
-// Filled in with the weapons work.
-StrikeMarker* EffectPool::GetStrikeMarker(const std::string&) {
-    return nullptr;
+
+template <class T>
+T* EffectPool::Make(const std::string& path) {
+    if (path.empty()) return nullptr;
+    GameObject* go = Instantiate(path);
+    T* item = go ? go->GetComponent<T>() : nullptr;
+    if (!item) {
+        LogError("EffectPool: " + path + " makes no " + T::kTypeName);
+        if (go) Destroy(go);
+    }
+    return item;
+}
+
+Projectile* EffectPool::GetProjectile(int bulletType, const std::string& bulletPre) {
+    auto it = projectiles_.find(bulletType);
+    if (it != projectiles_.end()) {
+        Projectile* p = TakeIdle(it->second);
+        if (it->second.empty()) projectiles_.erase(it);
+        if (p) return p;
+    }
+    Projectile* made = Make<Projectile>(bulletPre);
+    if (made) made->projectileType = bulletType;
+    return made;
+}
+
+void EffectPool::ReturnProjectile(Projectile* bullet) {
+    if (!bullet || bullet->IsDestroyed()) return;
+    bullet->flying = false;
+    bullet->gameObject()->SetActive(false);
+    projectiles_[bullet->projectileType].emplace_back(bullet);
+}
+
+GameObject* EffectPool::GetImpact(int surface) {
+    if (surface < 0 || surface >= static_cast<int>(impactTemplates.size())) return nullptr;
+    auto& list = impacts_[surface];
+    while (!list.empty()) {
+        Ref<GameObject> r = list.front();
+        list.erase(list.begin());
+        if (GameObject* go = r.Get(); go && !go->IsDestroyed()) {
+            go->SetActive(true);
+            return go;
+        }
+    }
+    const std::string& path = impactTemplates[static_cast<std::size_t>(surface)];
+    return path.empty() ? nullptr : Instantiate(path);
+}
+
+void EffectPool::ReturnImpact(int surface, GameObject* impact) {
+    if (!impact || impact->IsDestroyed()) return;
+    impact->transform()->SetParent(nullptr, true);
+    impact->SetActive(false);
+    impacts_[surface].emplace_back(impact);
+}
+
+void EffectPool::SpawnImpact(const RaycastHit& hitInfo, const Ray& ray, bool) {
+    Collider* collider = hitInfo.collider;
+    const int surface =
+        collider && !collider->material().empty() ? GameUtils::SurfaceIndex(collider->material()) : 3;
+    GameObject* impact = GetImpact(surface);
+    if (!impact) return;
+    Transform* t = impact->transform();
+    t->SetParent(nullptr, true);
+    t->SetPositionAndRotation(hitInfo.point - ray.direction * 0.01f, math::LookRotation(hitInfo.normal));
+    t->SetLocalScale(Vector3(1));
+    if (collider && collider->gameObject()) t->SetParent(collider->transform(), true);
+    // The impact may go with what it sticks to; the handle then finds nothing to return.
+    Ref<GameObject> handle(impact);
+    Ref<EffectPool> self(this);
+    DelayTimer::Register(
+        kImpactLife,
+        [self, handle, surface] {
+            EffectPool* pool = self.Get();
+            GameObject* go = handle.Get();
+            if (pool && go && !go->IsDestroyed()) pool->ReturnImpact(surface, go);
+        },
+        {}, false, false, this);
+}
+
+StrikeMarker* EffectPool::GetStrikeMarker(const std::string& markerPre) {
+    if (StrikeMarker* m = TakeIdle(strikeMarkers_)) return m;
+    return Make<StrikeMarker>(markerPre);
+}
+
+void EffectPool::ReturnStrikeMarker(StrikeMarker* marker) {
+    if (!marker || marker->IsDestroyed()) return;
+    marker->gameObject()->SetActive(false);
+    strikeMarkers_.emplace_back(marker);
+}
+
+LineStrikeMarker* EffectPool::GetLineStrikeMarker(const std::string& markerPre) {
+    if (LineStrikeMarker* m = TakeIdle(lineMarkers_)) return m;
+    return Make<LineStrikeMarker>(markerPre);
+}
+
+void EffectPool::ReturnLineStrikeMarker(LineStrikeMarker* marker) {
+    if (!marker || marker->IsDestroyed()) return;
+    marker->gameObject()->SetActive(false);
+    lineMarkers_.emplace_back(marker);
+}
+
+int EffectPool::IdleProjectiles(int type) const {
+    auto it = projectiles_.find(type);
+    return it == projectiles_.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int EffectPool::IdleImpacts(int surface) const {
+    auto it = impacts_.find(surface);
+    return it == impacts_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 GW_REGISTER_COMPONENT(EffectPool);

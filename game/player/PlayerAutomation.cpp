@@ -93,8 +93,8 @@ bool Step(Context& ctx) {
 /// Turns the view by mouse flicks until its ray points at `point`.
 void AimAt(Context& ctx, PlayerController* player, Interactor* interactor, const Vector3& point,
            bool driving) {
-    const char* ax = driving ? "CartMouseX" : "Mouse X";
-    const char* ay = driving ? "CartMouseY" : "Mouse Y";
+    const char* ax = driving ? "CartMouseX" : player->defenseViewActive ? "DroneMouseX" : "Mouse X";
+    const char* ay = driving ? "CartMouseY" : player->defenseViewActive ? "DroneMouseY" : "Mouse Y";
     ScriptedInput& input = Input::Scripted();
     for (int attempt = 0; attempt < 4; ++attempt) {
         Ray ray;
@@ -123,7 +123,7 @@ bool LookReady(PlayerController* player, Interactor* interactor, std::string& er
         error = "there is no player in the scene";
         return false;
     }
-    if (!player->ControlEnabled() && !interactor->IsDriving()) {
+    if (!player->ControlEnabled() && !interactor->IsDriving() && !player->defenseViewActive) {
         error = "the player cannot look around now";
         return false;
     }

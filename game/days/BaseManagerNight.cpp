@@ -1,0 +1,64 @@
+// The base's part of the night: the health of the gate and of the convoy that the zombies
+// strike, the defeat when either breaks, and the retry of a lost attack night.
+#include "game/days/BaseManager.h"
+#include "game/defense/AttackDirector.h"
+#include "game/defense/DefeatPanel.h"
+#include "game/defense/DefensePC.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/DefenseHud.h"
+
+namespace gw {
+
+namespace {
+
+void ShowHealth(float value, float maximum) {
+    if (DefenseHud* hud = DefenseHud::Existing())
+        hud->SetHealth(maximum > 0.f ? value / maximum : 0.f);
+}
+
+}  // namespace
+
+void BaseManager::SetGateHealth(float value) {
+    gateHealth_ = value;
+    ShowHealth(gateHealth_, gateHealthMax);
+}
+
+void BaseManager::SetConvoyHealth(float value) {
+    convoyHealth_ = value;
+    ShowHealth(convoyHealth_, convoyHealthMax);
+}
+
+void BaseManager::ResetGateHealth() { SetGateHealth(gateHealthMax); }
+
+void BaseManager::ResetConvoyHealth() { SetConvoyHealth(convoyHealthMax); }
+
+void BaseManager::DamageGate(float damage) {
+    // Blows struck in the same frame as the breaking one (or after it) lose nothing more.
+    if (gateHealth_ <= 0.f) return;
+    SetGateHealth(gateHealth_ - damageFactor * damage);
+    if (gateHealth_ > 0.f) return;
+    if (auto* director = AttackDirector::Existing()) {
+        director->StopDefense();
+        director->SetOutcome("defeat");
+    }
+    if (auto* panel = DefeatPanel::Instance()) panel->Show(true);
+}
+
+void BaseManager::DamageConvoy(float damage) {
+    if (convoyHealth_ <= 0.f) return;
+    SetConvoyHealth(convoyHealth_ - damage);
+    if (convoyHealth_ > 0.f) return;
+    if (auto* director = AttackDirector::Existing()) {
+        director->AbortConvoy();
+        director->SetOutcome("defeat");
+    }
+    if (auto* panel = DefeatPanel::Instance()) panel->Show(true);
+}
+
+void BaseManager::RetryAttack() {
+    if (Transform* start = playerStartPoint.Get())
+        if (PlayerController* player = PlayerController::Existing()) player->PlaceAt(start);
+    if (DefensePC* pc = defenseComputer.Get()) pc->SetArmed(true);
+}
+
+}  // namespace gw
