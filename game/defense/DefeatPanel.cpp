@@ -65,7 +65,7 @@ void DefeatPanel::Retry() {
     if (auto* data = GameDataManager::Instance()) data->LoadMoney();
     if (auto* equipment = EquipmentManager::Existing()) equipment->Load();
     if (AttackNight()) {
-        if (auto* data = GameDataManager::Instance()) data->ResetDayView();
+        DayViewRequested.Invoke();
         if (auto* base = BaseManager::Existing()) base->RetryAttack();
         if (auto* equipment = EquipmentManager::Existing()) equipment->SelectTool(-1);
         if (auto* audio = AudioManager::Existing()) audio->Play("Alarm", true);
@@ -80,8 +80,8 @@ void DefeatPanel::Pay() {
     Click();
     if (auto* data = GameDataManager::Instance()) {
         data->BookMoney(LedgerCategory::BaseCost, -penalty, 1);
-        data->StartNewDay(true);
     }
+    MorningRequested.Invoke();
     Show(false);
 }
 
@@ -94,7 +94,7 @@ void DefeatPanel::GiveUp() {
         penalty = std::min(penalty, std::max(0, data->Money()));
         data->BookMoney(LedgerCategory::BaseCost, -penalty, 1);
     }
-    if (data) data->StartNewDay(true);
+    MorningRequested.Invoke();
     Show(false);
 }
 

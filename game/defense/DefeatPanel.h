@@ -2,6 +2,7 @@
 // The panel of a lost night: retry it (the money and supports of the preparation screen
 // back), pay the penalty, or give up.
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 
 namespace gw {
@@ -32,6 +33,11 @@ public:
     void Retry();
     void Pay();
     void GiveUp();
+
+    /// The night is over (paid or given up): the next morning should begin.
+    ui::Event<> MorningRequested;
+    /// A retried attack night goes back to the day's view before the computer is armed.
+    ui::Event<> DayViewRequested;
 };
 
 }  // namespace gw

@@ -3,7 +3,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameDataManager.h"
 #include "game/ui/DefenseHud.h"
 
 namespace gw {
@@ -32,7 +31,7 @@ bool VictoryPanel::IsShown() const {
 
 void VictoryPanel::Continue() {
     if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
-    if (auto* data = GameDataManager::Instance()) data->StartNewDay(true);
+    MorningRequested.Invoke();
     Show(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The panel of a won night: its continue button begins the next day.
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 
 namespace gw {
@@ -21,6 +22,9 @@ public:
     void Show(bool isActive);
     bool IsShown() const;
     void Continue();
+
+    /// The night is over: the next morning should begin.
+    ui::Event<> MorningRequested;
 };
 
 }  // namespace gw

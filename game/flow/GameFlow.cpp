@@ -73,6 +73,7 @@ std::vector<std::string> GameFlow::MissingSceneObjects() const {
             if (!ui->Tab(i)) missing.push_back("UIManager/tabs/" + std::to_string(i));
             if (!ui->Page(i)) missing.push_back("UIManager/pages/" + std::to_string(i));
         }
+    NoteNightProblems(missing);
     for (std::size_t i = 0; i < oneTimeUpgrades.size(); ++i)
         if (!oneTimeUpgrades[i]) missing.push_back("GameFlow/oneTimeUpgrades/" + std::to_string(i));
     return missing;
@@ -117,6 +118,7 @@ void GameFlow::WireScene() {
     for (Bed* bed : beds) bed->Used.AddListener(this, [this] { CloseDay(); });
     if (DailyReportScreen* report = DailyReportScreen::Instance())
         report->MorningRequested.AddListener(this, [this] { StartNewDay(true); });
+    WireNight();
     if (SurvivorSpawner* spawner = SurvivorSpawner::Instance())
         spawner->LastSurvivorDone.AddListener(this, [] {
             // Missing supplies are bought once a day, when the desk's work is done.

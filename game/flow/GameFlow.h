@@ -63,6 +63,10 @@ private:
     void LoadSavedGame();
     void SetUpNewGame();
     void ApplyDayUnlocks(int day);
+    // The night's part (GameFlowNight.cpp): the defense panels' ends of a night, and what a
+    // scene needs for its nights.
+    void WireNight();
+    void NoteNightProblems(std::vector<std::string>& missing) const;
 
     TimerHandle loadTimer_ = 0;
     TimerHandle newDayTimer_ = 0;
