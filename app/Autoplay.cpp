@@ -234,14 +234,10 @@ bool Autoplay::HandleReport() {
         return true;
     }
     if (IsAttackNight(day) || IsEvacuationDay(day)) {
-        std::ostringstream s;
-        s << "stopping after the report of day " << day << ": its night brings "
-          << (IsAttackNight(day) ? "a zombie attack on the gate" : "the evacuation convoy's escort")
-          << ", and the bot does not fight the defense";
-        Finish(0, s.str());
-        return true;
+        if (!PlayNight(day)) return true;
+    } else {
+        Click("DailyReportScreen/continueButton");
     }
-    Click("DailyReportScreen/continueButton");
     // A new morning.
     rechecked_.clear();
     driving_ = false;

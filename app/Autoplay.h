@@ -11,8 +11,9 @@
 // and on evacuation days "evacuation":{"correctlySorted":n,"noRule":n,"wronglySorted":n}.
 // On an evacuation day it sorts the residents onto the trucks by their documents and the
 // symptoms recorded at their inspections.
-// A night that needs the defense (attack nights, evacuation escorts) ends the run after that
-// day's report with a message on the log and status 0.
+// Attack nights and evacuation escorts are fought from the drone through the same inputs
+// (AutoplayNight.cpp), with one JSON line per night:
+//   {"night":d,"mode":"gate"|"convoy","outcome":…,"kills":…,"spawned":…,"retries":…,"money":…}
 #include <functional>
 #include <ostream>
 #include <set>
@@ -47,6 +48,8 @@ public:
 
     /// The day lines printed so far.
     const std::vector<Json>& Reports() const { return reports_; }
+    /// The night lines printed so far.
+    const std::vector<Json>& Nights() const { return nights_; }
     /// Why the run ended.
     const std::string& Outcome() const { return outcome_; }
 
@@ -82,6 +85,16 @@ private:
     /// The sorting's rows of a day's report: {"correctlySorted","noRule","wronglySorted"}.
     static Json EvacuationSettlement(const Json& income, const Json& expenses);
 
+    // ---- the nights (AutoplayNight.cpp) ----
+    /// From the report's continue button to the next morning; false when the bot gave up.
+    bool PlayNight(int day);
+    bool ArmAndOpenComputer();
+    bool OrderSupports();
+    /// Shoots until the defense ends: "victory", "defeat" or "timeout".
+    std::string Fight(bool gate);
+    bool UseSupport(int zombies);
+    static bool IsAttackNightDay(int day) { return day > 2 && day % 4 == 3; }
+
     /// Measures the survivor at a desk with every tool the HUD offers.
     void Measure();
     /// The symptoms the bot has found on the current survivor: visible signs always, vitals
@@ -106,6 +119,7 @@ private:
     int line_ = 0;
 
     std::vector<Json> reports_;
+    std::vector<Json> nights_;
     std::string outcome_;
     int status_ = -1;
     std::string lastTrouble_;
