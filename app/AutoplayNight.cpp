@@ -14,7 +14,9 @@ constexpr double kNightTimeout = 420.0;  // game seconds a defense may take befo
 constexpr double kShotPause = 0.22;      // a little over the rifle's fire interval
 constexpr int kCrowd = 5;                // zombies on the field worth a support
 
-int IntOf(const Json& j, int fallback = 0) { return j.is_number() ? j.get<int>() : fallback; }
+int IntOf(const Json& j, int fallback = 0) {
+    return j.is_number() ? j.get<int>() : fallback;
+}
 
 std::string OutcomeOf(const Json& defense) {
     return defense.is_object() && defense.contains("outcome") && defense["outcome"].is_string()
@@ -45,8 +47,9 @@ bool Autoplay::UseSupport(int zombies) {
     if (zombies < kCrowd) return false;
     // Aim at the middle of the crowd: the nearest zombie stands in it often enough.
     for (const char* button : {"barrageButton", "launchSlowButton"}) {
-        const std::string text = TextOf(std::string("DefenseHud/") +
-                                        (button[0] == 'b' ? "barrageCountText" : "launchSlowCountText"));
+        const std::string text =
+            TextOf(std::string("DefenseHud/") +
+                   (button[0] == 'b' ? "barrageCountText" : "launchSlowCountText"));
         if (text.empty() || text == "0") continue;
         if (!Command("lookat zombie:" + std::to_string(zombies / 2)).value("ok", false)) continue;
         Command(std::string("press ") + button);
@@ -107,7 +110,8 @@ bool Autoplay::PlayNight(int day) {
     Wait(1.0);
     while (true) {
         if (gate && !ArmAndOpenComputer()) {
-            Finish(1, "night " + std::to_string(day) + ": the defense computer did not open (" + lastTrouble_ + ")");
+            Finish(1, "night " + std::to_string(day) + ": the defense computer did not open (" +
+                          lastTrouble_ + ")");
             return false;
         }
         for (int i = 0; i < 20 && !Reachable("DefensePrepScreen/startButton"); ++i) Wait(0.25);
@@ -117,7 +121,8 @@ bool Autoplay::PlayNight(int day) {
         }
         OrderSupports();
         if (!Click("DefensePrepScreen/startButton")) {
-            Finish(1, "night " + std::to_string(day) + ": the defense did not start (" + lastTrouble_ + ")");
+            Finish(1, "night " + std::to_string(day) + ": the defense did not start (" +
+                          lastTrouble_ + ")");
             return false;
         }
         Wait(0.5);

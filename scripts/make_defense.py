@@ -253,9 +253,11 @@ def prep_screen():
     rows = []
     for i, (key, price) in enumerate(SUPPORTS):
         y = 170 - i * 150
+        row = "panel/box/rows/%d" % i  # paths in a prefab start at its root
         rows.append(obj(str(i), [rect(pos=(0, y), size=(1100, 130)), comp("Image", color="#00000040", raycastTarget=False),
-                                 comp("SupportOrderRow", index=i, ownedText="ownedText", countText="countText",
-                                      plusButton="plusButton", minusButton="minusButton", lockMark="lockMark")], [
+                                 comp("SupportOrderRow", index=i, ownedText=row + "/ownedText",
+                                      countText=row + "/countText", plusButton=row + "/plusButton",
+                                      minusButton=row + "/minusButton", lockMark=row + "/lockMark")], [
             label("name", (-330, 18), (420, 60), key=key, font=38, align=3, bold=True),
             label("price", (-330, -30), (420, 44), text="$%d" % price, font=30, align=3, colour="#E0C36A"),
             label("ownedText", (-60, 0), (120, 60), text="[0]", font=34),

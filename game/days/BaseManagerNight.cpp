@@ -28,9 +28,13 @@ void BaseManager::SetConvoyHealth(float value) {
     ShowHealth(convoyHealth_, convoyHealthMax);
 }
 
-void BaseManager::ResetGateHealth() { SetGateHealth(gateHealthMax); }
+void BaseManager::ResetGateHealth() {
+    SetGateHealth(gateHealthMax);
+}
 
-void BaseManager::ResetConvoyHealth() { SetConvoyHealth(convoyHealthMax); }
+void BaseManager::ResetConvoyHealth() {
+    SetConvoyHealth(convoyHealthMax);
+}
 
 void BaseManager::DamageGate(float damage) {
     // Blows struck in the same frame as the breaking one (or after it) lose nothing more.

@@ -35,21 +35,30 @@ void AttackDirector::Visit(FieldVisitor& v) {
     GW_FIELD(v, zombieTemplates);
     GW_FIELD(v, truckTemplate);
     GW_FIELD(v, gateZombieCount);
+    GW_FIELD(v, gateZombiesPerNight);
     GW_FIELD(v, convoyZombieCount);
     GW_FIELD(v, haltPointIndex);
 }
 
 bool AttackDirector::Validate(std::string& error) const {
     const auto live = [](const std::vector<Ref<Transform>>& list) {
-        return std::any_of(list.begin(), list.end(), [](const Ref<Transform>& r) { return r.Get(); });
+        return std::any_of(list.begin(), list.end(),
+                           [](const Ref<Transform>& r) { return r.Get(); });
     };
-    if (zombieTemplates.empty()) error = "zombieTemplates is empty";
-    else if (!live(gateSpawnPoints)) error = "gateSpawnPoints is empty";
-    else if (!live(convoySpawnPoints)) error = "convoySpawnPoints is empty";
-    else if (!live(convoyPath)) error = "convoyPath is empty";
-    else if (truckTemplate.empty()) error = "truckTemplate is empty";
-    else if (!gatePoint.Get()) error = "gatePoint is not set";
-    else return true;
+    if (zombieTemplates.empty())
+        error = "zombieTemplates is empty";
+    else if (!live(gateSpawnPoints))
+        error = "gateSpawnPoints is empty";
+    else if (!live(convoySpawnPoints))
+        error = "convoySpawnPoints is empty";
+    else if (!live(convoyPath))
+        error = "convoyPath is empty";
+    else if (truckTemplate.empty())
+        error = "truckTemplate is empty";
+    else if (!gatePoint.Get())
+        error = "gatePoint is not set";
+    else
+        return true;
     error = "AttackDirector: " + error;
     return false;
 }
@@ -66,7 +75,12 @@ float AttackDirector::DifficultyForDay(int day) {
 }
 
 int AttackDirector::KillTarget() const {
-    return mode_ == DefenseMode::GateDefense ? gateZombieCount : 0;
+    return mode_ == DefenseMode::GateDefense ? gateTarget_ : 0;
+}
+
+int AttackDirector::GateZombiesForDay(int day) const {
+    const int nightsBefore = day >= 3 ? (day - 3) / 4 : 0;
+    return std::max(1, gateZombieCount + gateZombiesPerNight * nightsBefore);
 }
 
 void AttackDirector::BeginDefense() {
@@ -85,6 +99,10 @@ void AttackDirector::StartGateDefense() {
     BeginDefense();
     killCount_ = 0;
     mode_ = DefenseMode::GateDefense;
+    {
+        const DayManager* days = DayManager::Existing();
+        gateTarget_ = GateZombiesForDay(days ? days->Day() : 3);
+    }
     if (auto* base = BaseManager::Existing()) base->ResetGateHealth();
     if (PlayerController* player = PlayerController::Existing()) {
         player->EnterDefenseView(true);
@@ -104,7 +122,7 @@ void AttackDirector::StartGateDefense() {
 }
 
 Routine AttackDirector::GateSpawner() {
-    for (int i = 0; i < gateZombieCount; ++i) {
+    for (int i = 0; i < gateTarget_; ++i) {
         SpawnGateZombie();
         co_await WaitSeconds(kSpawnInterval);
     }
@@ -204,7 +222,9 @@ Routine AttackDirector::ConvoyRoutine() {
     }
 }
 
-void AttackDirector::StartConvoyWave() { StartRoutine(ConvoyWave()); }
+void AttackDirector::StartConvoyWave() {
+    StartRoutine(ConvoyWave());
+}
 
 Routine AttackDirector::ConvoyWave() {
     co_await WaitSeconds(kSpawnInterval);
@@ -216,9 +236,8 @@ Routine AttackDirector::ConvoyWave() {
 
 void AttackDirector::SpawnConvoyZombie() {
     Transform* spawn = RandomPoint(convoySpawnPoints);
-    ConvoyTruck* chased = static_cast<int>(trucks_.size()) > kChasedTruck
-                              ? trucks_[kChasedTruck].Get()
-                              : nullptr;
+    ConvoyTruck* chased =
+        static_cast<int>(trucks_.size()) > kChasedTruck ? trucks_[kChasedTruck].Get() : nullptr;
     if (!spawn || !chased) return;
     Zombie* zombie = SpawnZombie();
     if (!zombie) return;
@@ -229,7 +248,9 @@ void AttackDirector::SpawnConvoyZombie() {
     ++spawned_;
 }
 
-void AttackDirector::StartEscortPath() { StartRoutine(EscortRoutine()); }
+void AttackDirector::StartEscortPath() {
+    StartRoutine(EscortRoutine());
+}
 
 Routine AttackDirector::EscortRoutine() {
     for (const Ref<Transform>& r : escortPath) {
@@ -247,8 +268,9 @@ Routine AttackDirector::EscortRoutine() {
             }
             const Vector3 dir = glm::normalize(there - here);
             vehicle->SetPosition(here + dir * stride);
-            vehicle->SetRotation(glm::slerp(vehicle->rotation(), math::LookRotation(dir),
-                                            math::Clamp01(Time::fixedDeltaTime() * kEscortTurnRate)));
+            vehicle->SetRotation(
+                glm::slerp(vehicle->rotation(), math::LookRotation(dir),
+                           math::Clamp01(Time::fixedDeltaTime() * kEscortTurnRate)));
             co_await NextFrame();
         }
     }
@@ -299,7 +321,7 @@ void AttackDirector::OnZombieKilled(Zombie* zombie) {
     zombies_.erase(it);
     if (mode_ != DefenseMode::GateDefense || !active_) return;
     ++killCount_;
-    if (killCount_ >= gateZombieCount) {
+    if (killCount_ >= gateTarget_) {
         active_ = false;
         StopAllRoutines();
         outcome_ = "victory";
@@ -307,7 +329,8 @@ void AttackDirector::OnZombieKilled(Zombie* zombie) {
     }
 }
 
-std::vector<Zombie*> AttackDirector::ZombiesInRadius(const Vector3& pos, float radius, int maxCount) {
+std::vector<Zombie*> AttackDirector::ZombiesInRadius(const Vector3& pos, float radius,
+                                                     int maxCount) {
     std::vector<Zombie*> out;
     if (overlapBuffer_.size() < kOverlapCapacity) overlapBuffer_.assign(kOverlapCapacity, nullptr);
     const int found = Physics::OverlapSphere(pos, radius, overlapBuffer_.data(), kOverlapCapacity,
@@ -330,7 +353,9 @@ std::vector<Zombie*> AttackDirector::LiveZombies() const {
     return out;
 }
 
-int AttackDirector::ZombieCount() const { return static_cast<int>(LiveZombies().size()); }
+int AttackDirector::ZombieCount() const {
+    return static_cast<int>(LiveZombies().size());
+}
 
 // ---- ends ----
 

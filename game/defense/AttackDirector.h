@@ -50,6 +50,8 @@ public:
     std::vector<std::string> zombieTemplates;
     std::string truckTemplate;
     int gateZombieCount = 20;
+    /// More gate zombies on each attack night after the first (days 7, 11, …).
+    int gateZombiesPerNight = 0;
     int convoyZombieCount = 20;
     int haltPointIndex = 3;
 
@@ -96,6 +98,8 @@ public:
     int KillCount() const { return killCount_; }
     int SpawnedCount() const { return spawned_; }
     int KillTarget() const;
+    /// Zombies a gate defense on `day` spawns (and must kill).
+    int GateZombiesForDay(int day) const;
     float Difficulty() const { return difficulty_; }
     /// "victory", "defeat" or "" while a defense runs or none has run.
     const std::string& Outcome() const { return outcome_; }
@@ -122,6 +126,7 @@ private:
     std::vector<Collider*> overlapBuffer_;
     int nextKey_ = 1;
     int killCount_ = 0;
+    int gateTarget_ = 0;
     int spawned_ = 0;
     float difficulty_ = 1.f;
     DefenseMode mode_ = DefenseMode::GateDefense;

@@ -33,10 +33,12 @@ void BlastEffect::Update() {
     }
     if (Transform* s = smoke.Get()) {
         const float grow = math::Clamp01(age_ / (swellTime + fadeTime * 2.f));
-        s->SetLocalScale(Vector3(size * (0.4f + 0.8f * grow) * (1.f - math::Clamp01((age_ - 4.f) / 2.f)) + 0.001f));
+        s->SetLocalScale(Vector3(
+            size * (0.4f + 0.8f * grow) * (1.f - math::Clamp01((age_ - 4.f) / 2.f)) + 0.001f));
         s->SetLocalPosition(Vector3(0, size * 0.3f + age_ * 1.2f, 0));
     }
-    if (Light* l = flash.Get()) l->intensity = (flashIntensity_ < 0.f ? l->intensity : flashIntensity_) * (1.f - fade);
+    if (Light* l = flash.Get())
+        l->intensity = (flashIntensity_ < 0.f ? l->intensity : flashIntensity_) * (1.f - fade);
 }
 
 GW_REGISTER_COMPONENT(BlastEffect);

@@ -67,9 +67,9 @@ Routine ConvoyTruck::PathRoutine(std::vector<Ref<Transform>> path) {
             transform()->SetPosition(here + dir * stride);
             travelled_ += stride;
             if (glm::length(Vector3(dir.x, 0.f, dir.z)) > 1e-4f)
-                transform()->SetRotation(glm::slerp(transform()->rotation(),
-                                                    math::LookRotation(Vector3(dir.x, 0.f, dir.z)),
-                                                    math::Clamp01(Time::fixedDeltaTime() * kTurnRate)));
+                transform()->SetRotation(glm::slerp(
+                    transform()->rotation(), math::LookRotation(Vector3(dir.x, 0.f, dir.z)),
+                    math::Clamp01(Time::fixedDeltaTime() * kTurnRate)));
             co_await NextFrame();
         }
     }

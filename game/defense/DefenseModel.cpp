@@ -13,7 +13,8 @@ namespace gw {
 namespace {
 
 Color Hex(unsigned rgb, float a = 1.f) {
-    return Color(((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, a);
+    return Color(((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f,
+                 a);
 }
 
 const Color kOlive = Hex(0x4B5A3C);
@@ -26,12 +27,14 @@ const Color kGlass = Hex(0x7D96A3);
 const Color kRed = Hex(0xD0281C);
 const Color kBrass = Hex(0xD8B04A);
 
-Quaternion AlongZ() { return math::Euler(90, 0, 0); }
+Quaternion AlongZ() {
+    return math::Euler(90, 0, 0);
+}
 
 void Truck(MeshBuilder& b) {
     // Cab at the front (+z), cargo bed behind, six wheels.
-    b.AddBox({0, 0.75f, 0}, {2.3f, 0.3f, 6.6f}, kSteelDark);  // chassis
-    b.AddBox({0, 1.55f, 2.45f}, {2.3f, 1.5f, 1.7f}, kOlive);  // cab
+    b.AddBox({0, 0.75f, 0}, {2.3f, 0.3f, 6.6f}, kSteelDark);   // chassis
+    b.AddBox({0, 1.55f, 2.45f}, {2.3f, 1.5f, 1.7f}, kOlive);   // cab
     b.AddBox({0, 1.85f, 3.31f}, {2.0f, 0.6f, 0.04f}, kGlass);  // windscreen
     for (float x : {-1.16f, 1.16f}) b.AddBox({x, 1.85f, 2.6f}, {0.04f, 0.5f, 0.8f}, kGlass);
     b.AddBox({0, 1.0f, 3.32f}, {2.2f, 0.3f, 0.06f}, kSteel);  // bumper
@@ -44,7 +47,8 @@ void Truck(MeshBuilder& b) {
 
 void TruckCover(MeshBuilder& b) {
     b.AddBox({0, 2.25f, -0.85f}, {2.4f, 1.5f, 4.6f}, kCanvas);
-    for (float z : {-3.0f, -1.5f, 0.0f, 1.3f}) b.AddBox({0, 3.02f, z}, {2.44f, 0.05f, 0.08f}, kOliveDark);
+    for (float z : {-3.0f, -1.5f, 0.0f, 1.3f})
+        b.AddBox({0, 3.02f, z}, {2.44f, 0.05f, 0.08f}, kOliveDark);
 }
 
 void Drone(MeshBuilder& b) {
@@ -61,15 +65,16 @@ void Drone(MeshBuilder& b) {
 
 void DroneRotor(MeshBuilder& b) {
     for (float x : {-0.9f, 0.9f})
-        for (float z : {-0.9f, 0.9f}) b.AddCylinder({x, 0.22f, z}, 0.45f, 0.015f, Hex(0x55595C), 14);
+        for (float z : {-0.9f, 0.9f})
+            b.AddCylinder({x, 0.22f, z}, 0.45f, 0.015f, Hex(0x55595C), 14);
 }
 
 void MagazineGun(MeshBuilder& b) {
-    b.AddBox({0, 0, 0}, {0.07f, 0.1f, 0.38f}, kSteelDark);                 // receiver
-    b.AddCylinder({0, 0.02f, 0.3f}, 0.018f, 0.3f, kSteel, 8, AlongZ());     // barrel
+    b.AddBox({0, 0, 0}, {0.07f, 0.1f, 0.38f}, kSteelDark);                              // receiver
+    b.AddCylinder({0, 0.02f, 0.3f}, 0.018f, 0.3f, kSteel, 8, AlongZ());                 // barrel
     b.AddBox({0, -0.1f, 0.05f}, {0.05f, 0.16f, 0.07f}, kSteel, math::Euler(10, 0, 0));  // magazine
     b.AddBox({0, -0.08f, -0.12f}, {0.05f, 0.12f, 0.06f}, kSteelDark, math::Euler(-15, 0, 0));
-    b.AddBox({0, 0.07f, -0.02f}, {0.03f, 0.03f, 0.12f}, kSteel);           // sight
+    b.AddBox({0, 0.07f, -0.02f}, {0.03f, 0.03f, 0.12f}, kSteel);  // sight
 }
 
 void Launcher(MeshBuilder& b) {
@@ -95,7 +100,9 @@ void RotaryBarrel(MeshBuilder& b) {
     for (float z : {0.05f, 0.33f}) b.AddCylinder({0, 0, z}, 0.07f, 0.03f, kSteelDark, 10, AlongZ());
 }
 
-void Bullet(MeshBuilder& b) { b.AddBox({0, 0, 0}, {0.05f, 0.05f, 0.35f}, Hex(0xFFE08A)); }
+void Bullet(MeshBuilder& b) {
+    b.AddBox({0, 0, 0}, {0.05f, 0.05f, 0.35f}, Hex(0xFFE08A));
+}
 
 void Shell(MeshBuilder& b) {
     b.AddCylinder({0, 0, 0}, 0.07f, 0.4f, kOliveDark, 10, AlongZ());
@@ -112,8 +119,8 @@ void Ring(MeshBuilder& b, const Color& c, float radius, float width) {
     constexpr int kSegments = 16;
     for (int i = 0; i < kSegments; ++i) {
         const float a = static_cast<float>(i) * 2.f * math::kPi / kSegments;
-        b.AddBox({std::cos(a) * radius, 0.02f, std::sin(a) * radius}, {width, 0.02f, radius * 0.42f}, c,
-                 math::Euler(0, -a * 180.f / math::kPi, 0));
+        b.AddBox({std::cos(a) * radius, 0.02f, std::sin(a) * radius},
+                 {width, 0.02f, radius * 0.42f}, c, math::Euler(0, -a * 180.f / math::kPi, 0));
     }
 }
 
@@ -155,24 +162,41 @@ void Impact(MeshBuilder& b, int surface) {
 
 std::shared_ptr<Mesh> Make(const std::string& part) {
     MeshBuilder b;
-    if (part == "Truck") Truck(b);
-    else if (part == "TruckCover") TruckCover(b);
-    else if (part == "Drone") Drone(b);
-    else if (part == "DroneRotor") DroneRotor(b);
-    else if (part == "MagazineGun") MagazineGun(b);
-    else if (part == "Launcher") Launcher(b);
-    else if (part == "RotaryBody") RotaryBody(b);
-    else if (part == "RotaryBarrel") RotaryBarrel(b);
-    else if (part == "Bullet") Bullet(b);
-    else if (part == "Shell") Shell(b);
-    else if (part == "Lure") Lure(b);
-    else if (part == "StrikeMarker") StrikeMarker(b);
-    else if (part == "LineMarker") LineMarker(b);
-    else if (part == "Blast") Blast(b);
-    else if (part == "Smoke") Smoke(b);
-    else if (part.size() == 7 && part.compare(0, 6, "Impact") == 0 && part[6] >= '0' && part[6] <= '5')
+    if (part == "Truck")
+        Truck(b);
+    else if (part == "TruckCover")
+        TruckCover(b);
+    else if (part == "Drone")
+        Drone(b);
+    else if (part == "DroneRotor")
+        DroneRotor(b);
+    else if (part == "MagazineGun")
+        MagazineGun(b);
+    else if (part == "Launcher")
+        Launcher(b);
+    else if (part == "RotaryBody")
+        RotaryBody(b);
+    else if (part == "RotaryBarrel")
+        RotaryBarrel(b);
+    else if (part == "Bullet")
+        Bullet(b);
+    else if (part == "Shell")
+        Shell(b);
+    else if (part == "Lure")
+        Lure(b);
+    else if (part == "StrikeMarker")
+        StrikeMarker(b);
+    else if (part == "LineMarker")
+        LineMarker(b);
+    else if (part == "Blast")
+        Blast(b);
+    else if (part == "Smoke")
+        Smoke(b);
+    else if (part.size() == 7 && part.compare(0, 6, "Impact") == 0 && part[6] >= '0' &&
+             part[6] <= '5')
         Impact(b, part[6] - '0');
-    else return nullptr;
+    else
+        return nullptr;
     return b.Build(part);
 }
 

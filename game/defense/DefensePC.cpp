@@ -18,29 +18,37 @@ void DefensePC::Visit(FieldVisitor& v) {
     GW_FIELD(v, viewPoint);
 }
 
-void DefensePC::OnDestroy() { DelayTimer::Cancel(openTimer_); }
+void DefensePC::OnDestroy() {
+    DelayTimer::Cancel(openTimer_);
+}
 
 void DefensePC::SetArmed(bool value) {
     armed_ = value;
     if (GameObject* screen = screenPanel.Get()) screen->SetActive(value);
     if (value) {
         if (!taskMarker_.Get())
-            if (auto* pool = MarkerPool::Instance()) taskMarker_ = Ref<TaskMarker>(pool->Acquire(transform()));
+            if (auto* pool = MarkerPool::Instance())
+                taskMarker_ = Ref<TaskMarker>(pool->Acquire(transform()));
     } else if (TaskMarker* marker = taskMarker_.Get()) {
         if (auto* pool = MarkerPool::Existing()) pool->Release(marker);
         taskMarker_ = {};
     }
 }
 
-std::string DefensePC::GetHint() { return GameUtils::Localize("DEFENSE_PC_START_INTRO"); }
+std::string DefensePC::GetHint() {
+    return GameUtils::Localize("DEFENSE_PC_START_INTRO");
+}
 
 void DefensePC::Interact(Collider*) {
     if (!armed_ || DelayTimer::IsPending(openTimer_)) return;
-    if (DayManager* days = DayManager::Existing(); days && days->Day() == 3 && days->TutorialStep() == 10)
+    if (DayManager* days = DayManager::Existing();
+        days && days->Day() == 3 && days->TutorialStep() == 10)
         if (auto* hint = HintPanel::Existing()) hint->HideHint();
     if (PlayerController* player = PlayerController::Existing()) player->SetControlEnabled(false);
-    if (CameraRig* rig = CameraRig::Current(); rig && viewPoint.Get()) rig->FocusOn(viewPoint.Get());
-    openTimer_ = DelayTimer::Register(kOpenDelay, [this] { Open(); }, {}, false, false, this);
+    if (CameraRig* rig = CameraRig::Current(); rig && viewPoint.Get())
+        rig->FocusOn(viewPoint.Get());
+    openTimer_ = DelayTimer::Register(
+        kOpenDelay, [this] { Open(); }, {}, false, false, this);
 }
 
 void DefensePC::Open() {

@@ -96,7 +96,8 @@ void DefensePrepScreen::StartDefense(bool isSuccess) {
             equipment->SetLaunchFastCount(equipment->LaunchFastCount() + orders_[2]);
         }
         if (data)
-            data->BookMoney(LedgerCategory::ResourcesCost, -total_, orders_[0] + orders_[1] + orders_[2]);
+            data->BookMoney(LedgerCategory::ResourcesCost, -total_,
+                            orders_[0] + orders_[1] + orders_[2]);
     }
     orders_.fill(0);
     total_ = 0;

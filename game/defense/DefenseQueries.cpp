@@ -18,7 +18,9 @@ namespace {
 
 using automation::Result;
 
-Result Value(Json v) { return Result::Ok(Json{{"value", std::move(v)}}); }
+Result Value(Json v) {
+    return Result::Ok(Json{{"value", std::move(v)}});
+}
 
 /// Live zombies, nearest to the player's view first.
 std::vector<Zombie*> ZombiesByDistance() {
@@ -75,7 +77,8 @@ struct DefenseQueries {
             const AttackDirector* director = AttackDirector::Existing();
             return Value(director ? Json(director->ZombieCount()) : Json(0));
         });
-        automation::RegisterQuery("defense", [](const std::string&) { return Value(DefenseState()); });
+        automation::RegisterQuery("defense",
+                                  [](const std::string&) { return Value(DefenseState()); });
         automation::RegisterTargetResolver("zombie", [](const std::string& rest) -> Transform* {
             if (rest.empty() || rest.size() > 9 ||
                 !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -84,7 +87,8 @@ struct DefenseQueries {
             const std::vector<Zombie*> list = ZombiesByDistance();
             if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
             // Aim at the chest, not the feet.
-            Transform* t = list[static_cast<std::size_t>(index)]->transform()->Find("Body/Hips/Chest");
+            Transform* t =
+                list[static_cast<std::size_t>(index)]->transform()->Find("Body/Hips/Chest");
             return t ? t : list[static_cast<std::size_t>(index)]->transform();
         });
     }

@@ -12,7 +12,9 @@
 
 namespace gw {
 
-void EffectPool::Visit(FieldVisitor& v) { GW_FIELD(v, impactTemplates); }
+void EffectPool::Visit(FieldVisitor& v) {
+    GW_FIELD(v, impactTemplates);
+}
 
 template <class T>
 T* EffectPool::TakeIdle(std::vector<Ref<T>>& list) {
@@ -82,13 +84,15 @@ void EffectPool::ReturnImpact(int surface, GameObject* impact) {
 
 void EffectPool::SpawnImpact(const RaycastHit& hitInfo, const Ray& ray, bool) {
     Collider* collider = hitInfo.collider;
-    const int surface =
-        collider && !collider->material().empty() ? GameUtils::SurfaceIndex(collider->material()) : 3;
+    const int surface = collider && !collider->material().empty()
+                            ? GameUtils::SurfaceIndex(collider->material())
+                            : 3;
     GameObject* impact = GetImpact(surface);
     if (!impact) return;
     Transform* t = impact->transform();
     t->SetParent(nullptr, true);
-    t->SetPositionAndRotation(hitInfo.point - ray.direction * 0.01f, math::LookRotation(hitInfo.normal));
+    t->SetPositionAndRotation(hitInfo.point - ray.direction * 0.01f,
+                              math::LookRotation(hitInfo.normal));
     t->SetLocalScale(Vector3(1));
     if (collider && collider->gameObject()) t->SetParent(collider->transform(), true);
     // The impact may go with what it sticks to; the handle then finds nothing to return.

@@ -37,7 +37,8 @@ void ExplosiveProjectile::OnEnable() {
 }
 
 void ExplosiveProjectile::Blast(const Vector3& point, int targets) {
-    GameObject* effect = MakeEffect(explosionEffect, point + Vector3(0, 0.1f, 0), Quaternion(1, 0, 0, 0));
+    GameObject* effect =
+        MakeEffect(explosionEffect, point + Vector3(0, 0.1f, 0), Quaternion(1, 0, 0, 0));
     if (auto* audio = AudioManager::Existing())
         audio->PlayAt("Explosion", point, kBlastSoundDistance, 1.f, false);
     if (auto* director = AttackDirector::Existing())
@@ -74,7 +75,8 @@ void LureProjectile::OnHit(const RaycastHit& hitInfo, const Ray&) {
     if (GameObject* t = trailEffect.Get()) t->SetActive(false);
     ShowTrail(false);
     flying = false;
-    lureInstance_ = Ref<GameObject>(MakeEffect(lureTemplate, point + Vector3(0, 1, 0), Quaternion(1, 0, 0, 0)));
+    lureInstance_ =
+        Ref<GameObject>(MakeEffect(lureTemplate, point + Vector3(0, 1, 0), Quaternion(1, 0, 0, 0)));
     DelayTimer::Cancel(returnTimer_);
     Ref<LureProjectile> self(this);
     returnTimer_ = DelayTimer::Register(
@@ -108,7 +110,8 @@ void LineStrikeProjectile::OnHit(const RaycastHit& hitInfo, const Ray& ray) {
     if (GameObject* t = trailEffect.Get()) t->SetActive(false);
     transform()->SetPosition(hitInfo.point);
     if (GameObject* old = marker_.Get()) Destroy(old);
-    marker_ = Ref<GameObject>(MakeEffect(markerEffect, hitInfo.point, math::LookRotation(hitInfo.normal)));
+    marker_ = Ref<GameObject>(
+        MakeEffect(markerEffect, hitInfo.point, math::LookRotation(hitInfo.normal)));
     Vector3 dir(-ray.direction.x, 0.f, -ray.direction.z);
     dir = glm::length(dir) > 1e-5f ? glm::normalize(dir) : Vector3(0, 0, -1);
     StartRoutine(StrikeLine(hitInfo.point + Vector3(0, 2, 0), dir));

@@ -26,7 +26,9 @@ void Gun::Visit(FieldVisitor& v) {
     VisitClip(v, "fireClip", fireClip);
 }
 
-bool Gun::CanUse() { return Time::time() - lastShotTime > fireInterval && !busy; }
+bool Gun::CanUse() {
+    return Time::time() - lastShotTime > fireInterval && !busy;
+}
 
 void Gun::UseStart() {
     Tool::UseStart();
@@ -50,7 +52,8 @@ void Gun::Fire() {
         if (const AudioClipPtr& clip = fireClip.Get()) source->PlayOneShot(clip);
     lastShotTime = Time::time();
     EffectPool* pool = EffectPool::Existing();
-    Projectile* projectile = pool ? pool->GetProjectile(projectileType, projectileTemplate) : nullptr;
+    Projectile* projectile =
+        pool ? pool->GetProjectile(projectileType, projectileTemplate) : nullptr;
     if (muzzles.empty()) return;
     Transform* muzzle = muzzles[static_cast<std::size_t>(muzzleIndex) % muzzles.size()].Get();
     muzzleIndex = (muzzleIndex + 1) % static_cast<int>(muzzles.size());
@@ -60,7 +63,8 @@ void Gun::Fire() {
         RaycastHit hit;
         if (ToolAim::Cast(aimRange, aimMask, hit)) {
             const Vector3 towards = hit.point - muzzle->position();
-            if (math::Distance(hit.point, muzzle->position()) > 1e-4f) rotation = math::LookRotation(towards);
+            if (math::Distance(hit.point, muzzle->position()) > 1e-4f)
+                rotation = math::LookRotation(towards);
         }
         projectile->transform()->SetPositionAndRotation(muzzle->position(), rotation);
         projectile->Launch(projectilePower);

@@ -34,8 +34,9 @@ void LineStrikeMarker::Fire() {
     if (!pool) return;
     const Vector3 pos = transform()->position();
     if (Projectile* shell = pool->GetProjectile(projectileType, projectileTemplate)) {
-        shell->transform()->SetPositionAndRotation(pos + Vector3(0, kDropHeight, 0),
-                                                   math::LookRotation(Vector3(0, -1, 0), Vector3(0, 0, 1)));
+        shell->transform()->SetPositionAndRotation(
+            pos + Vector3(0, kDropHeight, 0),
+            math::LookRotation(Vector3(0, -1, 0), Vector3(0, 0, 1)));
         shell->Launch(kShellPower);
     }
     pool->ReturnLineStrikeMarker(this);

@@ -11,9 +11,13 @@ void MagazineGun::Visit(FieldVisitor& v) {
     GW_FIELD(v, reloadTime);
 }
 
-void MagazineGun::OnDestroy() { DelayTimer::Cancel(reloadTimer_); }
+void MagazineGun::OnDestroy() {
+    DelayTimer::Cancel(reloadTimer_);
+}
 
-bool MagazineGun::CanUse() { return Gun::CanUse() && !reloading; }
+bool MagazineGun::CanUse() {
+    return Gun::CanUse() && !reloading;
+}
 
 void MagazineGun::RaiseAmmo(int current) {
     if (ammoChanged) ammoChanged(slotIndex, current, magazineSize);

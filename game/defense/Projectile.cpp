@@ -22,7 +22,9 @@ void Projectile::Visit(FieldVisitor& v) {
     GW_FIELD(v, tip);
 }
 
-void Projectile::OnDestroy() { DelayTimer::Cancel(returnTimer_); }
+void Projectile::OnDestroy() {
+    DelayTimer::Cancel(returnTimer_);
+}
 
 Transform* Projectile::Tip() const {
     Transform* t = tip.Get();

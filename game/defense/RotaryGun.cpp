@@ -25,7 +25,9 @@ void RotaryGun::OnDestroy() {
     DelayTimer::Cancel(reloadTimer_);
 }
 
-bool RotaryGun::CanUse() { return Gun::CanUse() && !reloading; }
+bool RotaryGun::CanUse() {
+    return Gun::CanUse() && !reloading;
+}
 
 void RotaryGun::RaiseAmmo(int current) {
     if (ammoChanged) ammoChanged(slotIndex, current, magazineSize);

@@ -4,7 +4,9 @@
 
 namespace gw {
 
-void Spinner::Update() { transform()->Rotate(Vector3(0, degreesPerSecond * Time::deltaTime(), 0)); }
+void Spinner::Update() {
+    transform()->Rotate(Vector3(0, degreesPerSecond * Time::deltaTime(), 0));
+}
 
 GW_REGISTER_COMPONENT(Spinner);
 

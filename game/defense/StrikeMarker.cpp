@@ -18,8 +18,9 @@ void StrikeMarker::Drop(const Vector3& pos) {
     t->SetLocalScale(Vector3(0));
     if (auto* pool = EffectPool::Existing())
         if (Projectile* shell = pool->GetProjectile(projectileType, projectileTemplate)) {
-            shell->transform()->SetPositionAndRotation(pos + Vector3(0, kDropHeight, 0),
-                                                       math::LookRotation(Vector3(0, -1, 0), Vector3(0, 0, 1)));
+            shell->transform()->SetPositionAndRotation(
+                pos + Vector3(0, kDropHeight, 0),
+                math::LookRotation(Vector3(0, -1, 0), Vector3(0, 0, 1)));
             shell->Launch(kShellPower);
         }
     Ref<StrikeMarker> self(this);

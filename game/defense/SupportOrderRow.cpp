@@ -25,9 +25,15 @@ void SupportOrderRow::Awake() {
 void SupportOrderRow::Start() {
     if (auto* equipment = EquipmentManager::Existing()) {
         switch (index) {
-            case 0: ShowOwned(equipment->BarrageCount()); break;
-            case 1: ShowOwned(equipment->LaunchSlowCount()); break;
-            default: ShowOwned(equipment->LaunchFastCount()); break;
+            case 0:
+                ShowOwned(equipment->BarrageCount());
+                break;
+            case 1:
+                ShowOwned(equipment->LaunchSlowCount());
+                break;
+            default:
+                ShowOwned(equipment->LaunchFastCount());
+                break;
         }
     }
 }

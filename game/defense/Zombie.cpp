@@ -75,8 +75,8 @@ Routine Zombie::WalkRoutine(Vector3 point) {
         const Vector3 v = a->velocity();
         if (glm::length(Vector3(v.x, 0.f, v.z)) > 1e-4f) {
             const Quaternion look = math::LookRotation(Vector3(v.x, 0.f, v.z));
-            transform()->SetRotation(
-                glm::slerp(transform()->rotation(), look, math::Clamp01(Time::deltaTime() * kTurnRate)));
+            transform()->SetRotation(glm::slerp(transform()->rotation(), look,
+                                                math::Clamp01(Time::deltaTime() * kTurnRate)));
         }
         co_await NextFrame();
     }

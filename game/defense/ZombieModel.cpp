@@ -18,7 +18,8 @@ struct LookColours {
 };
 
 Color Hex(unsigned rgb) {
-    return Color(((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, 1.f);
+    return Color(((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f,
+                 1.f);
 }
 
 // The definite infector's skin: grey with a green cast, darker veins and wounds.
@@ -46,9 +47,10 @@ BoneMeshes BuildLook(int look) {
     b.AddBox({0.09f, 0.22f, 0.127f}, {0.02f, 0.16f, 0.005f}, kVein);
     b.AddBox({-0.1f, 0.38f, 0.123f}, {0.08f, 0.06f, 0.006f}, kWound);
     for (int i = 0; i < 4; ++i)
-        b.AddBox({-0.15f + 0.1f * static_cast<float>(i), -0.03f - 0.02f * static_cast<float>(i % 2), 0},
-                 {0.07f, 0.06f + 0.03f * static_cast<float>(i % 2), 0.25f}, c.shirt);
-    b.AddBox({0, 0.57f, 0}, {0.12f, 0.08f, 0.12f}, kSkin);  // neck
+        b.AddBox(
+            {-0.15f + 0.1f * static_cast<float>(i), -0.03f - 0.02f * static_cast<float>(i % 2), 0},
+            {0.07f, 0.06f + 0.03f * static_cast<float>(i % 2), 0.25f}, c.shirt);
+    b.AddBox({0, 0.57f, 0}, {0.12f, 0.08f, 0.12f}, kSkin);                     // neck
     if (look == 1) b.AddBox({0, 0.45f, -0.121f}, {0.3f, 0.2f, 0.01f}, kSkin);  // back torn out
     m[kChest] = b.Build("ZombieChest");
 
@@ -67,8 +69,10 @@ BoneMeshes BuildLook(int look) {
     for (int side = 0; side < 2; ++side) {
         const bool bare = (look == 0) == (side == 0);
         b.AddBox({0, -0.16f, 0}, {0.12f, 0.32f, 0.12f}, bare ? kSkin : c.shirt);
-        if (bare) b.AddBox({0.061f, -0.18f, 0}, {0.005f, 0.2f, 0.02f}, kVein);
-        else b.AddBox({0, -0.31f, 0}, {0.125f, 0.03f, 0.125f}, c.shirt);
+        if (bare)
+            b.AddBox({0.061f, -0.18f, 0}, {0.005f, 0.2f, 0.02f}, kVein);
+        else
+            b.AddBox({0, -0.31f, 0}, {0.125f, 0.03f, 0.125f}, c.shirt);
         b.AddBox({0, -0.45f, 0}, {0.1f, 0.28f, 0.1f}, kSkin);
         b.AddBox({0, -0.63f, 0.01f}, {0.09f, 0.1f, 0.06f}, kSkin);
         m[side == 0 ? kArmL : kArmR] = b.Build(side == 0 ? "ZombieArmL" : "ZombieArmR");
@@ -110,7 +114,9 @@ GameObject* AddBone(Transform* parent, const char* name, const Vector3& at,
 
 }  // namespace
 
-void ZombieModel::Visit(FieldVisitor& v) { GW_FIELD(v, look); }
+void ZombieModel::Visit(FieldVisitor& v) {
+    GW_FIELD(v, look);
+}
 
 void ZombieModel::Awake() {
     if (transform()->Find("Body")) return;

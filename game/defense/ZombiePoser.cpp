@@ -53,7 +53,7 @@ void ZombiePoser::Update() {
         const float u = attackTime_ / kAttackLoop;
         // Raise both arms high, then bring them down hard onto the blow.
         constexpr float kRaised = 0.35f;
-        blow = u < kRaised  ? std::sin(u / kRaised * math::kPi * 0.5f)
+        blow = u < kRaised   ? std::sin(u / kRaised * math::kPi * 0.5f)
                : u < kBlowAt ? std::cos((u - kRaised) / (kBlowAt - kRaised) * math::kPi * 0.5f)
                              : 0.f;
     } else {
@@ -66,9 +66,11 @@ void ZombiePoser::Update() {
     if (Transform* t = hips_.Get())
         t->SetLocalRotation(math::Euler(0.f, drag * 6.f * walk_, swing * 5.f * walk_));
     // One leg swings, the other drags behind.
-    if (Transform* t = legL_.Get()) t->SetLocalRotation(math::Euler(swing * 26.f * walk_, 0.f, 0.f));
+    if (Transform* t = legL_.Get())
+        t->SetLocalRotation(math::Euler(swing * 26.f * walk_, 0.f, 0.f));
     if (Transform* t = legR_.Get())
-        t->SetLocalRotation(math::Euler(-std::max(0.f, swing) * 12.f * walk_ + 6.f * walk_, 0.f, 3.f));
+        t->SetLocalRotation(
+            math::Euler(-std::max(0.f, swing) * 12.f * walk_ + 6.f * walk_, 0.f, 3.f));
     if (Transform* t = chest_.Get())
         t->SetLocalRotation(math::Euler(18.f + 12.f * lurch_, 0.f, drag * 8.f * walk_));
     if (Transform* t = head_.Get()) t->SetLocalRotation(math::Euler(12.f, drag * 15.f, 14.f));

@@ -1,6 +1,6 @@
 // The playing bot from a new game, headless, through the real program: it plays days 1 to 3,
-// prints one line per daily report whose rows add up to the day's change of money, and stops
-// before the first attack night (which needs the defense) with a message and status 0.
+// prints one line per daily report whose rows add up to the day's change of money; played on,
+// it fights day 3's attack night from the drone and prints the night's line.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,6 +25,7 @@ struct BotRun {
     int status = -1;
     std::string out, err;
     std::vector<Json> days;
+    std::vector<Json> nights;
 };
 
 BotRun Autoplay(const fs::path& dataDir, int days, int seed) {
@@ -43,7 +44,7 @@ BotRun Autoplay(const fs::path& dataDir, int days, int seed) {
     for (std::string line; std::getline(lines, line);) {
         Json j = Json::parse(line, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
-        if (!j.is_discarded()) r.days.push_back(j);
+        if (!j.is_discarded()) (j.contains("night") ? r.nights : r.days).push_back(j);
     }
     gw::Paths::SetDataDir({});
     gw::Preferences::Reload();
@@ -64,11 +65,11 @@ fs::path FreshDir() {
     return dir;
 }
 
-TEST(Autoplay, PlaysTheFirstThreeDaysAndStopsBeforeTheAttackNight) {
+TEST(Autoplay, PlaysTheFirstThreeDays) {
     const fs::path dir = FreshDir();
-    BotRun r = Autoplay(dir, 5, 7);
+    BotRun r = Autoplay(dir, 3, 7);
     ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
-    EXPECT_NE(r.err.find("stopping after the report of day 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("played 3 days"), std::string::npos) << r.err;
     ASSERT_EQ(r.days.size(), 3u) << r.out;
 
     int money = 1200;  // a new game
@@ -141,6 +142,22 @@ TEST(Autoplay, SortsTheResidentsOfADayFiveSaveByTheirDocumentsAndRecordedSymptom
     EXPECT_EQ(sorted.at("correctlySorted"), 2) << d.dump();
     EXPECT_GE(sorted.at("noRule").get<int>(), 1) << d.dump();
     EXPECT_EQ(sorted.at("wronglySorted"), 0) << d.dump();
+    fs::remove_all(dir);
+}
+
+TEST(Autoplay, FightsTheFirstAttackNightAndGoesOnToDayFour) {
+    const fs::path dir = FreshDir();
+    BotRun r = Autoplay(dir, 4, 7);
+    ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    ASSERT_EQ(r.days.size(), 4u) << r.out;
+    ASSERT_EQ(r.nights.size(), 1u) << r.out;
+    const Json& night = r.nights[0];
+    EXPECT_EQ(night.at("night"), 3);
+    EXPECT_EQ(night.at("mode"), "gate");
+    EXPECT_EQ(night.at("outcome"), "victory") << night.dump();
+    EXPECT_EQ(night.at("kills"), night.at("spawned"));
+    EXPECT_GT(night.at("kills").get<int>(), 0);
+    EXPECT_EQ(r.days[3].at("day"), 4);
     fs::remove_all(dir);
 }
 
