@@ -44,6 +44,7 @@ const UvRect kWhole{};
 const Color kSkin = Color::White();  // skin tone comes from the picture
 const Color kDark{0.12f, 0.08f, 0.07f};
 const Color kLips{0.62f, 0.36f, 0.34f};
+const Color kIris{0.3f, 0.26f, 0.22f};
 
 /// A primitive with its pictures squeezed into `rect`.
 std::shared_ptr<Mesh> Remapped(const std::shared_ptr<Mesh>& prim, const UvRect& rect) {
@@ -154,7 +155,9 @@ std::shared_ptr<Mesh> EyesMesh() {
         MeshBuilder mb;
         for (float x : {-0.037f, 0.037f}) {
             mb.AddSphere({x, 0.015f, 0.085f}, 0.017f, Color::White(), 10, 8);
-            mb.AddSphere({x, 0.015f, 0.1f}, 0.007f, kDark, 8, 6);
+            // The iris: a dark ring round the pupil that any tint of the eye darkens with it.
+            mb.AddSphere({x, 0.015f, 0.093f}, 0.0105f, kIris, 10, 6);
+            mb.AddSphere({x, 0.015f, 0.1f}, 0.006f, kDark, 8, 6);
         }
         return mb.Build("Eyes");
     });

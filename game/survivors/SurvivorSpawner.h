@@ -39,12 +39,15 @@ public:
     Ref<Transform> liquidationPoint;
     std::vector<SpeechLine> arrivalLines, liquidationLines, blockLines, confiscationLines,
         quarantineLines;
-    Color notInfectorEyeColour{0.55f, 0.75f, 1.f, 1.f};
-    Color infectorEyeColour{0.85f, 0.1f, 0.1f, 1.f};
-    Color possibleEyeColour{0.95f, 0.85f, 0.3f, 1.f};
-    Color faceColour{0.95f, 0.55f, 0.55f, 1.f};
-    Color possibleSkinColour{0.75f, 0.8f, 0.55f, 1.f};
-    Color infectedSkinColour{0.5f, 0.62f, 0.45f, 1.f};
+    // Tints that differ in lightness as well as hue, so they read apart for colour-blind
+    // players too: a light flush, a pale sallow yellow, a dark grey-green; eyes slightly
+    // red-rimmed, yellowish, a dull grey.
+    Color notInfectorEyeColour{1.f, 0.8f, 0.78f, 1.f};
+    Color infectorEyeColour{0.5f, 0.52f, 0.54f, 1.f};
+    Color possibleEyeColour{1.f, 0.92f, 0.35f, 1.f};
+    Color faceColour{1.f, 0.6f, 0.58f, 1.f};
+    Color possibleSkinColour{1.f, 0.97f, 0.5f, 1.f};
+    Color infectedSkinColour{0.38f, 0.46f, 0.38f, 1.f};
     std::vector<ColourGradient> hairGradients;
     /// Face detail pictures; generated when the scene gives none.
     std::vector<std::shared_ptr<Texture2D>> faceDetailTextures;
