@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/ScriptedInputDriver.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/Application.h"
 
@@ -43,8 +45,23 @@ void ExpectArgs(const ScriptLine& line, std::size_t first, std::size_t count, co
 double NumberArg(const ScriptLine& line, std::size_t index, const char* what) {
     double v = 0;
     if (!ParseNumber(line.Value(index), v))
-        Bad(std::string(what) + " must be a number, got '" + line.words[index].text + "'");
+        Bad(std::string(what) + " must be a decimal number, got '" + line.words[index].text + "'");
     return v;
+}
+
+/// A time to step, wait or hold: 0 up to a game day.
+double SecondsArg(const ScriptLine& line, std::size_t index, const char* what) {
+    const double v = NumberArg(line, index, what);
+    if (v < 0) Bad(std::string(what) + " must not be negative");
+    if (v > kMaxScriptSeconds)
+        Bad(std::string(what) + " must be at most " +
+            std::to_string(static_cast<int>(kMaxScriptSeconds)) + " (a game day), got " +
+            line.words[index].text);
+    return v;
+}
+
+void KnownBinding(const std::string& name, const char* what) {
+    if (!Input::IsKnownBinding(name)) Bad("unknown " + std::string(what) + " '" + name + "'");
 }
 
 bool NumbersEqual(const Json& a, const Json& b) {
@@ -111,7 +128,7 @@ int ScriptInterpreter::Run(std::istream& script) {
         ++lineNumber;
         if (engine_.quitRequested()) {
             LogWarning("the game closed before line " + std::to_string(lineNumber) +
-                "; the rest of the script is not run");
+                       "; the rest of the script is not run");
             quit_ = true;
             return 0;
         }
@@ -185,8 +202,7 @@ bool ScriptInterpreter::Advance(double seconds) {
 
 Result ScriptInterpreter::Step(const ScriptLine& line, std::size_t first) {
     ExpectArgs(line, first, 1, "step SECONDS");
-    double seconds = NumberArg(line, first + 1, "SECONDS");
-    if (seconds < 0) Bad("SECONDS must not be negative");
+    double seconds = SecondsArg(line, first + 1, "SECONDS");
     Advance(seconds);
     return Result::Ok({{"time", Time::time()}});
 }
@@ -206,11 +222,10 @@ Result ScriptInterpreter::Until(const ScriptLine& line, std::size_t first) {
     const std::string query = line.Span(first + 1, op - 1);
     const std::string& opText = line.words[op].text;
     const std::string valueText = line.Span(op + 1, n - 2);
-    Json expected = Json::parse(valueText, nullptr, false);
+    Json expected = ParseJsonText(valueText);
     if (expected.is_discarded())
         Bad("VALUE must be JSON (3, true, null, \"text\"), got '" + valueText + "'");
-    double timeout = NumberArg(line, n - 1, "TIMEOUT");
-    if (timeout < 0) Bad("TIMEOUT must not be negative");
+    double timeout = SecondsArg(line, n - 1, "TIMEOUT");
 
     const double slack = frameTime_ * 1e-3;
     double waited = 0;
@@ -278,6 +293,7 @@ Result ScriptInterpreter::Click(const ScriptLine& line, std::size_t first) {
 Result ScriptInterpreter::Slider(const ScriptLine& line, std::size_t first) {
     ExpectArgs(line, first, 2, "slider PATH VALUE");
     double value = NumberArg(line, first + 2, "VALUE");
+    if (std::fabs(value) > std::numeric_limits<float>::max()) Bad("VALUE is out of range");
     return DragSlider(line.Value(first + 1), static_cast<float>(value));
 }
 
@@ -293,7 +309,9 @@ Result ScriptInterpreter::Visible(const ScriptLine& line, std::size_t first) {
 
 Result ScriptInterpreter::Press(const ScriptLine& line, std::size_t first) {
     if (line.words.size() < first + 2) Bad("usage: press BINDING");
-    Result r = PressBinding(line.Name(first + 1, line.words.size() - 1));
+    const std::string binding = line.Name(first + 1, line.words.size() - 1);
+    KnownBinding(binding, "binding");
+    Result r = PressBinding(binding);
     if (!r.ok) return r;
     // The press is seen during the next frame; let that frame run.
     if (!StepFrame() && !engine_.failure().empty()) return EngineFailure();
@@ -304,9 +322,10 @@ Result ScriptInterpreter::Press(const ScriptLine& line, std::size_t first) {
 Result ScriptInterpreter::Hold(const ScriptLine& line, std::size_t first) {
     if (line.words.size() < first + 3) Bad("usage: hold BINDING SECONDS");
     const std::size_t last = line.words.size() - 1;
-    double seconds = NumberArg(line, last, "SECONDS");
-    if (seconds < 0) Bad("SECONDS must not be negative");
-    Result r = HoldBinding(line.Name(first + 1, last - 1), static_cast<float>(seconds));
+    double seconds = SecondsArg(line, last, "SECONDS");
+    const std::string binding = line.Name(first + 1, last - 1);
+    KnownBinding(binding, "binding");
+    Result r = HoldBinding(binding, static_cast<float>(seconds));
     if (!r.ok) return r;
     // Held from the next frame for the whole time; released on the frame after.
     Advance(std::max(seconds, static_cast<double>(frameTime_)));
@@ -318,11 +337,18 @@ Result ScriptInterpreter::Axis(const ScriptLine& line, std::size_t first) {
     if (line.words.size() < first + 3) Bad("usage: axis NAME VALUE");
     const std::size_t last = line.words.size() - 1;
     double value = NumberArg(line, last, "VALUE");
-    return SetAxisValue(line.Name(first + 1, last - 1), static_cast<float>(value));
+    if (std::fabs(value) > kMaxAxisValue)
+        Bad("VALUE must be within -" + std::to_string(static_cast<int>(kMaxAxisValue)) + " and " +
+            std::to_string(static_cast<int>(kMaxAxisValue)) + ", got " + line.words[last].text);
+    const std::string axis = line.Name(first + 1, last - 1);
+    KnownBinding(axis, "axis");
+    return SetAxisValue(axis, static_cast<float>(value));
 }
 
 Result ScriptInterpreter::Try(const ScriptLine& line, std::size_t first) {
     if (line.words.size() < first + 2) Bad("usage: try COMMAND …");
+    if (first >= kMaxCommandNesting)
+        Bad("commands nest more than " + std::to_string(kMaxCommandNesting) + " deep");
     Result inner = Dispatch(line, first + 1);
     if (!engine_.failure().empty()) return EngineFailure();
     return Result::Ok({{"result", ReplyOf(inner)}});
@@ -330,6 +356,8 @@ Result ScriptInterpreter::Try(const ScriptLine& line, std::size_t first) {
 
 Result ScriptInterpreter::ExpectFail(const ScriptLine& line, std::size_t first) {
     if (line.words.size() < first + 2) Bad("usage: expect-fail COMMAND …");
+    if (first >= kMaxCommandNesting)
+        Bad("commands nest more than " + std::to_string(kMaxCommandNesting) + " deep");
     Result inner = Dispatch(line, first + 1);
     if (!engine_.failure().empty()) return EngineFailure();
     if (inner.ok) {

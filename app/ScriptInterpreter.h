@@ -17,6 +17,13 @@
 
 namespace gw::app {
 
+/// The longest step, wait or hold a command may ask for: a game day, in game seconds.
+inline constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
+/// The largest axis value a script may set (a stick gives -1..1, a mouse a few hundred).
+inline constexpr double kMaxAxisValue = 10000.0;
+/// How many `try` / `expect-fail` one line may stack.
+inline constexpr std::size_t kMaxCommandNesting = 64;
+
 class ScriptInterpreter {
 public:
     ScriptInterpreter(HeadlessLoop& loop, std::ostream& out);

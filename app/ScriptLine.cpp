@@ -9,7 +9,9 @@
 namespace gw::app {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 }  // namespace
 
 ScriptLine ParseScriptLine(std::string_view line) {
@@ -92,7 +94,27 @@ std::string ScriptLine::Name(std::size_t first, std::size_t last) const {
 }
 
 bool ParseNumber(std::string_view text, double& out) {
-    if (text.empty()) return false;
+    // Decimal only: [-+]digits[.digits][e[-+]digits]. strtod alone would also take hex
+    // ("0x10" as 16), "inf", "nan" and leading blanks.
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != text.size()) return false;
     std::string copy(text);
     char* end = nullptr;
     errno = 0;

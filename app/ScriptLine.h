@@ -36,7 +36,8 @@ struct ScriptLine {
 
 ScriptLine ParseScriptLine(std::string_view line);
 
-/// A finite number, the whole word; false otherwise.
+/// A finite decimal number, the whole word ("2", "-0.5", "1e3"); false otherwise (hex, inf,
+/// nan, blanks, out of double range).
 bool ParseNumber(std::string_view text, double& out);
 
 }  // namespace gw::app

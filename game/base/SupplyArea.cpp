@@ -167,7 +167,12 @@ void SupplyArea::Restore() {
     if (json.empty()) return;
     AreaSaveRecord record;
     if (!FromJsonText(json, record) || record.count <= 0) return;
-    StartRoutine(RestoreRoutine(record.count, record.kind));
+    const int count =
+        ClampRead(record.count, 0, kMaxRestoredCrates, "supply area '" + saveKey + "' count");
+    const int kind =
+        ClampRead(record.kind, static_cast<int>(SupplyKind::Provisions),
+                  static_cast<int>(SupplyKind::Fuel), "supply area '" + saveKey + "' kind");
+    StartRoutine(RestoreRoutine(count, kind));
 }
 
 Routine SupplyArea::RestoreRoutine(int count, int kind) {

@@ -33,6 +33,8 @@ class SupplyArea : public Component {
     GW_COMPONENT(SupplyArea)
 public:
     static constexpr float kRestoreGap = 0.2f;
+    /// The most crates a saved area brings back: more than any area of the base holds.
+    static constexpr int kMaxRestoredCrates = 64;
     using ItemKey = std::uintptr_t;
 
     // Scene settings.

@@ -207,7 +207,7 @@ void SupplyShelf::Load() {
     const std::string json = data ? data->GetEntry(stockKey) : std::string();
     ShelfSaveRecord record;
     if (!json.empty() && FromJsonText(json, record) && record.stock > 0)
-        Restock(record.stock, true);
+        Restock(ClampRead(record.stock, 0, Capacity(), "shelf '" + stockKey + "' stock"), true);
     RaiseStockChanged();
 }
 

@@ -55,7 +55,7 @@ struct FrameQueries {
         automation::RegisterQuery("save", [](const std::string&) {
             std::string text;
             if (!ReadFile(SaveFilePath(), text)) return Value(Json());
-            Json parsed = Json::parse(text, nullptr, false);
+            Json parsed = ParseJsonText(text);  // nested too deeply reads as unreadable: null
             return Value(parsed.is_discarded() ? Json() : parsed);
         });
     }

@@ -43,7 +43,8 @@ std::string GameUtils::MoneyText(int money) {
 }
 
 float GameUtils::MusicVolume() {
-    if (!Cached(musicVolumeCache_)) musicVolumeCache_ = Preferences::GetFloat(kMusicVolumeKey, 1.f);
+    if (!Cached(musicVolumeCache_))
+        musicVolumeCache_ = Preferences::GetFloatIn(kMusicVolumeKey, 1.f, 0.f, 1.f);
     return musicVolumeCache_;
 }
 
@@ -55,7 +56,7 @@ void GameUtils::SetMusicVolume(float value) {
 
 float GameUtils::EffectsVolume() {
     if (!Cached(effectsVolumeCache_))
-        effectsVolumeCache_ = Preferences::GetFloat(kEffectsVolumeKey, 1.f);
+        effectsVolumeCache_ = Preferences::GetFloatIn(kEffectsVolumeKey, 1.f, 0.f, 1.f);
     return effectsVolumeCache_;
 }
 
@@ -66,7 +67,9 @@ void GameUtils::SetEffectsVolume(float value) {
 }
 
 float GameUtils::Sensitivity() {
-    if (!Cached(sensitivityCache_)) sensitivityCache_ = Preferences::GetFloat(kSensitivityKey, 1.f);
+    // The settings slider's range.
+    if (!Cached(sensitivityCache_))
+        sensitivityCache_ = Preferences::GetFloatIn(kSensitivityKey, 1.f, 0.1f, 3.f);
     return sensitivityCache_;
 }
 

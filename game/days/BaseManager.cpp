@@ -443,6 +443,18 @@ void BaseManager::Save() {
         data->SetEntry(saveKey, ToJsonText(record));
 }
 
+std::size_t BaseManager::MostSurvivorsHeld() const {
+    std::size_t beds = 0;
+    for (const auto* group : {&bedBuildingsFirstGroup, &bedBuildingsSecondGroup})
+        for (const Ref<BedBuilding>& b : *group)
+            if (const BedBuilding* building = b.Get())
+                beds += static_cast<std::size_t>(std::max(
+                    0, building->beds.empty()
+                           ? 0
+                           : *std::max_element(building->beds.begin(), building->beds.end())));
+    return std::max(beds, restingPlaces.size());
+}
+
 void BaseManager::Restore() {
     for (Building* b : AllBuildings()) b->Load();
     RecomputeAll();
@@ -458,6 +470,15 @@ void BaseManager::Restore() {
     }
     SurvivorSpawner* spawner = SurvivorSpawner::Instance();
     if (!spawner) return;
+    // No more survivors come back than the base has room for.
+    const std::size_t room = MostSurvivorsHeld();
+    for (auto* list : {&record.survivorsInBase, &record.survivorsInQuarantine})
+        if (list->size() > room) {
+            LogWarning("BaseManager: " + std::to_string(list->size()) +
+                       " saved survivors in one list, only " + std::to_string(room) +
+                       " fit the base");
+            list->resize(room);
+        }
     for (const SurvivorSaveRecord& saved : record.survivorsInBase) {
         Survivor* s = spawner->CreateSurvivorOfSex(
             saved.sex == static_cast<int>(Sex::Female) ? Sex::Female : Sex::Male);

@@ -95,6 +95,9 @@ public:
     Ref<Transform> playerStartPoint;
     /// Places inside the block where residents stand; placeTaken runs alongside.
     std::vector<Ref<Transform>> restingPlaces;
+    /// The most survivors one of the base's lists can hold: every bed of every bed building at
+    /// its highest level, or the resting places when there are more of them.
+    std::size_t MostSurvivorsHeld() const;
     Ref<DefensePC> defenseComputer;
     Ref<EvacuationComputer> evacuationComputer;
     /// The confiscation tables: the main checkpoint's, then the quarantine check's.

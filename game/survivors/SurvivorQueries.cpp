@@ -75,6 +75,16 @@ Survivor* Select(const std::string& selector) {
     return nullptr;
 }
 
+/// current, or queue/quarantine/resident with a whole number index.
+bool IsSelector(const std::string& selector) {
+    if (selector == "current") return true;
+    const auto colon = selector.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string kind = selector.substr(0, colon);
+    return (kind == "queue" || kind == "quarantine" || kind == "resident") &&
+           IndexOf(selector.substr(colon + 1)) >= 0;
+}
+
 std::string Trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return {};
@@ -98,10 +108,14 @@ struct SurvivorQueries {
         automation::RegisterQuery(
             "current", [](const std::string&) { return Value(Describe(Select("current"))); });
         automation::RegisterQuery("survivor", [](const std::string& argument) {
-            const std::string selector = Trim(argument);
+            std::string selector = Trim(argument);
+            if (selector.rfind("survivor:", 0) == 0) selector = selector.substr(9);  // target form
             if (selector.empty())
                 return Result::Error(
                     "survivor needs a selector: current, queue:N, quarantine:N or resident:N");
+            if (!IsSelector(selector))
+                return Result::Error("unknown survivor selector '" + selector +
+                                     "': current, queue:N, quarantine:N or resident:N");
             return Value(Describe(Select(selector)));
         });
         automation::RegisterTargetResolver("survivor", [](const std::string& rest) -> Transform* {

@@ -56,14 +56,14 @@ struct InterpreterTest : ::testing::Test {
         automation::RegisterQuery("broken", [](const std::string&) {
             return automation::Result::Error("no game scene");
         });
-        automation::RegisterCommand("wait3", [this](automation::Context& ctx,
-                                                    const std::vector<std::string>& args) {
-            ++commandCalls;
-            commandArgs = args;
-            for (int i = 0; i < 3; ++i)
-                if (!ctx.stepFrame()) return automation::Result::Error("stopped");
-            return automation::Result::Ok({{"frames", 3}});
-        });
+        automation::RegisterCommand(
+            "wait3", [this](automation::Context& ctx, const std::vector<std::string>& args) {
+                ++commandCalls;
+                commandArgs = args;
+                for (int i = 0; i < 3; ++i)
+                    if (!ctx.stepFrame()) return automation::Result::Error("stopped");
+                return automation::Result::Ok({{"frames", 3}});
+            });
     }
     void TearDown() override {
         for (const char* q : {"late", "echo", "broken"}) automation::UnregisterQuery(q);
@@ -87,21 +87,45 @@ TEST_F(InterpreterTest, BlankAndCommentLinesAnswerNothing) {
 
 TEST_F(InterpreterTest, MalformedLinesFailNamingTheLine) {
     const char* cases[] = {
-        "jump 3",                  // unknown command
-        "step",                    "step abc", "step -1", "step 1 2", "step nan",
-        "until scene == 3",        // no timeout
-        "until scene ~ 3 1",       // no operator
-        "until == 3 1",            // no query
-        "until scene == nope 1",   // value is not JSON
-        "until scene == 3 soon",   "until scene == 3 -1",
-        "click",                   "click a b",
-        "slider A/b",              "slider A/b high",
-        "text",                    "visible",
-        "press",                   "hold interactButton", "hold interactButton long",
-        "axis Horizontal",         "axis Horizontal far",
-        "query",                   "query pref",
-        "quit now",                "try",    "expect-fail",
-        "try jump 3",              // a typo under try is still a typo
+        "jump 3",  // unknown command
+        "step",
+        "step abc",
+        "step -1",
+        "step 1 2",
+        "step nan",
+        "until scene == 3",       // no timeout
+        "until scene ~ 3 1",      // no operator
+        "until == 3 1",           // no query
+        "until scene == nope 1",  // value is not JSON
+        "until scene == 3 soon",
+        "until scene == 3 -1",
+        "click",
+        "click a b",
+        "slider A/b",
+        "slider A/b high",
+        "text",
+        "visible",
+        "press",
+        "hold interactButton",
+        "hold interactButton long",
+        "axis Horizontal",
+        "axis Horizontal far",
+        "query",
+        "query pref",
+        "quit now",
+        "try",
+        "expect-fail",
+        "try jump 3",  // a typo under try is still a typo
+        // Numbers are finite decimals within their bounds: nothing runs without end.
+        "step 0x10",
+        "step 1e9",
+        "step 86401",
+        "step inf",
+        "until scene == 3 1e308",
+        "until scene == 3 0x10",
+        "hold interactButton 1e308",
+        "axis Horizontal 1e30",
+        "slider A/b 1e300",
         "expect-fail step abc",
         R"(text "unclosed)",
     };
@@ -223,7 +247,8 @@ TEST_F(InterpreterTest, GameCommandsGoThroughTheRegistry) {
         automation::UnregisterCommand(word);
         reply = Exec(std::string(word) + " Bed");
         EXPECT_EQ(reply["ok"], false) << word;
-        EXPECT_NE(reply["error"].get<std::string>().find("not available"), std::string::npos) << word;
+        EXPECT_NE(reply["error"].get<std::string>().find("not available"), std::string::npos)
+            << word;
         EXPECT_EQ(Exec(std::string("try ") + word + " Bed")["ok"], true) << "try accepts it";
         if (saved) automation::RegisterCommand(word, saved);
     }
@@ -259,10 +284,11 @@ TEST_F(InterpreterTest, QuitEndsTheRunSuccessfully) {
 }
 
 TEST_F(InterpreterTest, AGameThatClosesEndsTheRun) {
-    automation::RegisterCommand("close", [this](automation::Context&, const std::vector<std::string>&) {
-        engine.RequestQuit();
-        return automation::Result::Ok();
-    });
+    automation::RegisterCommand("close",
+                                [this](automation::Context&, const std::vector<std::string>&) {
+                                    engine.RequestQuit();
+                                    return automation::Result::Ok();
+                                });
     std::istringstream script("close\nstep 10\nquery nosuch\n");
     EXPECT_EQ(interpreter.Run(script), 0);
     EXPECT_EQ(Lines(), 1);
@@ -270,14 +296,16 @@ TEST_F(InterpreterTest, AGameThatClosesEndsTheRun) {
 }
 
 TEST_F(InterpreterTest, AnEngineFailureFailsTheCommand) {
-    automation::RegisterCommand("badload", [](automation::Context& ctx, const std::vector<std::string>&) {
-        SceneManager::LoadScene("/nonexistent/Missing.json");
-        ctx.stepFrame();
-        return automation::Result::Ok();
-    });
+    automation::RegisterCommand("badload",
+                                [](automation::Context& ctx, const std::vector<std::string>&) {
+                                    SceneManager::LoadScene("/nonexistent/Missing.json");
+                                    ctx.stepFrame();
+                                    return automation::Result::Ok();
+                                });
     Json reply = Exec("try badload");
     EXPECT_EQ(reply["ok"], false) << "a broken engine is not something to try past";
-    EXPECT_NE(reply["error"].get<std::string>().find("Missing.json"), std::string::npos) << reply.dump();
+    EXPECT_NE(reply["error"].get<std::string>().find("Missing.json"), std::string::npos)
+        << reply.dump();
     EXPECT_FALSE(Ok("step 1")) << "nothing runs on after the failure";
     automation::UnregisterCommand("badload");
 }
@@ -311,7 +339,8 @@ TEST_F(InterpreterTest, UiCommandsUseTheControlsAsAFingerWould) {
     loop.StepFrame();
 
     EXPECT_EQ(Exec("text Screen/label")["text"], "<b>idle</b>") << "raw, tags included";
-    EXPECT_EQ(Exec("visible Screen/shownButton"), (Json{{"ok", true}, {"visible", true}, {"interactable", true}}));
+    EXPECT_EQ(Exec("visible Screen/shownButton"),
+              (Json{{"ok", true}, {"visible", true}, {"interactable", true}}));
     EXPECT_EQ(Exec("visible Screen/panel/hiddenButton")["visible"], false);
     EXPECT_EQ(Exec("visible Screen/nothing")["ok"], false);
     EXPECT_TRUE(Ok("click Screen/shownButton"));
@@ -386,5 +415,24 @@ TEST_F(InterpreterTest, InputCommandsDriveBindingsFrameByFrame) {
     Exec("step 0.05");
     EXPECT_FLOAT_EQ(probe->horizontal, 0.f);
 
-    EXPECT_EQ(Exec("press Jmup")["known"], false) << "a misspelt name shows in the reply";
+    for (const char* line :
+         {"press Jmup", "hold NoSuchBinding 1", "axis NoSuchAxis 1", "try press Jmup"}) {
+        Json reply = Exec(line);
+        EXPECT_EQ(reply["ok"], false) << line;
+        EXPECT_NE(reply["error"].get<std::string>().find("unknown"), std::string::npos) << line;
+    }
+}
+
+TEST_F(InterpreterTest, DeepLinesAreRefusedNotRecursedInto) {
+    std::string tries;
+    for (int i = 0; i < 200000; ++i) tries += "try ";
+    Json reply = Exec(tries + "step 0");
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_NE(reply["error"].get<std::string>().find("nest"), std::string::npos) << reply.dump();
+    // Well within the limit still works.
+    EXPECT_EQ(Exec("try try try step 0")["ok"], true);
+
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    reply = Exec("until scene == " + deep + " 0");
+    EXPECT_EQ(reply["ok"], false) << "a value nested too deeply is not JSON to a script";
 }

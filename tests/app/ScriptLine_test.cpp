@@ -24,10 +24,12 @@ TEST(ScriptLine, SplitsWordsKeepingStringsAndValuesWhole) {
         {"# only a comment", {}},
         {"", {}},
         {"step 2 # two seconds", {"step", "2"}},
-        {R"(until text:A/b == "x # not a comment" 3)", {"until", "text:A/b", "==", R"("x # not a comment")", "3"}},
+        {R"(until text:A/b == "x # not a comment" 3)",
+         {"until", "text:A/b", "==", R"("x # not a comment")", "3"}},
         {R"(until text:A/b == "<color=#FF0000>red</color>" 1)",
          {"until", "text:A/b", "==", R"("<color=#FF0000>red</color>")", "1"}},
-        {R"(until q == {"a": "b c", "d": [1, 2]} 1)", {"until", "q", "==", R"({"a":)", R"("b c",)", R"("d":)", "[1,", "2]}", "1"}},
+        {R"(until q == {"a": "b c", "d": [1, 2]} 1)",
+         {"until", "q", "==", R"({"a":)", R"("b c",)", R"("d":)", "[1,", "2]}", "1"}},
         {R"(axis "Mouse X" 0.5)", {"axis", R"("Mouse X")", "0.5"}},
         {"press\tinteractButton", {"press", "interactButton"}},
         {R"(text "a \" quote")", {"text", R"("a \" quote")"}},
@@ -68,9 +70,28 @@ TEST(ScriptLine, NumbersAreWholeFiniteWords) {
         bool ok;
         double value;
     };
-    const Case cases[] = {{"1", true, 1},     {"-2.5", true, -2.5}, {"1e3", true, 1000},
-                          {"", false, 0},     {"1s", false, 0},     {"nan", false, 0},
-                          {"inf", false, 0},  {"1e999", false, 0},  {"abc", false, 0}};
+    const Case cases[] = {{"1", true, 1},
+                          {"-2.5", true, -2.5},
+                          {"1e3", true, 1000},
+                          {"", false, 0},
+                          {"1s", false, 0},
+                          {"nan", false, 0},
+                          {"inf", false, 0},
+                          {"1e999", false, 0},
+                          {"abc", false, 0},
+                          // Decimal only: hex, blanks and stray signs are not numbers.
+                          {"0x10", false, 0},
+                          {" 1", false, 0},
+                          {"1 ", false, 0},
+                          {"-", false, 0},
+                          {"1e", false, 0},
+                          {".", false, 0},
+                          {"+1", true, 1},
+                          {".5", true, 0.5},
+                          {"2.", true, 2},
+                          {"1E-2", true, 0.01},
+                          {"infinity", false, 0},
+                          {"--1", false, 0}};
     for (const Case& c : cases) {
         double v = -99;
         EXPECT_EQ(ParseNumber(c.text, v), c.ok) << c.text;

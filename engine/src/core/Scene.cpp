@@ -259,9 +259,10 @@ bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& err
         error = path.string() + ": cannot open file";
         return false;
     }
-    out = Json::parse(in, nullptr, false);
+    out = ParseJsonStream(in);
     if (out.is_discarded()) {
-        error = path.string() + ": not valid JSON";
+        error = path.string() + ": not valid JSON (or nested more than " + std::to_string(kMaxJsonDepth) +
+                " deep)";
         return false;
     }
     return true;

@@ -28,6 +28,7 @@ struct Loader {
     std::vector<GameObject*> created;  // roots made by this load
     std::string error;
     int depth = 0;
+    int objectDepth = 0;  // objects being loaded inside one another
 
     bool Failed() const { return !error.empty(); }
     void Fail(const std::string& objectPath, const std::string& what) {
@@ -59,6 +60,18 @@ struct Loader {
             Fail(parentPath + "?", "expected an object");
             return nullptr;
         }
+        // Children within children, prefabs included: each level costs stack.
+        if (objectDepth >= kMaxJsonDepth) {
+            Fail(parentPath + "?", "objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
+            return nullptr;
+        }
+        ++objectDepth;
+        GameObject* made = LoadObjectFields(j, parent, parentPath);
+        --objectDepth;
+        return made;
+    }
+
+    GameObject* LoadObjectFields(const Json& j, Transform* parent, const std::string& parentPath) {
         std::string name = j.value("name", std::string("GameObject"));
         std::string path = parentPath + name;
         static const char* kKeys[] = {"name",   "tag",   "layer",      "active",   "position", "rotation",
@@ -164,7 +177,7 @@ struct Loader {
                 Fail(path, "prefab '" + file + "' cannot be opened");
                 return nullptr;
             }
-            Json doc = Json::parse(in, nullptr, false);
+            Json doc = ParseJsonStream(in);
             if (doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
                 Fail(path, "prefab '" + file + "' is not a prefab file");
                 return nullptr;
@@ -276,9 +289,10 @@ bool LoadSceneFile(const std::filesystem::path& file, Scene& scene, std::string&
         error = file.string() + ": cannot open scene file";
         return false;
     }
-    Json doc = Json::parse(in, nullptr, false);
+    Json doc = ParseJsonStream(in);
     if (doc.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+        error = file.string() + ": not valid JSON (or nested more than " + std::to_string(kMaxJsonDepth) +
+                " deep)";
         return false;
     }
     return LoadSceneJson(doc, file.string(), scene, error);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace gw {
 
@@ -20,6 +22,15 @@ double Shortest(float v) {
     return d;
 }
 }  // namespace
+
+int ClampRead(int value, int lo, int hi, std::string_view what) {
+    if (value >= lo && value <= hi) return value;
+    const int held = value < lo ? lo : hi;
+    LogWarning(std::string(what) + ": " + std::to_string(value) + " is beyond " +
+               std::to_string(lo) + ".." + std::to_string(hi) + "; " + std::to_string(held) +
+               " is used");
+    return held;
+}
 
 // ---- reading text ----
 int JsonNestingDepth(std::string_view text, int limit) {
@@ -88,6 +99,12 @@ JsonParseResult ParseJson(std::string_view text, bool refuseDuplicates) {
         false);
     if (result.duplicateKey) result.value = Json(Json::value_t::discarded);
     return result;
+}
+
+Json ParseJsonStream(std::istream& in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseJsonText(text.str());
 }
 
 // ---- writer ----
@@ -196,11 +213,18 @@ std::string JsonReader::Where(const char* name) const {
 }
 
 void JsonReader::Fail(const char* name, const std::string& what) {
-    if (!strict_ || !error_.empty()) return;
+    lastFailed_ = true;
+    if (!strict_) {
+        LogWarning("record field '" + Where(name) + "': " + what +
+                   (name ? "; default kept" : "; entry skipped"));
+        return;
+    }
+    if (!error_.empty()) return;
     error_ = "field '" + Where(name) + "': " + what;
 }
 
 const Json* JsonReader::Member(const char* name) {
+    lastFailed_ = false;
     Frame& f = stack_.back();
     if (!f.node) return nullptr;
     if (!name) {
@@ -441,6 +465,11 @@ bool JsonReader::BeginArray(const char* n, std::size_t& size) {
         return false;
     }
     size = j->size();
+    if (!strict_ && size > kMaxRecordList) {
+        LogWarning("record field '" + Where(n) + "': " + std::to_string(size) +
+                   " entries, only the first " + std::to_string(kMaxRecordList) + " are read");
+        size = kMaxRecordList;
+    }
     stack_.push_back({j, 0, {}, n ? n : "[]"});
     return true;
 }

@@ -115,6 +115,14 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) {
     return static_cast<float>(d);
 }
 
+float Preferences::GetFloatIn(std::string_view key, float defaultValue, float min, float max) {
+    const float v = GetFloat(key, defaultValue);
+    if (v >= min && v <= max) return v;
+    LogWarning("preference '" + std::string(key) + "' is outside " + std::to_string(min) + ".." +
+               std::to_string(max) + "; its default is used");
+    return defaultValue;
+}
+
 void Preferences::SetString(std::string_view key, std::string_view value) {
     Put(key, Json(std::string(value)));
 }

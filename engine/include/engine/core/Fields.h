@@ -53,6 +53,9 @@ public:
     /// Enters a list. When loading, `size` receives the stored length; otherwise it is read.
     virtual bool BeginArray(const char* name, std::size_t& size) = 0;
     virtual void EndArray() = 0;
+    /// When loading: false when the last value was there but of the wrong type (a list entry
+    /// that is then left out rather than read as a default).
+    virtual bool LastValueRead() const { return true; }
 };
 
 class Component;
@@ -104,14 +107,41 @@ void Visit(FieldVisitor& v, const char* name, T& field) {
     } else if constexpr (IsVector<T>::value) {
         std::size_t size = field.size();
         if (!v.BeginArray(name, size)) return;
-        if (v.Loading()) field.resize(size);
-        for (auto& element : field) {
-            if constexpr (std::is_same_v<typename T::value_type, bool>) {
-                bool b = element;
-                Visit(v, nullptr, b);
-                element = b;
-            } else {
-                Visit(v, nullptr, element);
+        if (v.Loading()) {
+            // Entries of the wrong type are left out: read as defaults they would make
+            // things out of nothing (a survivor from a stray number).
+            using Element = typename T::value_type;
+            T read;
+            for (std::size_t i = 0; i < size; ++i) {
+                Element element = i < field.size() ? std::move(field[i]) : Element{};
+                bool fits = true;
+                if constexpr (std::is_same_v<Element, bool>) {
+                    bool b = element;
+                    Visit(v, nullptr, b);
+                    element = b;
+                    fits = v.LastValueRead();
+                } else if constexpr (VisitableRecord<Element>) {
+                    fits = v.BeginObject(nullptr);
+                    if (fits) {
+                        element.Visit(v);
+                        v.EndObject();
+                    }
+                } else {
+                    Visit(v, nullptr, element);
+                    fits = v.LastValueRead();
+                }
+                if (fits) read.push_back(std::move(element));
+            }
+            field = std::move(read);
+        } else {
+            for (auto& element : field) {
+                if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                    bool b = element;
+                    Visit(v, nullptr, b);
+                    element = b;
+                } else {
+                    Visit(v, nullptr, element);
+                }
             }
         }
         v.EndArray();

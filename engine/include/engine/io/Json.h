@@ -3,6 +3,7 @@
 // enums as integers, colours {r,g,b,a}, vectors {x,y,z}, rotations {x,y,z,w}, nested
 // records and lists as they are. Reading keeps defaults for missing members.
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ JsonParseResult ParseJson(std::string_view text, bool refuseDuplicates = false);
 inline Json ParseJsonText(std::string_view text) {
     return ParseJson(text).value;
 }
+/// The whole stream read and parsed as ParseJsonText.
+Json ParseJsonStream(std::istream& in);
 
 /// Writes fields into a JSON object. References are written as object paths.
 class JsonWriter final : public FieldVisitor {
@@ -97,6 +100,7 @@ public:
     void EndObject() override;
     bool BeginArray(const char* name, std::size_t& size) override;
     void EndArray() override;
+    bool LastValueRead() const override { return !lastFailed_; }
 
     /// Members of the top object that no field consumed (checked in strict mode by callers).
     std::vector<std::string> UnconsumedMembers(const std::vector<std::string>& allowed) const;
@@ -116,9 +120,18 @@ private:
 
     std::vector<Frame> stack_;
     bool strict_;
+    bool lastFailed_ = false;
     Resolver resolver_;
     std::string error_;
 };
+
+/// The longest list a save record may hold; longer ones are cut to it (with a log line). What
+/// the base can hold is far less: owners clamp their own lists further.
+inline constexpr std::size_t kMaxRecordList = 1024;
+
+/// A number read from a file held to the game's limits: `value` within [lo, hi], else the
+/// nearer bound, with one log line naming `what`.
+int ClampRead(int value, int lo, int hi, std::string_view what);
 
 template <class Record>
 Json ToJson(Record& record) {

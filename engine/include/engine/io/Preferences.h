@@ -22,6 +22,9 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.f);
+    /// GetFloat held to the setting's range: a stored value outside [min, max] (a hand-edited
+    /// -1 or 1e30) gives the default, with one log line naming the key.
+    static float GetFloatIn(std::string_view key, float defaultValue, float min, float max);
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
