@@ -27,6 +27,15 @@ void RevealLamp::UseEnd() {
     Shine(false);
 }
 
+void RevealLamp::Unequip() {
+    if (IsShining()) Shine(false);
+    Tool::Unequip();
+}
+
+void RevealLamp::OnDisable() {
+    if (IsShining()) Shine(false);
+}
+
 RevealController* RevealLamp::Effect() {
     if (RevealController* effect = revealEffect.Get()) return effect;
     if (auto* spawner = SurvivorSpawner::Existing()) revealEffect = spawner->dissolveController;

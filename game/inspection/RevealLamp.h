@@ -26,6 +26,10 @@ public:
 
     void UseStart() override;
     void UseEnd() override;
+    /// A lamp put away or switched off while it shines stops shining: the button's release
+    /// then reaches another tool (or none), and the whole base would stay undressed.
+    void Unequip() override;
+    void OnDisable() override;
 
     bool IsShining() const;
 

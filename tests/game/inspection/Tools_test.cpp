@@ -287,6 +287,26 @@ TEST_F(ToolsTest, RevealLampShinesAndRevealsWhileInUse) {
         lamp->lampRenderer->materials()[RevealLamp::kGlowMaterial]->IsKeywordEnabled("_EMISSION"));
 }
 
+TEST_F(ToolsTest, RevealLampStopsRevealingWhenPutAwayOrSwitchedOffWhileShining) {
+    auto* lamp = Make<RevealLamp>("RevealLamp");
+    ASSERT_NE(lamp, nullptr);
+    auto* effect = CreateObject("Reveal")->AddComponent<RevealController>();
+    lamp->revealEffect = Ref<RevealController>(effect);
+    Hold(lamp);
+    lamp->UseStart();
+    ASSERT_EQ(effect->state(), 1);
+    lamp->Unequip();  // e.g. another tool taken while the button is still held
+    EXPECT_FALSE(lamp->IsShining());
+    EXPECT_EQ(effect->state(), 0);
+
+    lamp->gameObject()->SetActive(true);
+    lamp->UseStart();
+    ASSERT_EQ(effect->state(), 1);
+    lamp->gameObject()->SetActive(false);  // the day's view puts every tool away
+    EXPECT_FALSE(lamp->IsShining());
+    EXPECT_EQ(effect->state(), 0);
+}
+
 // ---- detector ----
 
 TEST_F(ToolsTest, DetectorPlaysTheSignalToneAndDrawsAWaveOfItsStrength) {
