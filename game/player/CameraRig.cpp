@@ -51,8 +51,7 @@ void CameraRig::Awake() {
     gCurrent = Ref<CameraRig>(this);
     if (!player) player = Ref<PlayerController>(GetComponent<PlayerController>());
     // The player's authored view (60 unless the prefab says otherwise).
-    if (Camera* c = camera.Get())
-        c->fieldOfView = player ? player->normalFieldOfView : 60.f;
+    if (Camera* c = camera.Get()) c->fieldOfView = player ? player->normalFieldOfView : 60.f;
     if (Transform* hand = handHolder.Get()) handRestPosition_ = hand->localPosition();
 }
 
