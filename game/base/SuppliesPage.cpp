@@ -111,8 +111,8 @@ void SuppliesPage::Start() {
         b->onClick.AddListener(this, [this] {
             PlayButtonClick();
             GameUtils::SetAutoSupplyEnabled(!GameUtils::AutoSupplyEnabled());
-            SetAutoSupplyColour(GameUtils::AutoSupplyEnabled());
         });
+    GameUtils::AutoSupplyChanged().AddListener(this, [this](bool on) { SetAutoSupplyColour(on); });
     if (GameObject* tag = autoSupplyPriceTag.Get()) tag->SetActive(false);
     if (Text* label = autoSupplyLabel.Get())
         if (auto* rect = label->GetComponent<RectTransform>()) {
@@ -134,6 +134,11 @@ void SuppliesPage::Subscribe(BaseManager* base) {
         const BaseManager* b = owner.Get();
         return b ? b->*field : 0;
     };
+    base->ConnectionStatesChanged.AddListener(
+        this, [this](const std::vector<int>& lock, const std::vector<int>& connect,
+                     const std::vector<int>& disconnect) {
+            ApplyConnectionStates(lock, connect, disconnect);
+        });
     base->ResidentsChanged.AddListener(this, [this](int v) { Write(residentsText, v); });
     base->HealthyResidentsChanged.AddListener(this, [this](int v) { Write(healthyText, v); });
     base->WeakenedResidentsChanged.AddListener(this, [this](int v) { Write(weakenedText, v); });

@@ -45,6 +45,7 @@ void UpgradeOffer::SetIsBought(bool value) {
 }
 
 void UpgradeOffer::TryBuy() {
+    if (isBought) return;  // bought once for good: never charged twice
     GameDataManager* data = GameDataManager::Instance();
     if (data && data->Money() >= price) {
         Buy();
@@ -58,6 +59,9 @@ void UpgradeOffer::Buy() {
     if (GameDataManager* data = GameDataManager::Instance())
         data->BookMoney(LedgerCategory::BuildingsUpgraded, -price, 1);
     SetIsBought(true);
+    // The flag goes into the store at once, so leaving the game before the next day's save
+    // keeps the upgrade together with the money it cost.
+    Save();
 }
 
 void UpgradeOffer::Load() {

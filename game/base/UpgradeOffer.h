@@ -42,7 +42,7 @@ public:
     /// Stores the flag and shows or hides both marks; becoming bought raises `bought`.
     void SetIsBought(bool value);
 
-    /// Buys when the balance covers the price, else "NOT_ENOUGH_MONEY".
+    /// Buys when the balance covers the price, else "NOT_ENOUGH_MONEY"; nothing once bought.
     void TryBuy();
     /// Books the price as BuildingsUpgraded and becomes bought.
     void Buy();

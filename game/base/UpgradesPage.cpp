@@ -69,6 +69,9 @@ void UpgradesPage::RedrawMarks() {
     if (!offer) return;
     if (GameObject* go = buyableMark.Get()) go->SetActive(!offer->IsBought());
     if (GameObject* go = boughtMark.Get()) go->SetActive(offer->IsBought());
+    // A bought offer cannot be bought again: its buy button shows the bought mark and takes
+    // no click.
+    if (Button* b = buyButton.Get()) b->interactable = !offer->IsBought();
 }
 
 GW_REGISTER_COMPONENT(UpgradesPage);

@@ -7,8 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Localization.h"
 #include "engine/io/Preferences.h"
-#include "game/ui/CheckpointHud.h"
-#include "game/ui/UIManager.h"
 
 namespace gw {
 
@@ -96,9 +94,12 @@ void GameUtils::ApplyMixerVolumes() {
 
 void GameUtils::SetAutoSupplyEnabled(bool value) {
     autoSupplyEnabled_ = value;
-    if (!Engine::HasCurrent()) return;
-    if (auto* ui = UIManager::Instance()) ui->SetAutoSupplyHighlight(value);
-    if (auto* hud = CheckpointHud::Instance()) hud->SetAutoSupplyColour(value);
+    AutoSupplyChanged().Invoke(value);
+}
+
+ui::Event<bool>& GameUtils::AutoSupplyChanged() {
+    static ui::Event<bool> changed;
+    return changed;
 }
 
 int GameUtils::SurfaceIndex(std::string_view materialName) {

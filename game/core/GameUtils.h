@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/Event.h"
 #include "engine/core/DelayTimer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -52,9 +53,12 @@ public:
     /// Sends the stored volumes to the mixer (at start-up, before any slider moved).
     static void ApplyMixerVolumes();
 
-    /// Automatic supply buying (from day 4). Setting it updates both auto-supply toggles.
+    /// Automatic supply buying (from day 4). Setting it raises AutoSupplyChanged, which both
+    /// auto-supply toggles follow.
     static bool AutoSupplyEnabled() { return autoSupplyEnabled_; }
     static void SetAutoSupplyEnabled(bool value);
+    /// Listeners are added with their owner, so they lapse with the scene that made them.
+    static ui::Event<bool>& AutoSupplyChanged();
     /// True while the player is in the game scene (set by the main menu, cleared by the
     /// settings menu's back-to-menu).
     static bool InGameSession() { return inGameSession_; }

@@ -137,6 +137,10 @@ public:
 
     // ---- events ----
     ui::Event<int> QuarantineCountChanged;
+    /// The supplies-shop entries that are locked, connected and disconnected (the shop marks
+    /// its entries by them), after every power balance.
+    ui::Event<const std::vector<int>&, const std::vector<int>&, const std::vector<int>&>
+        ConnectionStatesChanged;
     ui::Event<int> PowerOutputChanged;
     ui::Event<int> FuelStoredChanged;
     ui::Event<int> BedsChanged;

@@ -1,18 +1,15 @@
 // The base's totals over its buildings, the power balance and the supplies.
 #include <algorithm>
 
-#include "engine/core/Scene.h"
 #include "game/base/BedBuilding.h"
 #include "game/base/DefenseBuilding.h"
 #include "game/base/GeneratorBuilding.h"
 #include "game/base/StockBuilding.h"
 #include "game/base/StorageBuilding.h"
-#include "game/base/SuppliesPage.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameDataManager.h"
 #include "game/days/BaseManager.h"
 #include "game/survivors/Survivor.h"
-#include "game/ui/UIManager.h"
 
 namespace gw {
 
@@ -41,19 +38,6 @@ bool Has(const std::vector<int>& list, int id) {
 
 void Drop(std::vector<int>& list, int id) {
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
-}
-
-/// The tablet hands the lists to its shop page when it has the operation for it.
-template <class U>
-bool ForwardThroughTablet(U* ui, const std::vector<int>& lock, const std::vector<int>& connect,
-                          const std::vector<int>& disconnect) {
-    if constexpr (requires { ui->UpdateConnectionStates(lock, connect, disconnect); }) {
-        if (!ui) return false;
-        ui->UpdateConnectionStates(lock, connect, disconnect);
-        return true;
-    } else {
-        return false;
-    }
 }
 
 }  // namespace
@@ -163,10 +147,7 @@ void BaseManager::RecomputePower(bool isInit) {
 void BaseManager::HandConnectionStates(const std::vector<int>& lock,
                                        const std::vector<int>& connect,
                                        const std::vector<int>& disconnect) {
-    if (ForwardThroughTablet(UIManager::Existing(), lock, connect, disconnect)) return;
-    std::vector<SuppliesPage*> pages;
-    SceneManager::FindObjectsOfType(pages, true);
-    for (SuppliesPage* page : pages) page->ApplyConnectionStates(lock, connect, disconnect);
+    ConnectionStatesChanged.Invoke(lock, connect, disconnect);
 }
 
 // ---- totals ----

@@ -48,35 +48,19 @@ void SetActive(const Ref<GameObject>& ref, bool active) {
     if (GameObject* go = ref.Get()) go->SetActive(active);
 }
 
-/// Connects a base-manager event to a handler, whichever kind of event the manager offers
-/// (a list of listeners or a single slot); nothing when it offers none.
-template <class Slot, class Fn>
-void Connect(Slot& slot, Object* owner, Fn fn) {
-    if constexpr (requires { slot.AddListener(owner, fn); })
-        slot.AddListener(owner, std::move(fn));
-    else if constexpr (requires { slot = fn; })
-        slot = std::move(fn);
-}
-
-template <class B>
-void SubscribeBase(B* base, InspectionPage* page) {
+void SubscribeBase(BaseManager* base, InspectionPage* page) {
     Ref<InspectionPage> self(page);
-    if constexpr (requires { base->QuarantineCountChanged; })
-        Connect(base->QuarantineCountChanged, page, [self](int count) {
-            if (InspectionPage* p = self.Get()) p->OnQuarantineCountChanged(count);
-        });
-    if constexpr (requires { base->BedsChanged; })
-        Connect(base->BedsChanged, page, [self](int beds) {
-            if (InspectionPage* p = self.Get()) p->OnBedsChanged(beds);
-        });
-    if constexpr (requires { base->ResidentsAndBedsChanged; })
-        Connect(base->ResidentsAndBedsChanged, page, [self](int residents, int beds) {
-            if (InspectionPage* p = self.Get()) p->OnResidentsAndBedsChanged(residents, beds);
-        });
+    base->QuarantineCountChanged.AddListener(page, [self](int count) {
+        if (InspectionPage* p = self.Get()) p->OnQuarantineCountChanged(count);
+    });
+    base->BedsChanged.AddListener(page, [self](int beds) {
+        if (InspectionPage* p = self.Get()) p->OnBedsChanged(beds);
+    });
+    base->ResidentsAndBedsChanged.AddListener(page, [self](int residents, int beds) {
+        if (InspectionPage* p = self.Get()) p->OnResidentsAndBedsChanged(residents, beds);
+    });
 }
 
-/// A summary block grows with its rows: its preferred height is the header above the rows'
-/// grid plus the grid lines the shown rows fill.
 }  // namespace
 
 void InspectionPage::Visit(FieldVisitor& v) {

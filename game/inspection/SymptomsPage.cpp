@@ -1,10 +1,5 @@
 #include "game/inspection/SymptomsPage.h"
 
-#if __has_include("game/player/Interactor.h")
-#include "game/player/Interactor.h"
-#define GW_HAVE_INTERACTOR 1
-#endif
-
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,6 +9,7 @@
 #include "game/days/DayManager.h"
 #include "game/inspection/SymptomCategories.h"
 #include "game/inspection/SymptomToggle.h"
+#include "game/player/Interactor.h"
 #include "game/survivors/Survivor.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TutorialPointer.h"
@@ -33,10 +29,8 @@ bool IsTutorialStep(int step) {
 }
 
 /// The interaction marker over the survivor, shown while the checklist is.
-void SetMarkerVisible([[maybe_unused]] bool visible) {
-#ifdef GW_HAVE_INTERACTOR
+void SetMarkerVisible(bool visible) {
     if (auto* interactor = Interactor::Existing()) interactor->SetMarkerVisible(visible);
-#endif
 }
 
 }  // namespace

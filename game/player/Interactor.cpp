@@ -115,7 +115,11 @@ void Interactor::LookingFrame() {
         return;
     }
     ShowPrompt(true, aimed->GetHint());
-    if (GameUtils::InteractPressed() && aimed->CanInteract()) aimed->Interact(nullptr);
+    if (GameUtils::InteractPressed() && aimed->CanInteract()) {
+        ++useCount_;
+        lastUsed_ = aimed;
+        aimed->Interact(nullptr);
+    }
 }
 
 void Interactor::ShowPrompt(bool visible, const std::string& text) {

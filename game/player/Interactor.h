@@ -48,6 +48,10 @@ public:
     bool ViewRay(Ray& out) const;
     /// What the view ray meets within reach; null when nothing, or nothing usable is hit.
     Interactable* Aimed(RaycastHit* hitOut = nullptr) const;
+    /// How many times a press of the interact button has used what the view aims at, and
+    /// the last one used (scripts check that a press reached its target).
+    int UseCount() const { return useCount_; }
+    const Interactable* LastUsed() const { return lastUsed_; }
 
     /// Picks the crate up: the interact button now drops it.
     void StartCarry(SupplyItem* supplyItem);
@@ -63,6 +67,8 @@ public:
     void SetMarkerVisible(bool isActive);
 
 private:
+    int useCount_ = 0;
+    const Interactable* lastUsed_ = nullptr;
     void ShowPrompt(bool visible, const std::string& text);
     void LookingFrame();
 

@@ -335,11 +335,19 @@ Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
             r.name + " is not in reach of the view" +
             (seen ? " (the view meets " + seen->gameObject()->name + ")" : std::string()));
     }
-    if (!aimed->CanInteract()) return Result::Error(r.name + " cannot be used now");
+    if (!aimed->CanInteract()) {
+        const std::string why = aimed->RefusalHint();
+        return Result::Error(r.name + " cannot be used now" + (why.empty() ? "" : ": " + why));
+    }
     const std::string hint = aimed->GetHint();
+    const int usesBefore = r.interactor->UseCount();
     Input::Scripted().Press("interactButton");
     Step(ctx);  // the press is seen in this frame
     Step(ctx);
+    // Only a press that used the target is a success: one that met nothing, or something
+    // else, says so instead of answering ok.
+    if (r.interactor->UseCount() == usesBefore || r.interactor->LastUsed() != aimed)
+        return Result::Error("the press did not reach " + r.name);
     walked.value["hint"] = hint;
     return walked;
 }

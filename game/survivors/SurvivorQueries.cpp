@@ -4,6 +4,7 @@
 //   target survivor:current | survivor:queue:N | survivor:quarantine:N | survivor:resident:N
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/automation/Automation.h"
 #include "game/days/BaseManager.h"

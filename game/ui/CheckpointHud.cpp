@@ -56,6 +56,7 @@ void CheckpointHud::Visit(FieldVisitor& v) {
 void CheckpointHud::Awake() {
     if (Button* b = nextSurvivorButton.Get()) b->onClick.AddListener(this, [this] { OnNextSurvivor(); });
     if (Button* b = autoSupplyButton.Get()) b->onClick.AddListener(this, [this] { OnAutoSupply(); });
+    GameUtils::AutoSupplyChanged().AddListener(this, [this](bool on) { SetAutoSupplyColour(on); });
     // The tablet button of the HUD (shown once the tablet has been picked up) opens the
     // tablet like the one of the corner menu.
     if (HudButton* tablet = ButtonOf(HudButtonKind::TabletButton))

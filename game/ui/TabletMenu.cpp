@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/TestKitOfferWindow.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LedgerCategory.h"
@@ -10,11 +11,6 @@
 #include "game/inspection/EquipmentManager.h"
 #include "game/ui/TutorialPointer.h"
 #include "game/ui/UIManager.h"
-
-#if __has_include("game/base/TestKitOfferWindow.h")
-#include "game/base/TestKitOfferWindow.h"
-#define GW_HAVE_OFFER_WINDOW 1
-#endif
 
 namespace gw {
 
@@ -27,9 +23,7 @@ void Play(const char* id) {
 constexpr float kPointerSize = 100.f;
 
 void ShowOfferWindow() {
-#ifdef GW_HAVE_OFFER_WINDOW
     if (auto* window = TestKitOfferWindow::Instance()) window->SetVisible(true);
-#endif
 }
 
 }  // namespace

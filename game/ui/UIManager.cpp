@@ -7,15 +7,10 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
 #include "game/days/DayManager.h"
+#include "game/inspection/SymptomsPage.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TabPage.h"
 #include "game/ui/TutorialPointer.h"
-
-// The checklist page comes with the inspection; until it is in the build, marks go nowhere.
-#if __has_include("game/inspection/SymptomsPage.h")
-#include "game/inspection/SymptomsPage.h"
-#define GW_HAVE_SYMPTOMS_PAGE 1
-#endif
 
 namespace gw {
 
@@ -147,14 +142,7 @@ void UIManager::NotifyMeasured() {
 }
 
 void UIManager::MarkSymptom(int symptomType, int index) {
-#ifdef GW_HAVE_SYMPTOMS_PAGE
-    if (auto* page = dynamic_cast<SymptomsPage*>(Page(1))) {
-        if constexpr (requires { page->MarkSymptom(symptomType, index); }) page->MarkSymptom(symptomType, index);
-    }
-#else
-    (void)symptomType;
-    (void)index;
-#endif
+    if (auto* page = dynamic_cast<SymptomsPage*>(Page(1))) page->MarkSymptom(symptomType, index);
 }
 
 void UIManager::PointAtClose() {
@@ -169,11 +157,6 @@ void UIManager::PointAtClose() {
         },
         close->GetComponent<RectTransform>(), kPointerSize);
 }
-
-void UIManager::SetAutoSupplyHighlight(bool) {}
-void UIManager::UpdateConnectionStates(bool, bool, bool) {}
-void UIManager::SetOrderCount(int, int) {}
-void UIManager::PointAtBuy() {}
 
 GW_REGISTER_COMPONENT(UIManager);
 

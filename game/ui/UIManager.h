@@ -63,13 +63,6 @@ public:
     /// The tutorial pointer points at the close button; its click closes the tablet.
     void PointAtClose();
 
-    // Supplies-page pass-throughs.
-    /// The supplies page shows whether automatic supply is on.
-    void SetAutoSupplyHighlight(bool isOn);
-    void UpdateConnectionStates(bool lock, bool connect, bool disconnect);
-    void SetOrderCount(int type, int count);
-    void PointAtBuy();
-
 private:
     Ref<TabButton> selectedTab_;
 };

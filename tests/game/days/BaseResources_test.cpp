@@ -164,6 +164,7 @@ TEST_F(BaseResourcesTest, ShopEntriesAreLockedConnectedOrDisconnectedByWhatServe
         page->entryMarks.push_back(Ref<ShopEntryMark>(mark));
     }
     auto mark = [&](int i) { return page->entryMarks[i].Get(); };
+    page->Start();  // the page follows the base's events from its start
 
     LoadAll();
     beds->SetPowered(false);
