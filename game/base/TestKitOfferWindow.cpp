@@ -38,15 +38,21 @@ bool TestKitOfferWindow::IsVisible() const {
 
 void TestKitOfferWindow::BuyTestKits() {
     PlayButtonClick();
-    GameDataManager* data = GameDataManager::Instance();
-    if (data && data->Money() > kPrice - 1) {
-        data->BookMoney(LedgerCategory::ResourcesCost, -kPrice, 1);
-        if (EquipmentManager* equipment = EquipmentManager::Instance())
-            equipment->AddTestKits(kKitsPerOffer, false);
-        return;
-    }
+    if (Buy()) return;
     if (HintPanel* hints = HintPanel::Instance())
         hints->ShowMessage(GameUtils::Localize("NOT_ENOUGH_MONEY"), kMessageTime);
+}
+
+bool TestKitOfferWindow::Buy() {
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data || data->Money() < kPrice) return false;
+    data->BookMoney(LedgerCategory::ResourcesCost, -kPrice, 1);
+    if (EquipmentManager* equipment = EquipmentManager::Instance()) {
+        equipment->AddTestKits(kKitsPerOffer, false);
+        // Stored at once: leaving before the next day's save keeps the kits with their price.
+        equipment->Save();
+    }
+    return true;
 }
 
 GW_REGISTER_COMPONENT(TestKitOfferWindow);

@@ -26,6 +26,9 @@ public:
     bool IsVisible() const;
     /// Ten kits for 5000 (exactly 5000 is enough), else "NOT_ENOUGH_MONEY".
     void BuyTestKits();
+    /// Without a sound or message: with money of at least the price, books it and adds the
+    /// kits (false, and nothing booked, when the money is short).
+    bool Buy();
 
 private:
     bool setUp_ = false;

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/Event.h"
 #include "engine/core/DelayTimer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Event.h"
 
 namespace gw {
 

@@ -54,8 +54,10 @@ void CheckpointHud::Visit(FieldVisitor& v) {
 }
 
 void CheckpointHud::Awake() {
-    if (Button* b = nextSurvivorButton.Get()) b->onClick.AddListener(this, [this] { OnNextSurvivor(); });
-    if (Button* b = autoSupplyButton.Get()) b->onClick.AddListener(this, [this] { OnAutoSupply(); });
+    if (Button* b = nextSurvivorButton.Get())
+        b->onClick.AddListener(this, [this] { OnNextSurvivor(); });
+    if (Button* b = autoSupplyButton.Get())
+        b->onClick.AddListener(this, [this] { OnAutoSupply(); });
     GameUtils::AutoSupplyChanged().AddListener(this, [this](bool on) { SetAutoSupplyColour(on); });
     // The tablet button of the HUD (shown once the tablet has been picked up) opens the
     // tablet like the one of the corner menu.
@@ -98,7 +100,8 @@ HudButton* CheckpointHud::ButtonOf(HudButtonKind type) const {
     return buttons[static_cast<std::size_t>(index)].Get();
 }
 
-void CheckpointHud::SetButtonVisible(HudButtonKind type, bool visible, const std::string& interactName) {
+void CheckpointHud::SetButtonVisible(HudButtonKind type, bool visible,
+                                     const std::string& interactName) {
     HudButton* button = ButtonOf(type);
     if (button) button->SetShown(visible);
     if (type == HudButtonKind::InteractPrompt && visible)
@@ -135,7 +138,9 @@ void CheckpointHud::HighlightSlot(int index) {
     if (next) next->ShowSelected();
 }
 
-ToolSlotButton* CheckpointHud::SelectedSlot() const { return selectedSlot_.Get(); }
+ToolSlotButton* CheckpointHud::SelectedSlot() const {
+    return selectedSlot_.Get();
+}
 
 void CheckpointHud::SetTestKitCount(int count) {
     if (Text* t = testKitText.Get()) t->text = std::to_string(count);
@@ -186,7 +191,8 @@ void CheckpointHud::SetSwitchIndicator(int mode) {
 void CheckpointHud::PlaceControls() {
     const bool custom = Preferences::HasKey(LayoutEditor::kCustomKey);
     for (const Ref<MovableControl>& ref : layoutControls)
-        if (MovableControl* control = ref.Get()) custom ? control->ApplyCustom() : control->ApplyDefault();
+        if (MovableControl* control = ref.Get())
+            custom ? control->ApplyCustom() : control->ApplyDefault();
 }
 
 void CheckpointHud::OnNextSurvivor() {

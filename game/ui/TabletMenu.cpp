@@ -95,14 +95,9 @@ void TabletMenu::OpenOffers() {
 
 void TabletMenu::BuyTestKits() {
     Play("ButtonClick");
-    GameDataManager* data = GameDataManager::Instance();
-    if (!data) return;
-    if (data->Money() < kTestKitPrice) {
-        ShowOfferWindow();
-        return;
-    }
-    data->BookMoney(LedgerCategory::ResourcesCost, -kTestKitPrice, 1);
-    if (auto* equipment = EquipmentManager::Instance()) equipment->AddTestKits(kTestKitPack, false);
+    // Short of the price the offer window opens instead of a message.
+    TestKitOfferWindow* window = TestKitOfferWindow::Instance();
+    if (!window || !window->Buy()) ShowOfferWindow();
 }
 
 GW_REGISTER_COMPONENT(TabletMenu);

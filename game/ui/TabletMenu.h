@@ -14,9 +14,6 @@ class CanvasGroup;
 class TabletMenu final : public Component, public SceneSingleton<TabletMenu> {
     GW_COMPONENT(TabletMenu)
 public:
-    static constexpr int kTestKitPrice = 5000;
-    static constexpr int kTestKitPack = 10;
-
     // Scene settings.
     Ref<CanvasGroup> panel;
     Ref<Button> settingsButton;

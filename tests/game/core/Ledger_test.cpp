@@ -4,8 +4,8 @@
 #include <set>
 
 #include "game/core/GameDataManager.h"
-#include "game/flow/GameFlow.h"
 #include "game/core/LedgerCategory.h"
+#include "game/flow/GameFlow.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;

@@ -12,11 +12,11 @@
 #include "engine/ui/UI.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/flow/GameFlow.h"
 #include "game/days/DailyReportScreen.h"
 #include "game/days/DayLabel.h"
 #include "game/days/DayManager.h"
 #include "game/days/ReportRow.h"
+#include "game/flow/GameFlow.h"
 #include "tests/game/core/FrameFixture.h"
 
 using namespace gw;
