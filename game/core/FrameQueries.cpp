@@ -1,9 +1,8 @@
-// Automation queries of the game frame: money, day, tutorialStep, ledger, income, expenses,
-// save. Each answers null while its manager is not loaded (the menus, the boot scene).
+// Automation queries of the game frame: money, ledger, income, expenses, save. Each answers null
+// while its manager is not loaded (the menus, the boot scene).
 #include "engine/automation/Automation.h"
 #include "engine/io/Files.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/DayManager.h"
 
 namespace gw {
 
@@ -28,14 +27,6 @@ struct FrameQueries {
         automation::RegisterQuery("money", [](const std::string&) {
             auto* data = GameDataManager::Existing();
             return Value(data ? Json(data->Money()) : Json());
-        });
-        automation::RegisterQuery("day", [](const std::string&) {
-            auto* days = DayManager::Existing();
-            return Value(days ? Json(days->Day()) : Json());
-        });
-        automation::RegisterQuery("tutorialStep", [](const std::string&) {
-            auto* days = DayManager::Existing();
-            return Value(days ? Json(days->TutorialStep()) : Json());
         });
         automation::RegisterQuery("ledger", [](const std::string&) {
             auto* data = GameDataManager::Existing();

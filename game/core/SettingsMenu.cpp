@@ -11,7 +11,6 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
 #include "game/core/SceneLoader.h"
-#include "game/ui/LayoutEditor.h"
 
 namespace gw {
 
@@ -121,7 +120,7 @@ void SettingsMenu::BackToMenu() {
 }
 
 void SettingsMenu::OpenLayout() {
-    if (auto* editor = LayoutEditor::Instance()) editor->SetVisible(true);
+    LayoutRequested.Invoke();
     Show(false);
 }
 

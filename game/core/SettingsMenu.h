@@ -2,6 +2,7 @@
 // The settings: music and effects volume, look sensitivity; in the game also the way back to
 // the main menu and on to the touch-control layout. Kept across scene changes.
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 
 namespace gw {
@@ -39,6 +40,9 @@ public:
     /// "75" for 0.75; "1.5" for 1.5.
     static std::string VolumeLabel(float value);
     static std::string SensitivityLabel(float value);
+
+    /// The layout button was pressed: the touch-control layout editor opens itself.
+    ui::Event<> LayoutRequested;
 
 private:
     void BackToMenu();

@@ -38,7 +38,13 @@ constexpr int kQuarantineCost = -300;
 // cannot be played: the load fails naming it instead of a button doing nothing later.
 template <class T>
 void NoteMissing(std::vector<std::string>& missing) {
-    if (!SceneManager::FindObjectOfType<T>(true)) missing.emplace_back(T::kTypeName);
+    std::vector<T*> found;
+    SceneManager::FindObjectsOfType(found, true);
+    if (found.empty()) missing.emplace_back(T::kTypeName);
+    // Two of a scene-wide object: callers would reach one or the other by chance.
+    if (found.size() > 1)
+        missing.push_back(std::string("a single ") + T::kTypeName + " (it has " +
+                          std::to_string(found.size()) + ")");
 }
 
 }  // namespace
@@ -68,6 +74,7 @@ std::vector<std::string> GameFlow::MissingSceneObjects() const {
     NoteMissing<BuildingWindow>(missing);
     NoteMissing<TestKitOfferWindow>(missing);
     NoteMissing<Bed>(missing);
+    NoteMissing<GameFlow>(missing);
     if (const UIManager* ui = SceneManager::FindObjectOfType<UIManager>(true))
         for (int i = 0; i < UIManager::kTabCount; ++i) {
             if (!ui->Tab(i)) missing.push_back("UIManager/tabs/" + std::to_string(i));

@@ -52,7 +52,8 @@ public:
 
     /// Subscribes the flow to the events of the scene's subsystems (Start does it).
     void WireScene();
-    /// Names of the scene-wide objects this scene lacks (empty when the scene is whole).
+    /// Names of the scene-wide objects this scene lacks or holds twice (empty when the scene
+    /// is whole).
     std::vector<std::string> MissingSceneObjects() const;
 
     ui::Event<int> DayStarted;

@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
+#include "game/core/SettingsMenu.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/DefenseHud.h"
 #include "game/ui/MovableControl.h"
@@ -53,7 +54,8 @@ void LayoutEditor::Awake() {
     if (Button* b = resetButton.Get()) b->onClick.AddListener(this, [this] { ResetLayout(); });
     if (Button* b = saveButton.Get()) b->onClick.AddListener(this, [this] { SaveLayout(); });
     if (Button* b = closeButton.Get()) b->onClick.AddListener(this, [this] { Close(); });
-    if (Slider* s = sizeSlider.Get()) s->onValueChanged.AddListener(this, [this](float v) { OnSizeChanged(v); });
+    if (Slider* s = sizeSlider.Get())
+        s->onValueChanged.AddListener(this, [this](float v) { OnSizeChanged(v); });
     if (Slider* s = opacitySlider.Get())
         s->onValueChanged.AddListener(this, [this](float v) { OnOpacityChanged(v); });
     if (Toggle* t = checkpointTabToggle.Get())
@@ -62,7 +64,11 @@ void LayoutEditor::Awake() {
         t->onValueChanged.AddListener(this, [this](bool on) { ShowDefenseGroup(on); });
 }
 
-void LayoutEditor::Start() { CaptureDefaults(); }
+void LayoutEditor::Start() {
+    CaptureDefaults();
+    if (SettingsMenu* settings = SettingsMenu::Existing())
+        settings->LayoutRequested.AddListener(this, [this] { SetVisible(true); });
+}
 
 void LayoutEditor::CaptureDefaults() {
     if (defaultsChecked_) return;
@@ -110,7 +116,8 @@ void LayoutEditor::Select(MovableControl* customButton) {
 
 void LayoutEditor::OnSizeChanged(float value) {
     if (Text* t = sizeText.Get()) t->text = OneDecimal(value);
-    if (MovableControl* c = selected_.Get()) c->transform()->SetLocalScale(Vector3(value, value, value));
+    if (MovableControl* c = selected_.Get())
+        c->transform()->SetLocalScale(Vector3(value, value, value));
 }
 
 void LayoutEditor::OnOpacityChanged(float value) {

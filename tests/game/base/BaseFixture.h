@@ -42,6 +42,7 @@ protected:
         data->SetEnabled(false);  // the tests set the day and the money themselves
         data->ResetLedger();
         base = CreateObject("BaseManager")->AddComponent<BaseManager>();
+        CreateObject("HintPanel")->AddComponent<HintPanel>();  // "NOT_ENOUGH_MONEY" and the like
     }
     void TearDown() override {
         GameUtils::SetAutoSupplyEnabled(false);

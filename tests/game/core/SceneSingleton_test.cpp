@@ -18,14 +18,16 @@ using SceneSingletonTest = gw::testing::FrameFixture;
 
 }  // namespace
 
-TEST_F(SceneSingletonTest, MissingManagerIsCreatedOnceOnAnObjectNamedAfterItsType) {
-    ProbeManager* first = ProbeManager::Instance();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject()->name, "ProbeManager");
-    EXPECT_EQ(ProbeManager::Instance(), first);
+// A scene without the object answers null: nothing is made on the fly, so a missing window
+// shows up as an error instead of an empty stand-in that silently does nothing.
+TEST_F(SceneSingletonTest, AMissingObjectIsNeverCreated) {
+    EXPECT_EQ(ProbeManager::Instance(), nullptr);
+    EXPECT_EQ(ProbeManager::Existing(), nullptr);
     std::vector<ProbeManager*> all;
     SceneManager::FindObjectsOfType(all, true);
-    EXPECT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all.empty());
+    auto* placed = CreateObject("ProbeManager")->AddComponent<ProbeManager>();
+    EXPECT_EQ(ProbeManager::Instance(), placed) << "found once the scene has it";
 }
 
 TEST_F(SceneSingletonTest, FindsTheSceneObjectEvenWhenSwitchedOff) {
@@ -38,10 +40,12 @@ TEST_F(SceneSingletonTest, FindsTheSceneObjectEvenWhenSwitchedOff) {
 }
 
 TEST_F(SceneSingletonTest, DestroyedManagerIsReplacedByTheNextScenesOne) {
+    CreateObject("OldScene")->AddComponent<ProbeManager>();
     ProbeManager* old = ProbeManager::Instance();
+    ASSERT_NE(old, nullptr);
     Destroy(old->gameObject());
     engine->Step(1 / 60.f);
-    EXPECT_EQ(ProbeManager::Existing(), nullptr) << "a dead slot is empty, Existing never creates";
+    EXPECT_EQ(ProbeManager::Existing(), nullptr) << "a dead slot is empty";
     GameObject* go = CreateObject("NewScene");
     auto* fresh = go->AddComponent<ProbeManager>();
     EXPECT_EQ(ProbeManager::Instance(), fresh);

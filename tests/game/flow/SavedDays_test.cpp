@@ -105,3 +105,15 @@ TEST_F(SavedDays, DayFourOrdersMissingSuppliesOnceAfterTheLastSurvivorAndClosesO
     std::string out;
     EXPECT_EQ(RunGame(dir, Script("autosupply_day_four.gw"), out), 0) << out;
 }
+
+// The real game scene of a day-7 game: every window, page and manager a player reaches is
+// there once and opens (the scene's own check fails the run if one is missing or doubled).
+TEST_F(SavedDays, TheGameSceneHoldsEveryWindowPageAndManagerOnceAndEachOpens) {
+    const fs::path dir = gw::testing::FreshTestDir("whole");
+    WriteSavedGame(dir, 7, 3000);
+    std::string out;
+    EXPECT_EQ(RunGame(dir, Script("whole_scene.gw"), out), 0) << out;
+    EXPECT_EQ(out.find("lacks"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" in the scene"), std::string::npos) << "nothing reached is missing\n"
+                                                            << out;
+}

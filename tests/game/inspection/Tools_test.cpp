@@ -29,6 +29,9 @@ class ToolsTest : public InspectionFixture {
 protected:
     template <class T>
     T* Make(const std::string& prefab) {
+        // The equipment the tools register with (the game scene has one).
+        if (!EquipmentManager::Existing())
+            CreateObject("EquipmentManager")->AddComponent<EquipmentManager>();
         GameObject* go = Instantiate("prefabs/Tools/" + prefab + ".json");
         EXPECT_NE(go, nullptr) << prefab;
         T* tool = go ? go->GetComponent<T>() : nullptr;

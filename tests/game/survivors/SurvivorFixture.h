@@ -30,6 +30,7 @@
 #include "game/days/DayManager.h"
 #include "game/survivors/Luggage.h"
 #include "game/survivors/LuggageItem.h"
+#include "game/survivors/NameLists.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 
@@ -94,6 +95,7 @@ protected:
         data->ResetLedger();
 
         days = CreateObject("DayManager")->AddComponent<DayManager>();
+        CreateObject("NameLists")->AddComponent<NameLists>();
 
         GameObject* spawnerObject = CreateObject("SurvivorSpawner");
         spawner = spawnerObject->AddComponent<SurvivorSpawner>();

@@ -97,8 +97,8 @@ TEST_F(CheckpointHudTest, FlashlightIndicators) {
         int mode;
         bool one, two;
     };
-    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{7, false, true}, Case{0, false, false},
-                          Case{-1, false, false}}) {
+    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{7, false, true},
+                          Case{0, false, false}, Case{-1, false, false}}) {
         hud->SetSwitchIndicator(c.mode);
         EXPECT_EQ(hud->modeOneIndicator->activeSelf(), c.one) << c.mode;
         EXPECT_EQ(hud->modeTwoIndicator->activeSelf(), c.two) << c.mode;
@@ -223,6 +223,7 @@ protected:
         Load("TabletMenu.json");
         Load("Tablet.json");
         Load("TutorialPointer.json");
+        Load("TestKitOfferWindow.json");
         menu = TabletMenu::Instance();
         Frame();
         data->ResetLedger();

@@ -10,6 +10,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
 #include "game/days/DayManager.h"
+#include "game/inspection/EquipmentManager.h"
 #include "tests/game/core/FrameFixture.h"
 
 namespace gw::testing {
@@ -26,6 +27,7 @@ protected:
         data = managers->AddComponent<GameDataManager>();
         days = managers->AddComponent<DayManager>();
         data->SetEnabled(false);  // the tests set the day and money themselves
+        CreateObject("EquipmentManager")->AddComponent<EquipmentManager>();
     }
 
     /// Instantiates a layout of data/ui and runs its first frame.

@@ -10,16 +10,17 @@
 //
 // A routine never runs after its owner is destroyed or its object deactivated.
 //
-// Beware g++ 12: a capturing lambda written straight into a co_await expression,
-//     co_await WaitUntil([ref] { return ref.Get() != nullptr; });   // wrong: captures die twice
-// is a temporary that the compiler destroys twice, which corrupts what it captured (a Ref, a
-// shared_ptr, a std::function). Capturing only `this`, raw pointers or references is harmless;
-// anything else goes into a named local first:
+// g++ 12 destroys a temporary written straight into a co_await expression one time too many,
+// which corrupts whatever it owns (a Ref, a shared_ptr, a std::function, a string). WaitUntil
+// therefore takes an inline predicate only when destroying it does nothing: a lambda that
+// captures nothing, or only `this`, raw pointers, references or plain numbers. One that owns
+// something does not compile; it goes into a named local first:
 //     auto ready = [ref] { return ref.Get() != nullptr; };
 //     co_await WaitUntil(ready);
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace gw {
@@ -85,7 +86,9 @@ struct RoutineAwaiter {
     bool await_suspend(Routine::Handle parent);
     void await_resume() const noexcept {}
 };
-inline RoutineAwaiter operator co_await(Routine&& r) { return RoutineAwaiter{std::move(r)}; }
+inline RoutineAwaiter operator co_await(Routine&& r) {
+    return RoutineAwaiter{std::move(r)};
+}
 
 /// Waits the given seconds of game (scaled) time.
 struct WaitSeconds {
@@ -105,10 +108,20 @@ struct WaitRealSeconds {
     void await_resume() const noexcept {}
 };
 
-/// Waits until the predicate holds, checked once a frame.
+/// Waits until the predicate holds, checked once a frame. Takes a named predicate (an
+/// lvalue, copied) or an inline one whose destruction does nothing (see the top of this file).
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires std::is_invocable_r_v < bool, std::remove_reference_t<F>
+    & > explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(std::is_lvalue_reference_v<F> ||
+                          std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "co_await WaitUntil([capture] {...}) with a capture that owns something "
+                      "(a Ref, shared_ptr, std::function, string) is destroyed twice by g++ 12: "
+                      "name the predicate first, 'auto ready = [capture] {...}; co_await "
+                      "WaitUntil(ready);'");
+    }
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
