@@ -73,9 +73,12 @@ SupplyItem* SupplyShelf::MakeCrate() {
 
 void SupplyShelf::PlaceOnSlot(SupplyItem* crate) {
     std::size_t index = 0;
-    while (index < slotHolders_.size() && slotHolders_[index].Get() &&
-           Holds(slotHolders_[index].Get()))
-        ++index;
+    // A slot is taken by another crate still in the stock; a crate coming back finds its own.
+    auto taken = [&](std::size_t i) {
+        const SupplyItem* holder = slotHolders_[i].Get();
+        return holder && holder != crate && Holds(holder);
+    };
+    while (index < slotHolders_.size() && taken(index)) ++index;
     if (index == slotHolders_.size()) slotHolders_.emplace_back();
     slotHolders_[index] = Ref<SupplyItem>(crate);
     crate->Hold();
