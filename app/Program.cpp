@@ -161,6 +161,9 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
         Engine engine(config);
         if (!QueueStartScene(options, config, err)) return 1;
         if (options.headless) {
+            // The desktop's keys too, so a script can press a key as a player would (and a
+            // rebound key is the player's).
+            platform::RegisterDefaultBindings();
             HeadlessLoop loop(engine, options.frameTime);
             // One frame puts the start scene in place before the first command.
             loop.StepFrame();

@@ -18,9 +18,9 @@ namespace {
 constexpr float kMaxFrameTime = 0.1f;
 
 // The window as the player left it: full screen or not, and its size when windowed.
-constexpr const char* kFullscreenKey = "Fullscreen";
-constexpr const char* kWindowWidthKey = "WindowWidth";
-constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kFullscreenKey = platform::kFullscreenPreference;
+constexpr const char* kWindowWidthKey = platform::kWindowWidthPreference;
+constexpr const char* kWindowHeightKey = platform::kWindowHeightPreference;
 constexpr int kMinWindowSide = 320;
 constexpr int kMaxWindowSide = 16384;
 

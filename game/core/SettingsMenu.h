@@ -1,6 +1,7 @@
 #pragma once
-// The settings: music and effects volume, look sensitivity; in the game also the way back to
-// the main menu and on to the touch-control layout. Kept across scene changes.
+// The settings: music and effects volume, look sensitivity, inverted look, full screen, the
+// language, the key bindings screen; in the game also the way back to the main menu and on to
+// the touch-control layout. Kept across scene changes.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
@@ -9,6 +10,7 @@ namespace gw {
 
 class Button;
 class CanvasGroup;
+class KeyBindingsMenu;
 class Slider;
 class Text;
 
@@ -28,6 +30,14 @@ public:
     Ref<Text> musicLabel;
     Ref<Text> effectsLabel;
     Ref<Text> sensitivityLabel;
+    Ref<Button> invertLookButton;
+    Ref<Text> invertLookText;
+    Ref<Button> fullscreenButton;
+    Ref<Text> fullscreenText;
+    Ref<Button> languageButton;
+    Ref<Text> languageText;
+    Ref<Button> keysButton;
+    Ref<KeyBindingsMenu> keyBindings;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
@@ -43,10 +53,19 @@ public:
 
     /// The layout button was pressed: the touch-control layout editor opens itself.
     ui::Event<> LayoutRequested;
+    /// The language at start: the one chosen in the settings, else $LANGUAGE, $LC_ALL,
+    /// $LC_MESSAGES or $LANG ("de_DE.UTF-8" is "de") when there are string tables for it, else
+    /// English.
+    static std::string StartLocale();
+    /// Switches the language (stored as the player's choice when `store`) and relabels every
+    /// text on the screens.
+    static void ApplyLocale(const std::string& locale, bool store);
 
 private:
     void BackToMenu();
     void OpenLayout();
+    void ShowChoices();
+    void NextLanguage();
 };
 
 }  // namespace gw

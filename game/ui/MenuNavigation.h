@@ -11,6 +11,12 @@ class MenuNavigation final : public Component {
     GW_COMPONENT(MenuNavigation)
 public:
     void Update() override;
+
+    /// Esc among the menus kept across scenes: the key bindings, else the layout editor, else
+    /// the settings close. True when one did.
+    static bool CloseFrontMenu();
+    /// A key bindings row waits for its key: no key is for navigation or going back.
+    static bool KeysTaken();
 };
 
 }  // namespace gw

@@ -21,7 +21,7 @@
 #include "game/days/DailyReportScreen.h"
 #include "game/inspection/EquipmentManager.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/LayoutEditor.h"
+#include "game/ui/MenuNavigation.h"
 #include "game/ui/TabletMenu.h"
 #include "game/ui/UIManager.h"
 
@@ -141,13 +141,7 @@ void PauseMenu::CommitReportedDay() {
 }
 
 bool PauseMenu::Back() {
-    if (auto* settings = SettingsMenu::Existing(); settings && settings->IsShown()) {
-        settings->Show(false);
-        return true;
-    }
-    if (auto* editor = LayoutEditor::Existing(); editor && editor->IsVisible()) {
-        if (Button* close = editor->closeButton.Get()) return ui::Click(close).ok();
-    }
+    if (MenuNavigation::CloseFrontMenu()) return true;
     if (IsShown()) {
         Resume();
         return true;
@@ -207,6 +201,7 @@ void PauseMenu::Update() {
             if (paused_) ShowPanel(true);
         }
     }
+    if (MenuNavigation::KeysTaken()) return;
     const platform::Window* window = platform::Window::Current();
     if (window && !window->hasFocus() && !paused_) Pause();
 
@@ -234,6 +229,14 @@ struct PauseQueries {
         automation::RegisterQuery("paused", [](const std::string&) {
             const PauseMenu* menu = PauseMenu::Existing();
             return automation::Result::Ok({{"value", menu ? Json(menu->IsPaused()) : Json()}});
+        });
+        automation::RegisterQuery("binding", [](const std::string& name) {
+            const ButtonBinding* b = Input::FindButtonBinding(name);
+            if (!b) return automation::Result::Error("no button binding " + name);
+            Json keys = Json::array();
+            for (KeyCode k : b->keys) keys.push_back(std::string(KeyCodeName(k)));
+            return automation::Result::Ok(
+                {{"value", {{"keys", keys}, {"held", Input::GetButton(name)}}}});
         });
         automation::RegisterQuery("cursor", [](const std::string&) {
             const Graphic* at = ui::WindowAtScreenCentre();

@@ -70,6 +70,20 @@ int Input::touchCount() { return static_cast<int>(InputSystem::Get().fingers.siz
 
 void Input::BindButton(const ButtonBinding& binding) { InputSystem::Get().buttons[binding.name] = binding; }
 
+const ButtonBinding* Input::FindButtonBinding(std::string_view name) {
+    auto& s = InputSystem::Get();
+    auto it = s.buttons.find(name);
+    return it == s.buttons.end() ? nullptr : &it->second;
+}
+
+KeyCode Input::FirstKeyDown() {
+    for (int i = 1; i < kKeyCodeCount; ++i) {
+        const auto key = static_cast<KeyCode>(i);
+        if (GetKeyDown(key)) return key;
+    }
+    return KeyCode::None;
+}
+
 void Input::BindAxis(const AxisBinding& binding) {
     InputSystem::Get().axes[binding.name] = InputSystem::AxisState{binding, 0.f};
 }

@@ -1,6 +1,8 @@
 #include "engine/platform/DesktopBindings.h"
 
 #include "engine/input/Input.h"
+#include "engine/io/Json.h"
+#include "engine/io/Preferences.h"
 
 namespace gw::platform {
 
@@ -38,7 +40,90 @@ void LookAxis(const char* name, MouseAxis mouse, GamepadAxis stick) {
     Input::BindAxis(a);
 }
 
+// The stored choices, only the ones that name a known action and key.
+Json StoredChoices() {
+    Json stored = Json::parse(Preferences::GetString(kKeyBindingsKey, "{}"), nullptr, false);
+    Json out = Json::object();
+    if (!stored.is_object()) return out;
+    for (const RebindableAction& a : RebindableActions()) {
+        auto it = stored.find(a.binding);
+        if (it == stored.end() || !it->is_string()) continue;
+        auto key = KeyCodeFromName(it->get<std::string>());
+        if (key && *key != KeyCode::None) out[a.binding] = std::string(KeyCodeName(*key));
+    }
+    return out;
+}
+
+const RebindableAction* FindAction(std::string_view binding) {
+    for (const RebindableAction& a : RebindableActions())
+        if (a.binding == binding) return &a;
+    return nullptr;
+}
+
+// Binds the action's chosen key in place of its keys, keeping its other sources.
+void BindActionKey(const RebindableAction& a, KeyCode key) {
+    ButtonBinding b;
+    if (const ButtonBinding* current = Input::FindButtonBinding(a.binding)) b = *current;
+    b.name = a.binding;
+    b.keys = {key};
+    Input::BindButton(b);
+}
+
+void ApplyChoices() {
+    for (const RebindableAction& a : RebindableActions()) BindActionKey(a, ActionKey(a.binding));
+}
+
 }  // namespace
+
+const std::vector<RebindableAction>& RebindableActions() {
+    static const std::vector<RebindableAction> actions = {
+        {"interactButton", "KEYS_INTERACT", KeyCode::E},
+        {"releaseButton", "KEYS_RELEASE", KeyCode::Q},
+        {"reloadButton", "KEYS_RELOAD", KeyCode::R},
+        {"flashlightButton", "KEYS_FLASHLIGHT", KeyCode::F},
+        {"zoomButton", "KEYS_ZOOM", KeyCode::Z},
+        {"tabletButton", "KEYS_TABLET", KeyCode::Tab},
+    };
+    return actions;
+}
+
+KeyCode ActionKey(std::string_view binding) {
+    const RebindableAction* a = FindAction(binding);
+    if (!a) return KeyCode::None;
+    const Json choices = StoredChoices();
+    auto it = choices.find(std::string(binding));
+    if (it == choices.end()) return a->defaultKey;
+    return KeyCodeFromName(it->get<std::string>()).value_or(a->defaultKey);
+}
+
+bool SetActionKey(std::string_view binding, KeyCode key) {
+    const RebindableAction* a = FindAction(binding);
+    if (!a || key == KeyCode::None) return false;
+    Json choices = StoredChoices();
+    if (key == a->defaultKey)
+        choices.erase(a->binding);
+    else
+        choices[a->binding] = std::string(KeyCodeName(key));
+    if (choices.empty())
+        Preferences::DeleteKey(kKeyBindingsKey);
+    else
+        Preferences::SetString(kKeyBindingsKey, choices.dump());
+    BindActionKey(*a, key);
+    return true;
+}
+
+void ResetActionKeys() {
+    Preferences::DeleteKey(kKeyBindingsKey);
+    ApplyChoices();
+}
+
+std::vector<std::string> ActionsUsing(KeyCode key, std::string_view except) {
+    std::vector<std::string> out;
+    if (key == KeyCode::None) return out;
+    for (const RebindableAction& a : RebindableActions())
+        if (a.binding != except && ActionKey(a.binding) == key) out.push_back(a.binding);
+    return out;
+}
 
 void RegisterDefaultBindings() {
     using K = KeyCode;
@@ -77,6 +162,7 @@ void RegisterDefaultBindings() {
     Button("nextToolButton", {}, {P::DPadRight});
     Button("tabletButton", {K::Tab}, {P::Back});
     Button("settingsButton", {K::Escape}, {P::Start});
+    ApplyChoices();
 }
 
 std::vector<BindingHelp> DefaultBindingHelp() {

@@ -116,3 +116,63 @@ until money == 1900 0
 )");
     EXPECT_EQ(second.status, 0) << second.out << second.err;
 }
+
+TEST(DesktopPlay, AReboundKeyShowsItsConflictsAndIsTheKeyAfterARestart) {
+    const fs::path dir = gw::testing::FreshTestDir("keys");
+    const ProgramRun first = RunScript(dir, R"(
+until scene == "MainMenuScene" 2
+click MainMenu/settingsButton
+click SettingsMenu/keysButton
+until visible:KeyBindingsMenu/resetButton == true 0
+until text:KeyBindingsMenu/rows/0/keyButton == "E" 0
+click KeyBindingsMenu/rows/0/keyButton
+until text:KeyBindingsMenu/rows/0/keyButton == "Press a key" 0
+press G
+until binding interactButton == {"keys":["G"],"held":true} 0
+step 0.1
+until text:KeyBindingsMenu/rows/0/keyButton == "G" 0
+until pref KeyBindings == "{\"interactButton\":\"G\"}" 0
+# Release on G as well: both rows name the other.
+click KeyBindingsMenu/rows/1/keyButton
+press G
+step 0.1
+until text:KeyBindingsMenu/rows/0/conflictText == "<color=red>Also: Release, leave</color>" 0
+until text:KeyBindingsMenu/rows/1/conflictText == "<color=red>Also: Interact, use</color>" 0
+# Esc keeps the old key and leaves the screen open.
+click KeyBindingsMenu/rows/1/keyButton
+press Escape
+step 0.1
+until text:KeyBindingsMenu/rows/1/keyButton == "G" 0
+until visible:KeyBindingsMenu/resetButton == true 0
+click KeyBindingsMenu/rows/1/keyButton
+press Q
+step 0.1
+until text:KeyBindingsMenu/rows/0/conflictText == "" 0
+until pref KeyBindings == "{\"interactButton\":\"G\"}" 0
+press Escape
+step 0.1
+until visible:KeyBindingsMenu/resetButton == false 0
+until visible:SettingsMenu/keysButton == true 0
+quit
+)");
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+
+    const ProgramRun second = RunScript(dir, R"(
+until scene == "MainMenuScene" 2
+until binding interactButton == {"keys":["G"],"held":false} 0
+press G
+until binding interactButton == {"keys":["G"],"held":true} 0
+step 0.1
+press E
+until binding interactButton == {"keys":["G"],"held":false} 0
+click MainMenu/settingsButton
+click SettingsMenu/keysButton
+until text:KeyBindingsMenu/rows/0/keyButton == "G" 0
+click KeyBindingsMenu/resetButton
+step 0.1
+until text:KeyBindingsMenu/rows/0/keyButton == "E" 0
+until pref KeyBindings == null 0
+until binding interactButton == {"keys":["E"],"held":false} 0
+)");
+    EXPECT_EQ(second.status, 0) << second.out << second.err;
+}

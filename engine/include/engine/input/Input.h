@@ -67,6 +67,11 @@ public:
     // Bindings. A binding replaces an earlier one of the same name.
     static void BindButton(const ButtonBinding& binding);
     static void BindAxis(const AxisBinding& binding);
+    /// The button binding of that name, or null.
+    static const ButtonBinding* FindButtonBinding(std::string_view name);
+    /// The first key (in KeyCode order) pressed this frame, from a device or a script; None
+    /// when none was (for "press a key" screens).
+    static KeyCode FirstKeyDown();
     /// Removes every binding, the default axes too.
     static void ClearBindings();
     /// Adds the bindings of a JSON document (see InputBindings.h); nothing changes on error.

@@ -22,6 +22,11 @@ namespace gw {
 class Renderer;
 namespace platform {
 
+/// Preferences of the window as the player left it: full screen (0 or 1) and the windowed size.
+inline constexpr const char* kFullscreenPreference = "Fullscreen";
+inline constexpr const char* kWindowWidthPreference = "WindowWidth";
+inline constexpr const char* kWindowHeightPreference = "WindowHeight";
+
 struct WindowConfig {
     std::string title = "Gatewarden";
     /// Window size in screen coordinates (the drawable may be larger on high-DPI screens).

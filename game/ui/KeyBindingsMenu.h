@@ -1,0 +1,67 @@
+#pragma once
+// The key bindings screen, opened from the settings: one row per action whose key the player
+// may change. A row's key button waits for the next key (Esc cancels) and binds it at once;
+// two actions on one key are both marked with the other's name; reset puts every key back.
+// The choices live in the preferences (engine/platform/DesktopBindings.h).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace gw {
+
+class Button;
+class CanvasGroup;
+class Text;
+
+/// One row: the action's name, its key button ("keyButton", its text the key) and the
+/// conflict note ("conflictText"), found among the row's children by name.
+class KeyBindingRow final : public Component {
+    GW_COMPONENT(KeyBindingRow)
+public:
+    // Scene settings.
+    std::string binding;
+
+    Ref<Button> keyButton;
+    Ref<Text> keyText;
+    Ref<Text> conflictText;
+
+    void Visit(FieldVisitor& v) override;
+    void Awake() override { FindParts(); }
+    /// Finds the key button, its text and the conflict note (again: the menu may ask first).
+    void FindParts();
+};
+
+class KeyBindingsMenu final : public Component {
+    GW_COMPONENT(KeyBindingsMenu)
+public:
+    // Scene settings.
+    Ref<CanvasGroup> panel;
+    Ref<Button> resetButton;
+    Ref<Button> closeButton;
+
+    void Visit(FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+
+    static KeyBindingsMenu* Existing();
+
+    void Show(bool isActive);
+    bool IsShown() const;
+    /// A row waits for its key, or took one this frame: the keys are not for anything else.
+    bool TakesKeys() const;
+    /// Shows every row's key and conflicts.
+    void Refresh();
+
+private:
+    void Listen(KeyBindingRow* row);
+
+    /// The rows below it, in order (KeyBindingsMenu/rows/N).
+    std::vector<Ref<KeyBindingRow>> rows_;
+    Ref<KeyBindingRow> listening_;
+    std::uint64_t listenFrom_ = 0;
+    std::uint64_t tookKeyAt_ = 0;
+};
+
+}  // namespace gw
