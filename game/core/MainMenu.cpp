@@ -1,6 +1,7 @@
 #include "game/core/MainMenu.h"
 
 #include "engine/io/Preferences.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
@@ -20,12 +21,18 @@ void MainMenu::Visit(FieldVisitor& v) {
     GW_FIELD(v, newGameButton);
     GW_FIELD(v, continueButton);
     GW_FIELD(v, settingsButton);
+    GW_FIELD(v, quitButton);
 }
 
 void MainMenu::Awake() {
     if (Button* b = newGameButton.Get()) b->onClick.AddListener(this, [this] { NewGame(); });
     if (Button* b = continueButton.Get()) b->onClick.AddListener(this, [this] { Continue(); });
     if (Button* b = settingsButton.Get()) b->onClick.AddListener(this, [this] { OpenSettings(); });
+    if (Button* b = quitButton.Get())
+        b->onClick.AddListener(this, [] {
+            Click();
+            Application::Quit();
+        });
     // Decided as the menu is made, before its first frame draws: a continue button that shows
     // for a frame or two could take a click that starts a new game over the old one.
     ShowContinue();

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: a new game, the saved game, the settings.
+// The main menu: a new game, the saved game, the settings, quit.
 #include "engine/core/GameObject.h"
 
 namespace gw {
@@ -14,6 +14,7 @@ public:
     Ref<Button> newGameButton;
     Ref<Button> continueButton;
     Ref<Button> settingsButton;
+    Ref<Button> quitButton;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
