@@ -18,7 +18,6 @@
 #include "game/core/LocalizedText.h"
 #include "game/core/PlayerSettings.h"
 #include "game/core/SceneLoader.h"
-#include "game/ui/KeyBindingsMenu.h"
 
 namespace gw {
 
@@ -83,8 +82,10 @@ void SettingsMenu::ApplyLocale(const std::string& locale, bool store) {
     std::vector<LocalizedText*> texts;
     SceneManager::FindObjectsOfType(texts, true);
     for (LocalizedText* t : texts) t->Refresh();
-    if (SettingsMenu* menu = SettingsMenu::Existing()) menu->ShowChoices();
-    if (KeyBindingsMenu* keys = KeyBindingsMenu::Existing()) keys->Refresh();
+    if (SettingsMenu* menu = SettingsMenu::Existing()) {
+        menu->ShowChoices();
+        menu->LocaleApplied.Invoke();
+    }
 }
 
 void SettingsMenu::ShowChoices() {
@@ -121,7 +122,6 @@ void SettingsMenu::Visit(FieldVisitor& v) {
     GW_FIELD(v, languageButton);
     GW_FIELD(v, languageText);
     GW_FIELD(v, keysButton);
-    GW_FIELD(v, keyBindings);
 }
 
 std::string SettingsMenu::VolumeLabel(float value) {
@@ -170,7 +170,7 @@ void SettingsMenu::Awake() {
     });
     Wire(keysButton, this, [this] {
         Click();
-        if (KeyBindingsMenu* keys = keyBindings.Get()) keys->Show(true);
+        KeyBindingsShown.Invoke(true);
     });
     if (Slider* s = musicSlider.Get())
         s->onValueChanged.AddListener(this, [this](float value) {
@@ -212,7 +212,7 @@ void SettingsMenu::Start() {
     });
     Wire(keysButton, this, [this] {
         Click();
-        if (KeyBindingsMenu* keys = keyBindings.Get()) keys->Show(true);
+        KeyBindingsShown.Invoke(true);
     });
     if (Slider* s = musicSlider.Get()) s->SetValueWithoutNotify(GameUtils::MusicVolume());
     if (Slider* s = effectsSlider.Get()) s->SetValueWithoutNotify(GameUtils::EffectsVolume());
@@ -231,7 +231,7 @@ bool SettingsMenu::IsShown() const {
 void SettingsMenu::Show(bool isActive) {
     if (CanvasGroup* group = panel.Get()) group->SetShown(isActive);
     if (!isActive) {
-        if (KeyBindingsMenu* keys = keyBindings.Get()) keys->Show(false);
+        KeyBindingsShown.Invoke(false);
         return;
     }
     ShowChoices();

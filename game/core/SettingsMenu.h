@@ -10,7 +10,6 @@ namespace gw {
 
 class Button;
 class CanvasGroup;
-class KeyBindingsMenu;
 class Slider;
 class Text;
 
@@ -37,7 +36,6 @@ public:
     Ref<Button> languageButton;
     Ref<Text> languageText;
     Ref<Button> keysButton;
-    Ref<KeyBindingsMenu> keyBindings;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
@@ -53,6 +51,11 @@ public:
 
     /// The layout button was pressed: the touch-control layout editor opens itself.
     ui::Event<> LayoutRequested;
+    /// The keys button was pressed (true), or the settings closed (false): the key bindings
+    /// screen shows or hides itself.
+    ui::Event<bool> KeyBindingsShown;
+    /// Every text was relabelled in a new language.
+    ui::Event<> LocaleApplied;
     /// The language at start: the one chosen in the settings, else $LANGUAGE, $LC_ALL,
     /// $LC_MESSAGES or $LANG ("de_DE.UTF-8" is "de") when there are string tables for it, else
     /// English.

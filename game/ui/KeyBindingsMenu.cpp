@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
+#include "game/core/SettingsMenu.h"
 
 namespace gw {
 
@@ -51,6 +52,10 @@ KeyBindingsMenu* KeyBindingsMenu::Existing() {
 }
 
 void KeyBindingsMenu::Awake() {
+    if (SettingsMenu* menu = SettingsMenu::Existing()) {
+        menu->KeyBindingsShown.AddListener(this, [this](bool isActive) { Show(isActive); });
+        menu->LocaleApplied.AddListener(this, [this] { Refresh(); });
+    }
     std::vector<KeyBindingRow*> found;
     gameObject()->GetComponentsInChildren(found, true);
     for (KeyBindingRow* row : found) rows_.emplace_back(row);
