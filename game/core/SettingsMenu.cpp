@@ -194,26 +194,6 @@ void SettingsMenu::Awake() {
 
 void SettingsMenu::Start() {
     // Set without notifying: showing the stored value must not store it again.
-    Wire(invertLookButton, this, [this] {
-        Click();
-        PlayerSettings::SetInvertLook(!PlayerSettings::InvertLook());
-        ShowChoices();
-    });
-    Wire(fullscreenButton, this, [this] {
-        Click();
-        const bool on = !IsFullscreen();
-        Preferences::SetInt(platform::kFullscreenPreference, on ? 1 : 0);
-        if (platform::Window* w = platform::Window::Current()) w->SetFullscreen(on);
-        ShowChoices();
-    });
-    Wire(languageButton, this, [this] {
-        Click();
-        NextLanguage();
-    });
-    Wire(keysButton, this, [this] {
-        Click();
-        KeyBindingsShown.Invoke(true);
-    });
     if (Slider* s = musicSlider.Get()) s->SetValueWithoutNotify(GameUtils::MusicVolume());
     if (Slider* s = effectsSlider.Get()) s->SetValueWithoutNotify(GameUtils::EffectsVolume());
     if (Slider* s = sensitivitySlider.Get()) s->SetValueWithoutNotify(GameUtils::Sensitivity());
