@@ -67,6 +67,7 @@ bool Input::GetGamepadButtonDown(GamepadButton button) {
 }
 
 int Input::touchCount() { return static_cast<int>(InputSystem::Get().fingers.size()); }
+bool Input::touchScreenInUse() { return InputSystem::Get().touchScreenInUse; }
 
 void Input::BindButton(const ButtonBinding& binding) { InputSystem::Get().buttons[binding.name] = binding; }
 

@@ -76,8 +76,11 @@ void ControllerButton(GamepadButton button, bool down) {
     else s.padButtons[i].Release();
 }
 
+void SetTouchScreenPresent(bool present) { InputSystem::Get().touchScreenInUse = present; }
+
 void FingerDown(int fingerId, const Vector2& position) {
     if (fingerId < 0) return;
+    InputSystem::Get().touchScreenInUse = true;
     InputSystem::Get().fingers[fingerId] = position;
     ui::PointerDown(position, fingerId);
 }

@@ -50,6 +50,7 @@ public:
     float wheelPending = 0.f;
     float wheel = 0.f;
     bool mouseCaptured = false;
+    bool touchScreenInUse = true;
     std::map<int, Vector2> fingers;
 
     // Bindings.

@@ -208,6 +208,7 @@ KeyCode KeyFromScancode(int scancode) {
 
 void Start() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+    input::SetTouchScreenPresent(SDL_GetNumTouchDevices() > 0);
 }
 
 void Stop() {

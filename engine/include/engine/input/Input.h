@@ -63,6 +63,10 @@ public:
 
     /// Fingers on the screen now.
     static int touchCount();
+    /// Whether the on-screen touch kit is wanted: true unless the platform said it has no touch
+    /// screen, and true again from the first finger on. Headless runs keep it (scripts press
+    /// the on-screen buttons as a finger would).
+    static bool touchScreenInUse();
 
     // Bindings. A binding replaces an earlier one of the same name.
     static void BindButton(const ButtonBinding& binding);

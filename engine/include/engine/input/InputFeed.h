@@ -25,6 +25,10 @@ void SetMouseCaptured(bool captured);
 void ControllerAxis(GamepadAxis axis, float value);
 void ControllerButton(GamepadButton button, bool down);
 
+/// Said by the platform at start: false on a desktop with no touch device. Any finger that
+/// arrives later turns it back on.
+void SetTouchScreenPresent(bool present);
+
 /// Finger ids are the platform's, 0 and up.
 void FingerDown(int fingerId, const Vector2& position);
 void FingerMove(int fingerId, const Vector2& position);
