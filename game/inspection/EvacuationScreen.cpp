@@ -71,25 +71,7 @@ void EvacuationScreen::Visit(FieldVisitor& v) {
     GW_FIELD(v, positionText);
     GW_FIELD(v, nextButton);
     GW_FIELD(v, previousButton);
-    GW_FIELD(v, fullNameText);
-    GW_FIELD(v, firstNameText);
-    GW_FIELD(v, lastNameText);
-    GW_FIELD(v, sexText);
-    GW_FIELD(v, ageText);
-    GW_FIELD(v, detailOneText);
-    GW_FIELD(v, detailTwoText);
-    GW_FIELD(v, temperatureText);
-    GW_FIELD(v, pulseText);
-    GW_FIELD(v, photoImage);
-    GW_FIELD(v, notInfectorBlock);
-    GW_FIELD(v, possibleBlock);
-    GW_FIELD(v, definiteBlock);
-    GW_FIELD(v, notInfectorHeader);
-    GW_FIELD(v, possibleHeader);
-    GW_FIELD(v, definiteHeader);
-    GW_FIELD(v, notInfectorRows);
-    GW_FIELD(v, possibleRows);
-    GW_FIELD(v, definiteRows);
+    VisitDocumentFields(v);
     GW_FIELD(v, blueButton);
     GW_FIELD(v, redButton);
     GW_FIELD(v, blueSeatIcons);
@@ -189,25 +171,12 @@ void EvacuationScreen::UpdateTruckButtons() {
 void EvacuationScreen::ShowSurvivor(Survivor* value, int index, int total) {
     survivor = Ref<Survivor>(value);
     SetText(positionText, std::to_string(index + 1) + "/" + std::to_string(total));
-    ShowDocument({fullNameText.Get(), firstNameText.Get(), lastNameText.Get(), sexText.Get(),
-                  ageText.Get(), detailOneText.Get(), detailTwoText.Get(), temperatureText.Get(),
-                  pulseText.Get(), photoImage.Get(), kPhotoSprite},
-                 value);
+    ShowDocumentOf(value, kPhotoSprite);
     SetText(headerNameText, value ? value->FullName() : std::string());
     SetText(choiceText, value ? FormatText(GameUtils::Localize("BASE_EVACUATION_CHOISE"),
                                            Orange(value->FullName()))
                               : std::string());
-    const SummaryWidgets summaries[] = {
-        {notInfectorBlock.Get(), notInfectorHeader.Get(), &notInfectorRows},
-        {possibleBlock.Get(), possibleHeader.Get(), &possibleRows},
-        {definiteBlock.Get(), definiteHeader.Get(), &definiteRows}};
-    for (int category = 0; category < 3; ++category) {
-        if (!value) {
-            if (GameObject* block = summaries[category].block) block->SetActive(false);
-            continue;
-        }
-        DrawSymptomSummary(summaries[category], category, RecordedValues(*value, category));
-    }
+    DrawSummariesOf(value);
     // Nobody to put on a truck: a confirmation left open would load nobody.
     if (!value) CancelConfirm();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/SceneSingleton.h"
+#include "game/inspection/SurvivorDocumentView.h"
 
 namespace gw {
 
@@ -16,7 +17,9 @@ class Image;
 class Survivor;
 class Text;
 
-class EvacuationScreen final : public Component, public SceneSingleton<EvacuationScreen> {
+class EvacuationScreen final : public Component,
+                               public SceneSingleton<EvacuationScreen>,
+                               public SurvivorDocumentFields {
     GW_COMPONENT(EvacuationScreen)
 public:
     static constexpr const char* kPhotoSprite = "EvacuationScreen/photo";
@@ -30,25 +33,6 @@ public:
     Ref<Text> positionText;
     Ref<Button> nextButton;
     Ref<Button> previousButton;
-    Ref<Text> fullNameText;
-    Ref<Text> firstNameText;
-    Ref<Text> lastNameText;
-    Ref<Text> sexText;
-    Ref<Text> ageText;
-    Ref<Text> detailOneText;
-    Ref<Text> detailTwoText;
-    Ref<Text> temperatureText;
-    Ref<Text> pulseText;
-    Ref<Image> photoImage;
-    Ref<GameObject> notInfectorBlock;
-    Ref<GameObject> possibleBlock;
-    Ref<GameObject> definiteBlock;
-    Ref<Text> notInfectorHeader;
-    Ref<Text> possibleHeader;
-    Ref<Text> definiteHeader;
-    std::vector<Ref<GameObject>> notInfectorRows;
-    std::vector<Ref<GameObject>> possibleRows;
-    std::vector<Ref<GameObject>> definiteRows;
     Ref<Button> blueButton;
     Ref<Button> redButton;
     std::vector<Ref<Image>> blueSeatIcons;

@@ -66,25 +66,7 @@ void SubscribeBase(BaseManager* base, InspectionPage* page) {
 void InspectionPage::Visit(FieldVisitor& v) {
     TabPage::Visit(v);
     GW_FIELD(v, noSurvivorObject);
-    GW_FIELD(v, fullNameText);
-    GW_FIELD(v, firstNameText);
-    GW_FIELD(v, lastNameText);
-    GW_FIELD(v, sexText);
-    GW_FIELD(v, ageText);
-    GW_FIELD(v, detailOneText);
-    GW_FIELD(v, detailTwoText);
-    GW_FIELD(v, photoImage);
-    GW_FIELD(v, temperatureText);
-    GW_FIELD(v, pulseText);
-    GW_FIELD(v, notInfectorBlock);
-    GW_FIELD(v, possibleBlock);
-    GW_FIELD(v, definiteBlock);
-    GW_FIELD(v, notInfectorHeader);
-    GW_FIELD(v, possibleHeader);
-    GW_FIELD(v, definiteHeader);
-    GW_FIELD(v, notInfectorRows);
-    GW_FIELD(v, possibleRows);
-    GW_FIELD(v, definiteRows);
+    VisitDocumentFields(v);
     GW_FIELD(v, questionText);
     GW_FIELD(v, confirmButton);
     GW_FIELD(v, verdictButtons);
@@ -183,10 +165,7 @@ void InspectionPage::StartVerdictPointer() {
 }
 
 void InspectionPage::ShowDocument(Survivor* value) {
-    gw::ShowDocument({fullNameText.Get(), firstNameText.Get(), lastNameText.Get(), sexText.Get(),
-                      ageText.Get(), detailOneText.Get(), detailTwoText.Get(),
-                      temperatureText.Get(), pulseText.Get(), photoImage.Get(), kPhotoSprite},
-                     value);
+    ShowDocumentOf(value, kPhotoSprite);
 }
 
 void InspectionPage::SetSurvivor(Survivor* value) {
@@ -245,12 +224,7 @@ void InspectionPage::Unsubscribe(Survivor* value) {
 }
 
 void InspectionPage::DrawSummary(int category, const std::vector<int>& values) {
-    if (category < 0 || category > 2) return;
-    const SummaryWidgets summaries[] = {
-        {notInfectorBlock.Get(), notInfectorHeader.Get(), &notInfectorRows},
-        {possibleBlock.Get(), possibleHeader.Get(), &possibleRows},
-        {definiteBlock.Get(), definiteHeader.Get(), &definiteRows}};
-    DrawSymptomSummary(summaries[category], category, values);
+    DrawSummaryOf(category, values);
 }
 
 // ---- verdicts ----

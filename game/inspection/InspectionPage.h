@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/DelayTimer.h"
+#include "game/inspection/SurvivorDocumentView.h"
 #include "game/inspection/Verdict.h"
 #include "game/ui/TabPage.h"
 
@@ -18,7 +19,7 @@ class Image;
 class TabButton;
 class Text;
 
-class InspectionPage final : public TabPage {
+class InspectionPage final : public TabPage, public SurvivorDocumentFields {
     GW_COMPONENT(InspectionPage)
 public:
     /// Quarantine has this many places.
@@ -36,25 +37,6 @@ public:
     // Scene settings (and run-time state), in order.
     Ref<Survivor> survivor;
     Ref<GameObject> noSurvivorObject;
-    Ref<Text> fullNameText;
-    Ref<Text> firstNameText;
-    Ref<Text> lastNameText;
-    Ref<Text> sexText;
-    Ref<Text> ageText;
-    Ref<Text> detailOneText;
-    Ref<Text> detailTwoText;
-    Ref<Image> photoImage;
-    Ref<Text> temperatureText;
-    Ref<Text> pulseText;
-    Ref<GameObject> notInfectorBlock;
-    Ref<GameObject> possibleBlock;
-    Ref<GameObject> definiteBlock;
-    Ref<Text> notInfectorHeader;
-    Ref<Text> possibleHeader;
-    Ref<Text> definiteHeader;
-    std::vector<Ref<GameObject>> notInfectorRows;
-    std::vector<Ref<GameObject>> possibleRows;
-    std::vector<Ref<GameObject>> definiteRows;
     Ref<Text> questionText;
     Ref<Button> confirmButton;
     bool pointerShown = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -117,6 +118,56 @@ std::vector<int> RecordedValues(const Survivor& survivor, int category) {
             return Values(survivor.RecordedDefiniteInfectors());
         default:
             return {};
+    }
+}
+
+void SurvivorDocumentFields::VisitDocumentFields(FieldVisitor& v) {
+    GW_FIELD(v, fullNameText);
+    GW_FIELD(v, firstNameText);
+    GW_FIELD(v, lastNameText);
+    GW_FIELD(v, sexText);
+    GW_FIELD(v, ageText);
+    GW_FIELD(v, detailOneText);
+    GW_FIELD(v, detailTwoText);
+    GW_FIELD(v, temperatureText);
+    GW_FIELD(v, pulseText);
+    GW_FIELD(v, photoImage);
+    GW_FIELD(v, notInfectorBlock);
+    GW_FIELD(v, possibleBlock);
+    GW_FIELD(v, definiteBlock);
+    GW_FIELD(v, notInfectorHeader);
+    GW_FIELD(v, possibleHeader);
+    GW_FIELD(v, definiteHeader);
+    GW_FIELD(v, notInfectorRows);
+    GW_FIELD(v, possibleRows);
+    GW_FIELD(v, definiteRows);
+}
+
+void SurvivorDocumentFields::ShowDocumentOf(const Survivor* survivor,
+                                            const char* photoSprite) const {
+    ShowDocument({fullNameText.Get(), firstNameText.Get(), lastNameText.Get(), sexText.Get(),
+                  ageText.Get(), detailOneText.Get(), detailTwoText.Get(), temperatureText.Get(),
+                  pulseText.Get(), photoImage.Get(), photoSprite},
+                 survivor);
+}
+
+void SurvivorDocumentFields::DrawSummaryOf(int category, const std::vector<int>& values) const {
+    if (category < 0 || category > 2) return;
+    const SummaryWidgets summaries[] = {
+        {notInfectorBlock.Get(), notInfectorHeader.Get(), &notInfectorRows},
+        {possibleBlock.Get(), possibleHeader.Get(), &possibleRows},
+        {definiteBlock.Get(), definiteHeader.Get(), &definiteRows}};
+    DrawSymptomSummary(summaries[category], category, values);
+}
+
+void SurvivorDocumentFields::DrawSummariesOf(const Survivor* survivor) const {
+    for (int category = 0; category < 3; ++category) {
+        if (survivor) {
+            DrawSummaryOf(category, RecordedValues(*survivor, category));
+            continue;
+        }
+        const Ref<GameObject>* blocks[] = {&notInfectorBlock, &possibleBlock, &definiteBlock};
+        if (GameObject* block = blocks[category]->Get()) block->SetActive(false);
     }
 }
 

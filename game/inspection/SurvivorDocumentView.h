@@ -8,6 +8,7 @@
 
 namespace gw {
 
+class FieldVisitor;
 class Image;
 class Survivor;
 class Text;
@@ -44,6 +45,38 @@ struct SummaryWidgets {
 /// recorded values shown and the block fitted to them.
 void DrawSymptomSummary(const SummaryWidgets& widgets, int category,
                         const std::vector<int>& values);
+
+/// The document and summary widgets as a screen's scene settings, under the same field names
+/// on every screen that shows a survivor's document (the screen derives from it).
+struct SurvivorDocumentFields {
+    Ref<Text> fullNameText;
+    Ref<Text> firstNameText;
+    Ref<Text> lastNameText;
+    Ref<Text> sexText;
+    Ref<Text> ageText;
+    Ref<Text> detailOneText;
+    Ref<Text> detailTwoText;
+    Ref<Text> temperatureText;
+    Ref<Text> pulseText;
+    Ref<Image> photoImage;
+    Ref<GameObject> notInfectorBlock;
+    Ref<GameObject> possibleBlock;
+    Ref<GameObject> definiteBlock;
+    Ref<Text> notInfectorHeader;
+    Ref<Text> possibleHeader;
+    Ref<Text> definiteHeader;
+    std::vector<Ref<GameObject>> notInfectorRows;
+    std::vector<Ref<GameObject>> possibleRows;
+    std::vector<Ref<GameObject>> definiteRows;
+
+    void VisitDocumentFields(FieldVisitor& v);
+    /// ShowDocument on these widgets, the photo registered under `photoSprite`.
+    void ShowDocumentOf(const Survivor* survivor, const char* photoSprite) const;
+    /// DrawSymptomSummary of one category (0..2; others are ignored).
+    void DrawSummaryOf(int category, const std::vector<int>& values) const;
+    /// Every summary drawn from what the player recorded for the survivor; with none, hidden.
+    void DrawSummariesOf(const Survivor* survivor) const;
+};
 
 /// The values the player recorded for the survivor in one category.
 std::vector<int> RecordedValues(const Survivor& survivor, int category);
