@@ -41,14 +41,15 @@ bool GameUtils::DroneDownHeld() {
 bool GameUtils::DroneUpHeld() {
     return Input::GetButton("droneUpButton");
 }
+// Jump, run and crouch by binding only: their keys are the player's to change.
 bool GameUtils::JumpHeld() {
-    return Input::GetKey(KeyCode::Space) || Input::GetButton("jumpButton");
+    return Input::GetButton("jumpButton");
 }
 bool GameUtils::RunTogglePressed() {
-    return Input::GetKeyDown(KeyCode::LeftShift) || Input::GetButtonDown("runButton");
+    return Input::GetButtonDown("runButton");
 }
 bool GameUtils::CrouchTogglePressed() {
-    return Input::GetKeyDown(KeyCode::C) || Input::GetButtonDown("crouchButton");
+    return Input::GetButtonDown("crouchButton");
 }
 bool GameUtils::ZoomTogglePressed() {
     return Input::GetButtonDown("zoomButton");

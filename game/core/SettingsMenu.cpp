@@ -16,6 +16,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
 #include "game/core/LocalizedText.h"
+#include "game/core/MenuButtons.h"
 #include "game/core/PlayerSettings.h"
 #include "game/core/SceneLoader.h"
 
@@ -23,16 +24,8 @@ namespace gw {
 
 namespace {
 
-void Click() {
-    if (auto* audio = AudioManager::Instance()) audio->Play("ButtonClick");
-}
-
 void SetLabel(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->text = text;
-}
-
-void Wire(const Ref<Button>& button, Component* owner, std::function<void()> action) {
-    if (Button* b = button.Get()) b->onClick.AddListener(owner, std::move(action));
 }
 
 constexpr const char* kLanguageKey = "Language";
@@ -60,6 +53,35 @@ std::string LanguageOf(const char* value) {
 bool IsFullscreen() {
     if (const platform::Window* w = platform::Window::Current()) return w->fullscreen();
     return Preferences::GetInt(platform::kFullscreenPreference, 0) == 1;
+}
+
+// The size the player chose for the window, when it is one the game could open.
+bool StoredWindowSize(WindowSize& size) {
+    size = {Preferences::GetInt(platform::kWindowWidthPreference, 0),
+            Preferences::GetInt(platform::kWindowHeightPreference, 0)};
+    auto fits = [](int side) { return side >= 320 && side <= 16384; };
+    return fits(size.width) && fits(size.height);
+}
+
+// The window's size now when windowed, else the one it will have when windowed again.
+WindowSize CurrentWindowSize() {
+    WindowSize size;
+    const platform::Window* w = platform::Window::Current();
+    if (w && !w->fullscreen()) {
+        w->WindowedSize(size.width, size.height);
+        return size;
+    }
+    if (StoredWindowSize(size)) return size;
+    return {};
+}
+
+std::string SizeLabel(WindowSize size) {
+    if (size.width <= 0 || size.height <= 0) return "-";
+    return std::to_string(size.width) + " \u00d7 " + std::to_string(size.height);
+}
+
+std::string Percent(float scale) {
+    return std::to_string(static_cast<int>(std::lround(scale * 100.f))) + "%";
 }
 
 }  // namespace
@@ -93,6 +115,40 @@ void SettingsMenu::ShowChoices() {
     SetLabel(fullscreenText, OnOff("SETTINGS_FULLSCREEN", IsFullscreen()));
     SetLabel(languageText, GameUtils::Localize("SETTINGS_LANGUAGE") + ": " +
                                GameUtils::Localize("LANGUAGE_NAME"));
+    SetLabel(subtitlesText, OnOff("SETTINGS_SUBTITLES", PlayerSettings::Subtitles()));
+    SetLabel(textSizeText,
+             GameUtils::Localize("SETTINGS_TEXT_SIZE") + ": " +
+                 GameUtils::Localize(PlayerSettings::TextSizeKey(PlayerSettings::GetTextSize())));
+    SetLabel(interfaceScaleText, GameUtils::Localize("SETTINGS_INTERFACE_SCALE") + ": " +
+                                     Percent(PlayerSettings::InterfaceScale()));
+    SetLabel(windowSizeText,
+             GameUtils::Localize("SETTINGS_WINDOW_SIZE") + ": " + SizeLabel(CurrentWindowSize()));
+}
+
+void SettingsMenu::NextWindowSize() {
+    WindowSize usable;
+    platform::Window* w = platform::Window::Current();
+    if (w) w->UsableScreenSize(usable.width, usable.height);
+    const WindowSize next =
+        PlayerSettings::NextWindowSize(PlayerSettings::WindowSizes(usable), CurrentWindowSize());
+    Preferences::SetInt(platform::kWindowWidthPreference, next.width);
+    Preferences::SetInt(platform::kWindowHeightPreference, next.height);
+    // In full screen the size waits for the window.
+    if (w && !w->fullscreen()) w->SetWindowSize(next.width, next.height);
+    ShowChoices();
+}
+
+void SettingsMenu::ToggleFullscreen() {
+    const bool on = !IsFullscreen();
+    Preferences::SetInt(platform::kFullscreenPreference, on ? 1 : 0);
+    if (platform::Window* w = platform::Window::Current()) {
+        w->SetFullscreen(on);
+        // Back in a window: the size chosen meanwhile.
+        WindowSize size;
+        if (!on && !w->fullscreen() && StoredWindowSize(size))
+            w->SetWindowSize(size.width, size.height);
+    }
+    ShowChoices();
 }
 
 void SettingsMenu::NextLanguage() {
@@ -122,6 +178,14 @@ void SettingsMenu::Visit(FieldVisitor& v) {
     GW_FIELD(v, languageButton);
     GW_FIELD(v, languageText);
     GW_FIELD(v, keysButton);
+    GW_FIELD(v, windowSizeButton);
+    GW_FIELD(v, windowSizeText);
+    GW_FIELD(v, subtitlesButton);
+    GW_FIELD(v, subtitlesText);
+    GW_FIELD(v, textSizeButton);
+    GW_FIELD(v, textSizeText);
+    GW_FIELD(v, interfaceScaleButton);
+    GW_FIELD(v, interfaceScaleText);
 }
 
 std::string SettingsMenu::VolumeLabel(float value) {
@@ -136,42 +200,31 @@ std::string SettingsMenu::SensitivityLabel(float value) {
 
 void SettingsMenu::Awake() {
     if (!transform()->parent()) SceneManager::DontDestroyOnLoad(gameObject());
-    Wire(closeButton, this, [this] {
-        Click();
-        Show(false);
-    });
-    Wire(backToMenuButton, this, [this] {
-        Click();
-        BackToMenu();
-    });
-    Wire(resumeButton, this, [this] {
-        Click();
-        Show(false);
-    });
-    Wire(layoutButton, this, [this] {
-        Click();
-        OpenLayout();
-    });
-    Wire(invertLookButton, this, [this] {
-        Click();
+    WireButton(closeButton, this, [this] { Show(false); });
+    WireButton(backToMenuButton, this, [this] { BackToMenu(); });
+    WireButton(resumeButton, this, [this] { Show(false); });
+    WireButton(layoutButton, this, [this] { OpenLayout(); });
+    WireButton(invertLookButton, this, [this] {
         PlayerSettings::SetInvertLook(!PlayerSettings::InvertLook());
         ShowChoices();
     });
-    Wire(fullscreenButton, this, [this] {
-        Click();
-        const bool on = !IsFullscreen();
-        Preferences::SetInt(platform::kFullscreenPreference, on ? 1 : 0);
-        if (platform::Window* w = platform::Window::Current()) w->SetFullscreen(on);
+    WireButton(fullscreenButton, this, [this] { ToggleFullscreen(); });
+    WireButton(windowSizeButton, this, [this] { NextWindowSize(); });
+    WireButton(subtitlesButton, this, [this] {
+        PlayerSettings::SetSubtitles(!PlayerSettings::Subtitles());
         ShowChoices();
     });
-    Wire(languageButton, this, [this] {
-        Click();
-        NextLanguage();
+    WireButton(textSizeButton, this, [this] {
+        PlayerSettings::SetTextSize(PlayerSettings::NextTextSize(PlayerSettings::GetTextSize()));
+        ShowChoices();
     });
-    Wire(keysButton, this, [this] {
-        Click();
-        KeyBindingsShown.Invoke(true);
+    WireButton(interfaceScaleButton, this, [this] {
+        PlayerSettings::SetInterfaceScale(
+            PlayerSettings::NextInterfaceScale(PlayerSettings::InterfaceScale()));
+        ShowChoices();
     });
+    WireButton(languageButton, this, [this] { NextLanguage(); });
+    WireButton(keysButton, this, [this] { KeyBindingsShown.Invoke(true); });
     if (Slider* s = musicSlider.Get())
         s->onValueChanged.AddListener(this, [this](float value) {
             GameUtils::SetMusicVolume(value);
@@ -188,6 +241,7 @@ void SettingsMenu::Awake() {
             SetLabel(sensitivityLabel, SensitivityLabel(value));
         });
     if (CanvasGroup* group = panel.Get()) group->SetShown(false);
+    PlayerSettings::ApplyToScreen();
     // The language is chosen before any screen is labelled.
     ApplyLocale(StartLocale(), false);
 }

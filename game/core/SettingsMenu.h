@@ -1,7 +1,8 @@
 #pragma once
 // The settings: music and effects volume, look sensitivity, inverted look, full screen, the
-// language, the key bindings screen; in the game also the way back to the main menu and on to
-// the touch-control layout. Kept across scene changes.
+// window size, subtitles, the text size, the interface scale, the language, the key bindings
+// screen; in the game also the way back to the main menu and on to the touch-control layout.
+// Kept across scene changes.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
@@ -36,6 +37,14 @@ public:
     Ref<Button> languageButton;
     Ref<Text> languageText;
     Ref<Button> keysButton;
+    Ref<Button> windowSizeButton;
+    Ref<Text> windowSizeText;
+    Ref<Button> subtitlesButton;
+    Ref<Text> subtitlesText;
+    Ref<Button> textSizeButton;
+    Ref<Text> textSizeText;
+    Ref<Button> interfaceScaleButton;
+    Ref<Text> interfaceScaleText;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
@@ -69,6 +78,8 @@ private:
     void OpenLayout();
     void ShowChoices();
     void NextLanguage();
+    void NextWindowSize();
+    void ToggleFullscreen();
 };
 
 }  // namespace gw

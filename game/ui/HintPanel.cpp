@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameUtils.h"
+#include "game/core/PlayerSettings.h"
 
 namespace gw {
 
@@ -57,8 +58,8 @@ void HintPanel::ShowHint(const SpeechLine& speakData, bool autoHide) {
     DelayTimer::Cancel(hintTimer_);
     hintTimer_ = 0;
     hintAutoHiding_ = false;
-    if (!hintShown_)
-        if (GameObject* box = hintBox.Get()) box->SetActive(true);
+    // With subtitles off a spoken line is only heard.
+    if (GameObject* box = hintBox.Get()) box->SetActive(PlayerSettings::Subtitles());
     hintShown_ = true;
     if (Text* t = hintText.Get()) t->text = GameUtils::Localize(speakData.textKey);
     if (RectTransform* layout = hintLayout.Get())

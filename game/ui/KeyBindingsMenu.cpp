@@ -7,22 +7,38 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
+#include "game/core/MenuButtons.h"
 #include "game/core/SettingsMenu.h"
 
 namespace gw {
 
 namespace {
 
-void Click() {
-    if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
-}
-
 std::string ActionName(const std::string& binding) {
     for (const platform::RebindableAction& a : platform::RebindableActions())
         if (a.binding == binding) return GameUtils::Localize(a.labelKey);
     return binding;
+}
+
+std::string Names(const std::vector<std::string>& bindings) {
+    std::string out;
+    for (const std::string& b : bindings) out += (out.empty() ? "" : ", ") + ActionName(b);
+    return out;
+}
+
+// The controller buttons a row may take: not Start (it pauses and cancels) nor Guide.
+platform::PadControl FirstPadDown() {
+    const GamepadButton b = Input::FirstGamepadButtonDown();
+    if (b != GamepadButton::Count && b != GamepadButton::Start && b != GamepadButton::Guide)
+        return platform::PadControl::Of(b);
+    for (GamepadAxis t : {GamepadAxis::LeftTrigger, GamepadAxis::RightTrigger})
+        if (Input::GetGamepadTriggerDown(t)) return platform::PadControl::Of(t);
+    return {};
+}
+
+void SetText(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.Get()) t->text = text;
 }
 
 }  // namespace
@@ -32,11 +48,15 @@ void KeyBindingRow::Visit(FieldVisitor& v) {
 }
 
 void KeyBindingRow::FindParts() {
-    if (Transform* t = transform()->Find("keyButton")) {
-        keyButton = Ref<Button>(t->gameObject()->GetComponent<Button>());
+    auto find = [this](const char* name, Ref<Button>& button, Ref<Text>& text) {
+        Transform* t = transform()->Find(name);
+        if (!t) return;
+        button = Ref<Button>(t->gameObject()->GetComponent<Button>());
         if (Transform* label = t->Find("label"))
-            keyText = Ref<Text>(label->gameObject()->GetComponent<Text>());
-    }
+            text = Ref<Text>(label->gameObject()->GetComponent<Text>());
+    };
+    find("keyButton", keyButton, keyText);
+    find("padButton", padButton, padText);
     if (Transform* t = transform()->Find("conflictText"))
         conflictText = Ref<Text>(t->gameObject()->GetComponent<Text>());
 }
@@ -49,6 +69,17 @@ void KeyBindingsMenu::Visit(FieldVisitor& v) {
 
 KeyBindingsMenu* KeyBindingsMenu::Existing() {
     return SceneManager::FindObjectOfType<KeyBindingsMenu>(true);
+}
+
+std::string KeyBindingsMenu::PadLabel(const std::string& padName) {
+    static const std::pair<const char*, const char*> shortNames[] = {
+        {"LeftShoulder", "LB"},      {"RightShoulder", "RB"},    {"LeftTrigger", "LT"},
+        {"RightTrigger", "RT"},      {"LeftStick", "L3"},        {"RightStick", "R3"},
+        {"DPadUp", "D-pad Up"},      {"DPadDown", "D-pad Down"}, {"DPadLeft", "D-pad Left"},
+        {"DPadRight", "D-pad Right"}};
+    for (const auto& [name, label] : shortNames)
+        if (padName == name) return label;
+    return padName;
 }
 
 void KeyBindingsMenu::Awake() {
@@ -64,24 +95,18 @@ void KeyBindingsMenu::Awake() {
         if (!row) continue;
         row->FindParts();
         Ref<KeyBindingRow> handle(row);
-        if (Button* b = row->keyButton.Get())
-            b->onClick.AddListener(this, [this, handle] {
-                Click();
-                Listen(handle.Get());
-            });
+        WireButton(row->keyButton, this, [this, handle] { Listen(handle.Get(), false); });
+        WireButton(row->padButton, this, [this, handle] { Listen(handle.Get(), true); });
+        // A move action has the stick, not a button.
+        if (Button* b = row->padButton.Get())
+            b->interactable = !platform::ActionPad(row->binding).none();
     }
-    if (Button* b = resetButton.Get())
-        b->onClick.AddListener(this, [this] {
-            Click();
-            listening_ = {};
-            platform::ResetActionKeys();
-            Refresh();
-        });
-    if (Button* b = closeButton.Get())
-        b->onClick.AddListener(this, [this] {
-            Click();
-            Show(false);
-        });
+    WireButton(resetButton, this, [this] {
+        listening_ = {};
+        platform::ResetActionKeys();
+        Refresh();
+    });
+    WireButton(closeButton, this, [this] { Show(false); });
     Show(false);
 }
 
@@ -100,9 +125,11 @@ bool KeyBindingsMenu::TakesKeys() const {
     return listening_ || tookKeyAt_ == Time::frameCount();
 }
 
-void KeyBindingsMenu::Listen(KeyBindingRow* row) {
+void KeyBindingsMenu::Listen(KeyBindingRow* row, bool pad) {
     listening_ = Ref<KeyBindingRow>(row);
-    // The key that pressed the button (Return) is not the answer: listen from the next frame.
+    listeningPad_ = pad;
+    // The key or button that pressed the row's button (Return, pad A) is not the answer:
+    // listen from the next frame.
     listenFrom_ = Time::frameCount() + 1;
     Refresh();
 }
@@ -110,6 +137,13 @@ void KeyBindingsMenu::Listen(KeyBindingRow* row) {
 void KeyBindingsMenu::Update() {
     KeyBindingRow* row = listening_.Get();
     if (!row || Time::frameCount() < listenFrom_) return;
+    if (listeningPad_)
+        TakePad(row);
+    else
+        TakeKey(row);
+}
+
+void KeyBindingsMenu::TakeKey(KeyBindingRow* row) {
     const KeyCode key = Input::FirstKeyDown();
     if (key == KeyCode::None) return;
     tookKeyAt_ = Time::frameCount();
@@ -119,21 +153,39 @@ void KeyBindingsMenu::Update() {
     Refresh();
 }
 
+void KeyBindingsMenu::TakePad(KeyBindingRow* row) {
+    const bool cancel =
+        Input::GetGamepadButtonDown(GamepadButton::Start) || Input::GetKeyDown(KeyCode::Escape);
+    const platform::PadControl pad = cancel ? platform::PadControl{} : FirstPadDown();
+    if (!cancel && pad.none()) return;
+    tookKeyAt_ = Time::frameCount();
+    listening_ = {};
+    if (!cancel) platform::SetActionPad(row->binding, pad);
+    Refresh();
+}
+
 void KeyBindingsMenu::Refresh() {
     for (const Ref<KeyBindingRow>& r : rows_) {
         KeyBindingRow* row = r.Get();
         if (!row) continue;
+        const bool waiting = row == listening_.Get();
         const KeyCode key = platform::ActionKey(row->binding);
-        if (Text* t = row->keyText.Get())
-            t->text = row == listening_.Get() ? GameUtils::Localize("KEYS_PRESS_A_KEY")
-                                              : std::string(KeyCodeName(key));
-        std::string others;
-        for (const std::string& other : platform::ActionsUsing(key, row->binding))
-            others += (others.empty() ? "" : ", ") + ActionName(other);
-        if (Text* t = row->conflictText.Get())
-            t->text = others.empty() ? std::string()
-                                     : "<color=red>" + GameUtils::Localize("KEYS_CONFLICT") + " " +
-                                           others + "</color>";
+        const platform::PadControl pad = platform::ActionPad(row->binding);
+        SetText(row->keyText, waiting && !listeningPad_ ? GameUtils::Localize("KEYS_PRESS_A_KEY")
+                                                        : std::string(KeyCodeName(key)));
+        std::string padLabel =
+            pad.none() ? GameUtils::Localize("KEYS_LEFT_STICK") : PadLabel(pad.Name());
+        if (waiting && listeningPad_) padLabel = GameUtils::Localize("KEYS_PRESS_A_BUTTON");
+        SetText(row->padText, padLabel);
+        const std::string keyOthers = Names(platform::ActionsUsing(key, row->binding));
+        const std::string padOthers = Names(platform::ActionsUsingPad(pad, row->binding));
+        std::string note;
+        if (!keyOthers.empty()) note = GameUtils::Localize("KEYS_CONFLICT") + " " + keyOthers;
+        if (!padOthers.empty())
+            note += (note.empty() ? "" : "\n") + GameUtils::Localize("KEYS_PAD_CONFLICT") + " " +
+                    padOthers;
+        SetText(row->conflictText,
+                note.empty() ? std::string() : "<color=red>" + note + "</color>");
     }
 }
 

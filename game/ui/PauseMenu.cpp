@@ -14,8 +14,8 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UI.h"
-#include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
+#include "game/core/MenuButtons.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SettingsMenu.h"
 #include "game/days/DailyReportScreen.h"
@@ -30,14 +30,6 @@ namespace gw {
 namespace {
 
 constexpr int kToolKeys = 8;
-
-void Click() {
-    if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
-}
-
-void Wire(const Ref<Button>& button, Component* owner, std::function<void()> action) {
-    if (Button* b = button.Get()) b->onClick.AddListener(owner, std::move(action));
-}
 
 bool LookingAround() {
     const PlayerController* player = PlayerController::Existing();
@@ -55,22 +47,10 @@ void PauseMenu::Visit(FieldVisitor& v) {
 }
 
 void PauseMenu::Awake() {
-    Wire(resumeButton, this, [this] {
-        Click();
-        Resume();
-    });
-    Wire(settingsButton, this, [this] {
-        Click();
-        OpenSettings();
-    });
-    Wire(mainMenuButton, this, [this] {
-        Click();
-        BackToMainMenu();
-    });
-    Wire(quitButton, this, [] {
-        Click();
-        Application::Quit();
-    });
+    WireButton(resumeButton, this, [this] { Resume(); });
+    WireButton(settingsButton, this, [this] { OpenSettings(); });
+    WireButton(mainMenuButton, this, [this] { BackToMainMenu(); });
+    WireButton(quitButton, this, [] { Application::Quit(); });
     ShowPanel(false);
     Application::AddQuitHandler(this, [] { CommitReportedDay(); });
 }
@@ -213,7 +193,7 @@ void PauseMenu::Update() {
         Back();
         return;
     }
-    if (Input::GetButtonDown("tabletButton") || Input::GetKeyDown(KeyCode::Tab)) ToggleTablet();
+    if (Input::GetButtonDown("tabletButton")) ToggleTablet();
     ToolShortcuts();
 }
 
@@ -235,8 +215,23 @@ struct PauseQueries {
             if (!b) return automation::Result::Error("no button binding " + name);
             Json keys = Json::array();
             for (KeyCode k : b->keys) keys.push_back(std::string(KeyCodeName(k)));
+            Json pad = Json::array();
+            for (GamepadButton p : b->padButtons) pad.push_back(std::string(GamepadButtonName(p)));
+            for (GamepadAxis t : b->padTriggers) pad.push_back(std::string(GamepadAxisName(t)));
             return automation::Result::Ok(
-                {{"value", {{"keys", keys}, {"held", Input::GetButton(name)}}}});
+                {{"value", {{"keys", keys}, {"pad", pad}, {"held", Input::GetButton(name)}}}});
+        });
+        // `query focus`: the focused control's object name (null when none); `query focus
+        // PATH`: whether the control at PATH is the focused one.
+        automation::RegisterQuery("focus", [](const std::string& path) {
+            const Selectable* focused = ui::FocusedControl();
+            if (path.empty())
+                return automation::Result::Ok(
+                    {{"value", focused ? Json(focused->gameObject()->name) : Json()}});
+            const GameObject* at = ui::FindControl(path);
+            if (!at) return automation::Result::Error("no control " + path);
+            return automation::Result::Ok(
+                {{"value", focused != nullptr && focused->gameObject() == at}});
         });
         automation::RegisterQuery("cursor", [](const std::string&) {
             const Graphic* at = ui::WindowAtScreenCentre();

@@ -48,22 +48,16 @@ bool Input::GetMouseButtonUp(int button) {
     return b && b->up();
 }
 
-float Input::GetGamepadAxis(GamepadAxis axis) {
-    auto i = static_cast<std::size_t>(axis);
-    auto& s = InputSystem::Get();
-    return i < s.padAxes.size() ? s.padAxes[i] : 0.f;
-}
+float Input::GetGamepadAxis(GamepadAxis axis) { return InputSystem::Get().PadAxis(axis); }
 
-bool Input::GetGamepadButton(GamepadButton button) {
-    auto i = static_cast<std::size_t>(button);
-    auto& s = InputSystem::Get();
-    return i < s.padButtons.size() && s.padButtons[i].held();
-}
+bool Input::GetGamepadButton(GamepadButton button) { return InputSystem::Get().PadFrame(button).held; }
 
 bool Input::GetGamepadButtonDown(GamepadButton button) {
-    auto i = static_cast<std::size_t>(button);
-    auto& s = InputSystem::Get();
-    return i < s.padButtons.size() && s.padButtons[i].down();
+    return Down(InputSystem::Get().PadFrame(button));
+}
+
+bool Input::GetGamepadTriggerDown(GamepadAxis trigger) {
+    return Down(InputSystem::Get().TriggerFrame(trigger));
 }
 
 int Input::touchCount() { return static_cast<int>(InputSystem::Get().fingers.size()); }
@@ -77,12 +71,26 @@ const ButtonBinding* Input::FindButtonBinding(std::string_view name) {
     return it == s.buttons.end() ? nullptr : &it->second;
 }
 
+const AxisBinding* Input::FindAxisBinding(std::string_view name) {
+    auto& s = InputSystem::Get();
+    auto it = s.axes.find(name);
+    return it == s.axes.end() ? nullptr : &it->second.binding;
+}
+
 KeyCode Input::FirstKeyDown() {
     for (int i = 1; i < kKeyCodeCount; ++i) {
         const auto key = static_cast<KeyCode>(i);
         if (GetKeyDown(key)) return key;
     }
     return KeyCode::None;
+}
+
+GamepadButton Input::FirstGamepadButtonDown() {
+    for (int i = 0; i < kGamepadButtonCount; ++i) {
+        const auto button = static_cast<GamepadButton>(i);
+        if (GetGamepadButtonDown(button)) return button;
+    }
+    return GamepadButton::Count;
 }
 
 void Input::BindAxis(const AxisBinding& binding) {
@@ -108,6 +116,10 @@ bool Input::IsKnownBinding(std::string_view name) {
     auto& s = InputSystem::Get();
     if (s.buttons.count(name) || s.axes.count(name)) return true;
     if (auto k = KeyCodeFromName(name); k && *k != KeyCode::None) return true;
+    if (name.substr(0, 4) == "pad:") {
+        const std::string_view control = name.substr(4);
+        return GamepadButtonFromName(control) || GamepadAxisFromName(control);
+    }
     return s.DrivenBySource(name);
 }
 

@@ -81,6 +81,40 @@ ButtonFrame InputSystem::KeyFrame(KeyCode key) const {
     return f;
 }
 
+namespace {
+std::string PadName(std::string_view control) { return "pad:" + std::string(control); }
+
+// A controller button's state with the script's press of "pad:NAME" merged in.
+template <std::size_t N>
+ButtonFrame WithScript(const std::array<ButtonState, N>& states, std::size_t i,
+                       std::string_view name, const ScriptedInput& scripted) {
+    if (i >= N) return {};
+    ButtonFrame f = FrameOf(states[i]);
+    ButtonFrame s;
+    if (scripted.Button(PadName(name), s)) Merge(f, s);
+    return f;
+}
+}  // namespace
+
+ButtonFrame InputSystem::PadFrame(GamepadButton button) const {
+    return WithScript(padButtons, static_cast<std::size_t>(button), GamepadButtonName(button),
+                      scripted);
+}
+
+ButtonFrame InputSystem::TriggerFrame(GamepadAxis trigger) const {
+    return WithScript(padTriggerButtons, static_cast<std::size_t>(trigger),
+                      GamepadAxisName(trigger), scripted);
+}
+
+float InputSystem::PadAxis(GamepadAxis axis) const {
+    auto i = static_cast<std::size_t>(axis);
+    if (i >= padAxes.size()) return 0.f;
+    float best = padAxes[i];
+    float v = 0.f;
+    if (scripted.Axis(PadName(GamepadAxisName(axis)), v)) Strongest(best, std::clamp(v, -1.f, 1.f));
+    return best;
+}
+
 ButtonFrame InputSystem::BindingFrame(std::string_view name) const {
     ButtonFrame f;
     if (auto it = buttons.find(name); it != buttons.end()) {
@@ -88,8 +122,8 @@ ButtonFrame InputSystem::BindingFrame(std::string_view name) const {
         for (KeyCode k : b.keys) Merge(f, KeyFrame(k));
         for (int m : b.mouseButtons)
             if (m >= 0 && m < kMouseButtonCount) Merge(f, FrameOf(mouseBindingButtons[static_cast<std::size_t>(m)]));
-        for (GamepadButton p : b.padButtons) Merge(f, FrameOf(padButtons[static_cast<std::size_t>(p)]));
-        for (GamepadAxis t : b.padTriggers) Merge(f, FrameOf(padTriggerButtons[static_cast<std::size_t>(t)]));
+        for (GamepadButton p : b.padButtons) Merge(f, PadFrame(p));
+        for (GamepadAxis t : b.padTriggers) Merge(f, TriggerFrame(t));
     }
     ButtonFrame s;
     if (scripted.Button(name, s)) Merge(f, s);
@@ -129,7 +163,7 @@ float InputSystem::AxisRate(std::string_view name, bool raw) const {
         const AxisBinding& b = it->second.binding;
         Strongest(best, raw ? DigitalRaw(b) : it->second.smoothed);
         if (b.hasPad) {
-            float v = ApplyDeadZone(padAxes[static_cast<std::size_t>(b.pad)], b.deadZone) * b.padScale;
+            float v = ApplyDeadZone(PadAxis(b.pad), b.deadZone) * b.padScale;
             Strongest(best, b.invert ? -v : v);
         }
     }

@@ -25,6 +25,12 @@ public:
     static InputSystem* Find() { return Engine::HasCurrent() ? &Get() : nullptr; }
 
     ButtonFrame KeyFrame(KeyCode key) const;
+    /// A controller button or trigger (held past half way), from the pad or a script
+    /// ("pad:A", "pad:RightTrigger").
+    ButtonFrame PadFrame(GamepadButton button) const;
+    ButtonFrame TriggerFrame(GamepadAxis trigger) const;
+    /// A controller axis, from the pad or a script ("pad:LeftY"), whichever is stronger.
+    float PadAxis(GamepadAxis axis) const;
     ButtonFrame BindingFrame(std::string_view name) const;
     float AxisValue(std::string_view name, bool raw) const;
     /// The mouse's part of an axis alone (0 while not captured) and everything else alone.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
 
 namespace gw {
@@ -10,6 +11,12 @@ namespace gw {
 std::string ScriptedInput::Canonical(std::string_view binding) {
     // Key names are matched without case; store them as the key table spells them.
     if (auto k = KeyCodeFromName(binding); k && *k != KeyCode::None) return std::string(KeyCodeName(*k));
+    // Controller names likewise: "pad:a" is "pad:A".
+    if (binding.substr(0, 4) == "pad:") {
+        const std::string_view control = binding.substr(4);
+        if (auto b = GamepadButtonFromName(control)) return "pad:" + std::string(GamepadButtonName(*b));
+        if (auto a = GamepadAxisFromName(control)) return "pad:" + std::string(GamepadAxisName(*a));
+    }
     return std::string(binding);
 }
 
@@ -34,7 +41,7 @@ void ScriptedInput::Release(std::string_view binding) {
 }
 
 void ScriptedInput::SetAxis(std::string_view axis, float value) {
-    pendingAxes_[std::string(axis)] = std::isfinite(value) ? value : 0.f;
+    pendingAxes_[Canonical(axis)] = std::isfinite(value) ? value : 0.f;
 }
 
 void ScriptedInput::Clear() {

@@ -40,49 +40,151 @@ void LookAxis(const char* name, MouseAxis mouse, GamepadAxis stick) {
     Input::BindAxis(a);
 }
 
-// The stored choices, only the ones that name a known action and key.
-Json StoredChoices() {
-    Json stored = Json::parse(Preferences::GetString(kKeyBindingsKey, "{}"), nullptr, false);
-    Json out = Json::object();
-    if (!stored.is_object()) return out;
-    for (const RebindableAction& a : RebindableActions()) {
-        auto it = stored.find(a.binding);
-        if (it == stored.end() || !it->is_string()) continue;
-        auto key = KeyCodeFromName(it->get<std::string>());
-        if (key && *key != KeyCode::None) out[a.binding] = std::string(KeyCodeName(*key));
-    }
-    return out;
-}
-
 const RebindableAction* FindAction(std::string_view binding) {
     for (const RebindableAction& a : RebindableActions())
         if (a.binding == binding) return &a;
     return nullptr;
 }
 
-// Binds the action's chosen key in place of its keys, keeping its other sources.
-void BindActionKey(const RebindableAction& a, KeyCode key) {
-    ButtonBinding b;
-    if (const ButtonBinding* current = Input::FindButtonBinding(a.binding)) b = *current;
-    b.name = a.binding;
-    b.keys = {key};
-    Input::BindButton(b);
+// The stored choices of one kind ({"action": "name"}), only the entries that name a known
+// action and something `valid` accepts for it.
+template <typename Valid>
+Json StoredChoices(const char* key, Valid valid) {
+    Json stored = Json::parse(Preferences::GetString(key, "{}"), nullptr, false);
+    Json out = Json::object();
+    if (!stored.is_object()) return out;
+    for (const RebindableAction& a : RebindableActions()) {
+        auto it = stored.find(a.binding);
+        if (it == stored.end() || !it->is_string()) continue;
+        if (auto name = valid(a, it->get<std::string>())) out[a.binding] = *name;
+    }
+    return out;
+}
+
+Json StoredKeys() {
+    return StoredChoices(kKeyBindingsKey, [](const RebindableAction&, const std::string& name) {
+        auto key = KeyCodeFromName(name);
+        return key && *key != KeyCode::None ? std::optional(std::string(KeyCodeName(*key)))
+                                            : std::nullopt;
+    });
+}
+
+Json StoredPads() {
+    return StoredChoices(kPadBindingsKey, [](const RebindableAction& a, const std::string& name) {
+        auto pad = PadControl::FromName(name);
+        return pad && !a.defaultPad.none() ? std::optional(pad->Name()) : std::nullopt;
+    });
+}
+
+void Store(const char* key, const Json& choices) {
+    if (choices.empty())
+        Preferences::DeleteKey(key);
+    else
+        Preferences::SetString(key, choices.dump());
+}
+
+// A move action is one half of the first key pair of these axes.
+struct AxisHalf {
+    const char* axes[3];
+    bool positive;
+};
+
+const AxisHalf* MoveHalf(std::string_view action) {
+    static const AxisHalf forward{{"Vertical", "CartVer", "DroneVertical"}, true};
+    static const AxisHalf back{{"Vertical", "CartVer", "DroneVertical"}, false};
+    static const AxisHalf left{{"Horizontal", "CartHor", "DroneHorizontal"}, false};
+    static const AxisHalf right{{"Horizontal", "CartHor", "DroneHorizontal"}, true};
+    if (action == "moveForward") return &forward;
+    if (action == "moveBack") return &back;
+    if (action == "moveLeft") return &left;
+    if (action == "moveRight") return &right;
+    return nullptr;
+}
+
+// The button bindings an action drives: its own, and the drone's for jump and crouch.
+std::vector<std::string> ButtonsOf(const RebindableAction& a) {
+    if (a.binding == "jumpButton") return {"jumpButton", "droneUpButton"};
+    if (a.binding == "crouchButton") return {"crouchButton", "droneDownButton"};
+    return {a.binding};
+}
+
+// Binds the action's key and controller button in place of its first key and its pad
+// sources, keeping every other source.
+void BindAction(const RebindableAction& a, KeyCode key, PadControl pad) {
+    if (const AxisHalf* half = MoveHalf(a.binding)) {
+        for (const char* name : half->axes) {
+            const AxisBinding* current = Input::FindAxisBinding(name);
+            if (!current) continue;
+            AxisBinding axis = *current;
+            if (axis.keys.empty()) axis.keys.emplace_back();
+            (half->positive ? axis.keys[0].positive : axis.keys[0].negative) = key;
+            Input::BindAxis(axis);
+        }
+        return;
+    }
+    for (const std::string& name : ButtonsOf(a)) {
+        ButtonBinding b;
+        if (const ButtonBinding* current = Input::FindButtonBinding(name)) b = *current;
+        b.name = name;
+        b.keys = {key};
+        b.padButtons.clear();
+        b.padTriggers.clear();
+        if (pad.kind == PadControl::Kind::Button) b.padButtons = {pad.button};
+        if (pad.kind == PadControl::Kind::Trigger) b.padTriggers = {pad.trigger};
+        Input::BindButton(b);
+    }
 }
 
 void ApplyChoices() {
-    for (const RebindableAction& a : RebindableActions()) BindActionKey(a, ActionKey(a.binding));
+    for (const RebindableAction& a : RebindableActions())
+        BindAction(a, ActionKey(a.binding), ActionPad(a.binding));
 }
 
 }  // namespace
 
+std::string PadControl::Name() const {
+    switch (kind) {
+        case Kind::Button:
+            return std::string(GamepadButtonName(button));
+        case Kind::Trigger:
+            return std::string(GamepadAxisName(trigger));
+        case Kind::None:
+            break;
+    }
+    return {};
+}
+
+std::optional<PadControl> PadControl::FromName(std::string_view name) {
+    if (auto b = GamepadButtonFromName(name)) return Of(*b);
+    if (auto t = GamepadAxisFromName(name);
+        t && (*t == GamepadAxis::LeftTrigger || *t == GamepadAxis::RightTrigger))
+        return Of(*t);
+    return std::nullopt;
+}
+
+bool PadControl::operator==(const PadControl& o) const {
+    if (kind != o.kind) return false;
+    if (kind == Kind::Button) return button == o.button;
+    if (kind == Kind::Trigger) return trigger == o.trigger;
+    return true;
+}
+
 const std::vector<RebindableAction>& RebindableActions() {
+    using P = GamepadButton;
     static const std::vector<RebindableAction> actions = {
-        {"interactButton", "KEYS_INTERACT", KeyCode::E},
-        {"releaseButton", "KEYS_RELEASE", KeyCode::Q},
-        {"reloadButton", "KEYS_RELOAD", KeyCode::R},
-        {"flashlightButton", "KEYS_FLASHLIGHT", KeyCode::F},
-        {"zoomButton", "KEYS_ZOOM", KeyCode::Z},
-        {"tabletButton", "KEYS_TABLET", KeyCode::Tab},
+        {"interactButton", "KEYS_INTERACT", KeyCode::E, PadControl::Of(P::X)},
+        {"releaseButton", "KEYS_RELEASE", KeyCode::Q, PadControl::Of(P::Y)},
+        {"reloadButton", "KEYS_RELOAD", KeyCode::R, PadControl::Of(P::RightShoulder)},
+        {"flashlightButton", "KEYS_FLASHLIGHT", KeyCode::F, PadControl::Of(P::LeftShoulder)},
+        {"zoomButton", "KEYS_ZOOM", KeyCode::Z, PadControl::Of(GamepadAxis::LeftTrigger)},
+        {"tabletButton", "KEYS_TABLET", KeyCode::Tab, PadControl::Of(P::Back)},
+        {"moveForward", "KEYS_MOVE_FORWARD", KeyCode::W, {}},
+        {"moveBack", "KEYS_MOVE_BACK", KeyCode::S, {}},
+        {"moveLeft", "KEYS_MOVE_LEFT", KeyCode::A, {}},
+        {"moveRight", "KEYS_MOVE_RIGHT", KeyCode::D, {}},
+        {"jumpButton", "KEYS_JUMP", KeyCode::Space, PadControl::Of(P::A)},
+        {"runButton", "KEYS_RUN", KeyCode::LeftShift, PadControl::Of(P::LeftStick)},
+        {"crouchButton", "KEYS_CROUCH", KeyCode::C, PadControl::Of(P::B)},
     };
     return actions;
 }
@@ -90,7 +192,7 @@ const std::vector<RebindableAction>& RebindableActions() {
 KeyCode ActionKey(std::string_view binding) {
     const RebindableAction* a = FindAction(binding);
     if (!a) return KeyCode::None;
-    const Json choices = StoredChoices();
+    const Json choices = StoredKeys();
     auto it = choices.find(std::string(binding));
     if (it == choices.end()) return a->defaultKey;
     return KeyCodeFromName(it->get<std::string>()).value_or(a->defaultKey);
@@ -99,21 +201,41 @@ KeyCode ActionKey(std::string_view binding) {
 bool SetActionKey(std::string_view binding, KeyCode key) {
     const RebindableAction* a = FindAction(binding);
     if (!a || key == KeyCode::None) return false;
-    Json choices = StoredChoices();
+    Json choices = StoredKeys();
     if (key == a->defaultKey)
         choices.erase(a->binding);
     else
         choices[a->binding] = std::string(KeyCodeName(key));
-    if (choices.empty())
-        Preferences::DeleteKey(kKeyBindingsKey);
+    Store(kKeyBindingsKey, choices);
+    BindAction(*a, key, ActionPad(binding));
+    return true;
+}
+
+PadControl ActionPad(std::string_view binding) {
+    const RebindableAction* a = FindAction(binding);
+    if (!a || a->defaultPad.none()) return {};
+    const Json choices = StoredPads();
+    auto it = choices.find(std::string(binding));
+    if (it == choices.end()) return a->defaultPad;
+    return PadControl::FromName(it->get<std::string>()).value_or(a->defaultPad);
+}
+
+bool SetActionPad(std::string_view binding, PadControl pad) {
+    const RebindableAction* a = FindAction(binding);
+    if (!a || a->defaultPad.none() || pad.none()) return false;
+    Json choices = StoredPads();
+    if (pad == a->defaultPad)
+        choices.erase(a->binding);
     else
-        Preferences::SetString(kKeyBindingsKey, choices.dump());
-    BindActionKey(*a, key);
+        choices[a->binding] = pad.Name();
+    Store(kPadBindingsKey, choices);
+    BindAction(*a, ActionKey(binding), pad);
     return true;
 }
 
 void ResetActionKeys() {
     Preferences::DeleteKey(kKeyBindingsKey);
+    Preferences::DeleteKey(kPadBindingsKey);
     ApplyChoices();
 }
 
@@ -122,6 +244,14 @@ std::vector<std::string> ActionsUsing(KeyCode key, std::string_view except) {
     if (key == KeyCode::None) return out;
     for (const RebindableAction& a : RebindableActions())
         if (a.binding != except && ActionKey(a.binding) == key) out.push_back(a.binding);
+    return out;
+}
+
+std::vector<std::string> ActionsUsingPad(PadControl pad, std::string_view except) {
+    std::vector<std::string> out;
+    if (pad.none()) return out;
+    for (const RebindableAction& a : RebindableActions())
+        if (a.binding != except && ActionPad(a.binding) == pad) out.push_back(a.binding);
     return out;
 }
 

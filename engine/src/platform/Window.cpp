@@ -206,7 +206,20 @@ void Window::WindowedSize(int& width, int& height) const {
 void Window::SetWindowSize(int width, int height) {
     if (!window_ || width < 1 || height < 1) return;
     SDL_SetWindowSize(Sdl(window_), width, height);
+    // Kept in the middle of the screen rather than growing off its edge.
+    if (!fullscreen_)
+        SDL_SetWindowPosition(Sdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     UpdateSize();
+}
+
+void Window::UsableScreenSize(int& width, int& height) const {
+    width = height = 0;
+    if (!window_) return;
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(Sdl(window_)));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    width = usable.w;
+    height = usable.h;
 }
 
 void Window::Present() {

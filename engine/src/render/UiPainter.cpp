@@ -12,6 +12,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetTree.h"
@@ -104,7 +105,7 @@ struct Painter {
     void DrawText(const ui::WidgetView& v, const Text& text) {
         const auto& runs = text.Runs();
         if (runs.empty()) return;
-        float size = std::max(1.f, text.fontSize * v.pixelScale);
+        float size = Screen::TextPixelSize(static_cast<float>(text.fontSize), v.pixelScale);
         float wrapWidth = text.wrap ? v.localRect.width * v.pixelScale : FLT_MAX;
         Color tint = TintOf(&text);
         std::vector<Line> lines(1);

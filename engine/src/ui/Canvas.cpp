@@ -16,6 +16,7 @@ void Canvas::Visit(FieldVisitor& v) {
     GW_FIELD(v, overrideSorting);
     GW_FIELD(v, referenceResolution);
     GW_FIELD(v, matchWidthOrHeight);
+    GW_FIELD(v, fitScreen);
 }
 
 // The UI service rebuilds layouts at the start of every frame; a screen needs it running.
@@ -43,7 +44,11 @@ float Canvas::scaleFactor() const {
     float logW = std::log2(screen.x / refW);
     float logH = std::log2(screen.y / refH);
     float match = math::Clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * match);
+    float scale = std::exp2(logW + (logH - logW) * match);
+    // A window or menu already fills the screen at its plain scale: it only shrinks.
+    float player = Screen::interfaceScale();
+    if (fitScreen) player = std::min(player, 1.f);
+    return scale * player;
 }
 
 Vector2 Canvas::size() const { return Screen::size() / scaleFactor(); }

@@ -41,6 +41,7 @@ FocusState* State() {
 struct Candidate {
     Selectable* control;
     Vector2 centre;
+    Rect rect;
 };
 
 bool IsControl(Selectable* s) {
@@ -56,7 +57,7 @@ std::vector<Candidate> Candidates(FocusState& st) {
         if (!v.groupsInteractable || !s->IsInteractable() || !IsReachable(v.object)) continue;
         bool seen = false;
         for (const Candidate& c : out) seen = seen || c.control == s;
-        if (!seen) out.push_back({s, v.screenRect.center()});
+        if (!seen) out.push_back({s, v.screenRect.center(), v.screenRect});
     }
     std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
         if (std::fabs(a.centre.y - b.centre.y) > kRowTolerance) return a.centre.y < b.centre.y;
@@ -71,37 +72,49 @@ int IndexOf(const std::vector<Candidate>& all, const Selectable* s) {
     return -1;
 }
 
-// The nearest candidate the given way: distance along the way counts once, sideways twice,
-// so the control straight ahead wins over a closer one off to the side.
+// Whether two spans overlap (a row shared by controls side by side, a column by ones above
+// each other).
+bool Overlap(float aMin, float aMax, float bMin, float bMax) {
+    return aMin < bMax - 1.f && bMin < aMax - 1.f;
+}
+
+// The nearest candidate the given way. A control in line with the current one (sharing its
+// row for left and right, its column for up and down) wins over any off to the side, however
+// near, so every control of a row or column is reachable along it; among the ones off to the
+// side, distance along the way counts once and sideways twice.
 int Nearest(const std::vector<Candidate>& all, int from, FocusMove move) {
-    const Vector2 c = all[static_cast<std::size_t>(from)].centre;
+    const Candidate& here = all[static_cast<std::size_t>(from)];
+    const Vector2 c = here.centre;
     int best = -1;
     float bestScore = 0.f;
+    bool bestInLine = false;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
         const Vector2 d = all[i].centre - c;
+        const Rect& r = all[i].rect;
         float along = 0.f, side = 0.f;
+        bool inLine = false;
         switch (move) {
             case FocusMove::Up:
-                along = -d.y, side = d.x;
-                break;
             case FocusMove::Down:
-                along = d.y, side = d.x;
+                along = move == FocusMove::Up ? -d.y : d.y, side = d.x;
+                inLine = Overlap(r.xMin(), r.xMax(), here.rect.xMin(), here.rect.xMax());
                 break;
             case FocusMove::Left:
-                along = -d.x, side = d.y;
-                break;
             case FocusMove::Right:
-                along = d.x, side = d.y;
+                along = move == FocusMove::Left ? -d.x : d.x, side = d.y;
+                inLine = Overlap(r.yMin(), r.yMax(), here.rect.yMin(), here.rect.yMax());
                 break;
             default:
                 return -1;
         }
         if (along <= 1.f) continue;
-        const float score = along + 2.f * std::fabs(side);
-        if (best < 0 || score < bestScore) {
+        const float score = inLine ? along : along + 2.f * std::fabs(side);
+        if (best >= 0 && bestInLine && !inLine) continue;
+        if (best < 0 || (inLine && !bestInLine) || score < bestScore) {
             best = static_cast<int>(i);
             bestScore = score;
+            bestInLine = inLine;
         }
     }
     return best;

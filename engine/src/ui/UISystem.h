@@ -25,6 +25,9 @@ class UISystem final : public EngineSystem {
 public:
     int screenWidth = Screen::kDefaultWidth;
     int screenHeight = Screen::kDefaultHeight;
+    float interfaceScale = 1.f;
+    float textScale = 1.f;
+    float textMinimumAt1080 = 0.f;
     std::function<void(Component*)> clickHook;
     std::map<int, PointerState> pointers;
     /// Scratch list for hit tests; valid only until the next hit test.

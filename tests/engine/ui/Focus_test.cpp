@@ -73,6 +73,24 @@ TEST_F(FocusTest, ArrowsMoveToTheNearestControlThatWayAndReturnPresses) {
     EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
 }
 
+TEST_F(FocusTest, AControlFarAlongTheRowWinsOverANearOneOffIt) {
+    // The bottom row of a shop page: a toggle at the left, the order button far to the
+    // right, and a column of buttons just above between them. Right from the toggle is the
+    // order button, not the column's lowest button.
+    Button* toggle = MakeButton("toggle", 100, 900, 320, 100);
+    Button* column = MakeButton("column", 1020, 780, 190, 96);
+    Button* order = MakeButton("order", 1550, 900, 280, 100);
+    Frame();
+    ui::SetFocus(toggle);
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(Focused(), order);
+    Key(KeyCode::LeftArrow);
+    EXPECT_EQ(Focused(), toggle);
+    ui::SetFocus(column);
+    Key(KeyCode::DownArrow);
+    EXPECT_NE(Focused(), column) << "the row below is reachable from the column";
+}
+
 TEST_F(FocusTest, TabRunsInReadingOrderAndWrapsRound) {
     Key(KeyCode::Tab);
     EXPECT_EQ(Focused(), top);

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopBindings.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Preferences.h"
 #include "game/core/GameUtils.h"
@@ -165,6 +166,7 @@ TEST_F(GameUtilsTest, LocalizeFindsTheEnglishTextAndFallsBackToTheKey) {
 }
 
 TEST_F(GameUtilsTest, InputReadersFollowTheirBindings) {
+    platform::RegisterDefaultBindings();
     auto& scripted = Input::Scripted();
     scripted.Press("interactButton");
     scripted.Hold("jumpButton");
@@ -182,6 +184,6 @@ TEST_F(GameUtilsTest, InputReadersFollowTheirBindings) {
     scripted.Press("Left Shift");
     engine->Step(1 / 60.f);
     EXPECT_FALSE(GameUtils::JumpHeld());
-    EXPECT_TRUE(GameUtils::RunTogglePressed()) << "the keyboard key counts too";
+    EXPECT_TRUE(GameUtils::RunTogglePressed()) << "the keyboard key counts through its binding";
     scripted.Clear();
 }

@@ -128,7 +128,7 @@ until text:KeyBindingsMenu/rows/0/keyButton == "E" 0
 click KeyBindingsMenu/rows/0/keyButton
 until text:KeyBindingsMenu/rows/0/keyButton == "Press a key" 0
 press G
-until binding interactButton == {"keys":["G"],"held":true} 0
+until binding interactButton == {"keys":["G"],"pad":["X"],"held":true} 0
 step 0.1
 until text:KeyBindingsMenu/rows/0/keyButton == "G" 0
 until pref KeyBindings == "{\"interactButton\":\"G\"}" 0
@@ -159,12 +159,12 @@ quit
 
     const ProgramRun second = RunScript(dir, R"(
 until scene == "MainMenuScene" 2
-until binding interactButton == {"keys":["G"],"held":false} 0
+until binding interactButton == {"keys":["G"],"pad":["X"],"held":false} 0
 press G
-until binding interactButton == {"keys":["G"],"held":true} 0
+until binding interactButton == {"keys":["G"],"pad":["X"],"held":true} 0
 step 0.1
 press E
-until binding interactButton == {"keys":["G"],"held":false} 0
+until binding interactButton == {"keys":["G"],"pad":["X"],"held":false} 0
 click MainMenu/settingsButton
 click SettingsMenu/keysButton
 until text:KeyBindingsMenu/rows/0/keyButton == "G" 0
@@ -172,7 +172,69 @@ click KeyBindingsMenu/resetButton
 step 0.1
 until text:KeyBindingsMenu/rows/0/keyButton == "E" 0
 until pref KeyBindings == null 0
-until binding interactButton == {"keys":["E"],"held":false} 0
+until binding interactButton == {"keys":["E"],"pad":["X"],"held":false} 0
+)");
+    EXPECT_EQ(second.status, 0) << second.out << second.err;
+}
+
+TEST(DesktopPlay, AControllerButtonIsReboundByPressingItAndKeptAfterARestart) {
+    const fs::path dir = gw::testing::FreshTestDir("pad");
+    const ProgramRun first = RunScript(dir, R"(
+until scene == "MainMenuScene" 2
+click MainMenu/settingsButton
+click SettingsMenu/keysButton
+until text:KeyBindingsMenu/rows/0/padButton == "X" 0
+# Interact onto Y: release has Y too, so both rows name the other.
+click KeyBindingsMenu/rows/0/padButton
+until text:KeyBindingsMenu/rows/0/padButton == "Press a button" 0
+press pad:Y
+step 0.1
+until text:KeyBindingsMenu/rows/0/padButton == "Y" 0
+until binding interactButton == {"keys":["E"],"pad":["Y"],"held":false} 0
+until pref PadBindings == "{\"interactButton\":\"Y\"}" 0
+until text:KeyBindingsMenu/rows/1/conflictText == "<color=red>Pad also: Interact, use</color>" 0
+# Start keeps the button as it was and leaves the screen open.
+click KeyBindingsMenu/rows/1/padButton
+press pad:Start
+step 0.1
+until text:KeyBindingsMenu/rows/1/padButton == "Y" 0
+until visible:KeyBindingsMenu/resetButton == true 0
+# A trigger is a button too.
+click KeyBindingsMenu/rows/1/padButton
+press pad:RightTrigger
+step 0.1
+until text:KeyBindingsMenu/rows/1/padButton == "RT" 0
+until text:KeyBindingsMenu/rows/0/conflictText == "" 0
+# The move rows have the stick: no button to change.
+until text:KeyBindingsMenu/rows/6/padButton == "Left stick" 0
+until interactable:KeyBindingsMenu/rows/6/padButton == false 0
+# Forward onto I: the key and the walk follow.
+click KeyBindingsMenu/rows/6/keyButton
+press I
+step 0.1
+until text:KeyBindingsMenu/rows/6/keyButton == "I" 0
+quit
+)");
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+
+    const ProgramRun second = RunScript(dir, R"(
+until scene == "MainMenuScene" 2
+until binding interactButton == {"keys":["E"],"pad":["Y"],"held":false} 0
+press pad:Y
+until binding interactButton == {"keys":["E"],"pad":["Y"],"held":true} 0
+step 0.1
+press pad:X
+until binding interactButton == {"keys":["E"],"pad":["Y"],"held":false} 0
+until binding releaseButton == {"keys":["Q"],"pad":["RightTrigger"],"held":false} 0
+click MainMenu/settingsButton
+click SettingsMenu/keysButton
+until text:KeyBindingsMenu/rows/6/keyButton == "I" 0
+click KeyBindingsMenu/resetButton
+step 0.1
+until text:KeyBindingsMenu/rows/0/padButton == "X" 0
+until text:KeyBindingsMenu/rows/6/keyButton == "W" 0
+until pref PadBindings == null 0
+until pref KeyBindings == null 0
 )");
     EXPECT_EQ(second.status, 0) << second.out << second.err;
 }

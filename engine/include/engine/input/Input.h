@@ -60,6 +60,10 @@ public:
     static bool GetGamepadButton(GamepadButton button);
     /// Pressed this frame.
     static bool GetGamepadButtonDown(GamepadButton button);
+    /// A trigger pushed past half way this frame.
+    static bool GetGamepadTriggerDown(GamepadAxis trigger);
+    /// The first controller button (in enum order) pressed this frame; Count when none.
+    static GamepadButton FirstGamepadButtonDown();
 
     /// Fingers on the screen now.
     static int touchCount();
@@ -73,6 +77,8 @@ public:
     static void BindAxis(const AxisBinding& binding);
     /// The button binding of that name, or null.
     static const ButtonBinding* FindButtonBinding(std::string_view name);
+    /// The axis binding of that name, or null.
+    static const AxisBinding* FindAxisBinding(std::string_view name);
     /// The first key (in KeyCode order) pressed this frame, from a device or a script; None
     /// when none was (for "press a key" screens).
     static KeyCode FirstKeyDown();
@@ -80,7 +86,9 @@ public:
     static void ClearBindings();
     /// Adds the bindings of a JSON document (see InputBindings.h); nothing changes on error.
     static bool LoadBindings(const Json& doc, std::string& error);
-    /// Bound here, driven by a registered source (a touch control) or a key name.
+    /// Bound here, driven by a registered source (a touch control), a key name, or a
+    /// controller's button or axis as "pad:A", "pad:LeftY", "pad:RightTrigger" (what the
+    /// scripted source drives as the controller).
     static bool IsKnownBinding(std::string_view name);
 
     /// The automation source.

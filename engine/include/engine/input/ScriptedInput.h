@@ -1,7 +1,9 @@
 #pragma once
 // Input from automation, by binding name. A press is seen from the next frame on: held and
 // pressed that frame, released the frame after. A name that is a key name ("Space",
-// "Left Shift") also drives that key, so key reads and key bindings see it.
+// "Left Shift") also drives that key, so key reads and key bindings see it; "pad:A",
+// "pad:RightTrigger" and the axis "pad:LeftY" drive the controller's button, trigger and stick
+// the same way.
 #include <map>
 #include <string>
 #include <string_view>

@@ -76,6 +76,9 @@ public:
     /// Window size in screen coordinates while windowed (what a next start may open at).
     void WindowedSize(int& width, int& height) const;
     void SetWindowSize(int width, int height);
+    /// The usable area of the screen the window is on (without task bars), screen
+    /// coordinates; 0 x 0 when the system does not say.
+    void UsableScreenSize(int& width, int& height) const;
 
     /// Drawable size in pixels.
     int width() const { return width_; }

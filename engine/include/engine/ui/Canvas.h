@@ -22,6 +22,11 @@ public:
     Vector2 referenceResolution{1920, 1080};
     /// 0 matches the screen width, 1 the height, between blends them (logarithmically).
     float matchWidthOrHeight = 0.5f;
+    /// A window or menu, laid out to fill the reference size: an interface scale
+    /// (Screen::interfaceScale) below 1 shrinks it, one above 1 leaves it as it is, since it
+    /// would no longer fit the screen. Off for the HUD along the screen's edges, which
+    /// grows with the scale too.
+    bool fitScreen = true;
 
     void Visit(FieldVisitor& v) override;
 
