@@ -113,12 +113,16 @@ void DailyReportScreen::Continue() {
         if (auto* base = BaseManager::Instance())
             if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
+        NightBegun.Invoke();
     } else if (days && days->IsEvacuationDay()) {
         // The convoy's escort starts from the preparation screen; a screen that cannot open
         // must not strand the player after the report: the next morning comes instead.
         DefensePrepScreen* prep = DefensePrepScreen::Instance();
         if (prep) prep->SetVisible(true);
-        if (!prep || !prep->IsVisible()) MorningRequested.Invoke();
+        if (!prep || !prep->IsVisible())
+            MorningRequested.Invoke();
+        else
+            NightBegun.Invoke();
     } else {
         MorningRequested.Invoke();
     }

@@ -65,6 +65,12 @@ bool AttackDirector::Validate(std::string& error) const {
 
 void AttackDirector::Awake() {
     overlapBuffer_.assign(kOverlapCapacity, nullptr);
+    // Zombie bodies are only ever found by queries (bullet rays, blast and lure overlaps,
+    // which go by their masks): the crowd keeps them apart and on the mesh, so they touch
+    // nothing. A crowd of 300 at the gate would otherwise be a contact pair each with the
+    // ground and with one another every physics step.
+    for (int layer = 0; layer < 32; ++layer)
+        Physics::IgnoreLayerCollision(Zombie::kZombieLayer, layer);
     std::string error;
     if (!Validate(error)) LogError(error);
     LogPathLengths();
@@ -132,7 +138,8 @@ Zombie* AttackDirector::SpawnZombie() {
     if (zombieTemplates.empty()) return nullptr;
     const std::string& path =
         zombieTemplates[Random::Range(0, static_cast<int>(zombieTemplates.size()))];
-    GameObject* go = Instantiate(path);
+    // Kept under the director: a crowd of zombies adds no root objects to the scene.
+    GameObject* go = Instantiate(path, transform());
     Zombie* zombie = go ? go->GetComponent<Zombie>() : nullptr;
     if (!zombie) {
         LogError("AttackDirector: template " + path + " makes no zombie");

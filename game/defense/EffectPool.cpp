@@ -32,7 +32,8 @@ T* EffectPool::TakeIdle(std::vector<Ref<T>>& list) {
 template <class T>
 T* EffectPool::Make(const std::string& path) {
     if (path.empty()) return nullptr;
-    GameObject* go = Instantiate(path);
+    // Kept under the pool: a busy night adds no root objects to the scene.
+    GameObject* go = Instantiate(path, transform());
     T* item = go ? go->GetComponent<T>() : nullptr;
     if (!item) {
         LogError("EffectPool: " + path + " makes no " + T::kTypeName);
@@ -42,12 +43,10 @@ T* EffectPool::Make(const std::string& path) {
 }
 
 Projectile* EffectPool::GetProjectile(int bulletType, const std::string& bulletPre) {
+    // An emptied list is kept (not dropped): its room is reused by the next return.
     auto it = projectiles_.find(bulletType);
-    if (it != projectiles_.end()) {
-        Projectile* p = TakeIdle(it->second);
-        if (it->second.empty()) projectiles_.erase(it);
-        if (p) return p;
-    }
+    if (it != projectiles_.end())
+        if (Projectile* p = TakeIdle(it->second)) return p;
     Projectile* made = Make<Projectile>(bulletPre);
     if (made) made->projectileType = bulletType;
     return made;
@@ -72,12 +71,12 @@ GameObject* EffectPool::GetImpact(int surface) {
         }
     }
     const std::string& path = impactTemplates[static_cast<std::size_t>(surface)];
-    return path.empty() ? nullptr : Instantiate(path);
+    return path.empty() ? nullptr : Instantiate(path, transform());
 }
 
 void EffectPool::ReturnImpact(int surface, GameObject* impact) {
     if (!impact || impact->IsDestroyed()) return;
-    impact->transform()->SetParent(nullptr, true);
+    impact->transform()->SetParent(transform(), true);
     impact->SetActive(false);
     impacts_[surface].emplace_back(impact);
 }
@@ -90,7 +89,7 @@ void EffectPool::SpawnImpact(const RaycastHit& hitInfo, const Ray& ray, bool) {
     GameObject* impact = GetImpact(surface);
     if (!impact) return;
     Transform* t = impact->transform();
-    t->SetParent(nullptr, true);
+    t->SetParent(transform(), true);
     t->SetPositionAndRotation(hitInfo.point - ray.direction * 0.01f,
                               math::LookRotation(hitInfo.normal));
     t->SetLocalScale(Vector3(1));

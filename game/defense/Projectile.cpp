@@ -42,6 +42,7 @@ void Projectile::ShowTrail(bool shown) {
 void Projectile::Launch(float power) {
     DelayTimer::Cancel(returnTimer_);
     returnTimer_ = 0;
+    returnAt_ = -1.f;
     gliding_ = false;
     speed = power;
     velocity = transform()->forward() * power;
@@ -71,6 +72,15 @@ void Projectile::FixedUpdate() {
 }
 
 void Projectile::Update() {
+    // The linger after a flight is counted here rather than by a timer: a pooled projectile
+    // comes and goes without a heap allocation.
+    if (returnAt_ >= 0.f && Time::time() >= returnAt_) {
+        returnAt_ = -1.f;
+        gliding_ = false;
+        ShowTrail(false);
+        if (auto* pool = EffectPool::Existing()) pool->ReturnProjectile(this);
+        return;
+    }
     if (!gliding_) return;
     Transform* t = transform();
     const Vector3 here = t->position();
@@ -118,17 +128,8 @@ void Projectile::OnHit(const RaycastHit& hitInfo, const Ray& ray) {
 
 void Projectile::ReturnAfter(float delay) {
     DelayTimer::Cancel(returnTimer_);
-    Ref<Projectile> self(this);
-    returnTimer_ = DelayTimer::Register(
-        delay,
-        [self] {
-            Projectile* p = self.Get();
-            if (!p) return;
-            p->gliding_ = false;
-            p->ShowTrail(false);
-            if (auto* pool = EffectPool::Existing()) pool->ReturnProjectile(p);
-        },
-        {}, false, false, this);
+    returnTimer_ = 0;
+    returnAt_ = Time::time() + std::max(delay, 0.f);
 }
 
 GW_REGISTER_COMPONENT(Projectile);

@@ -52,15 +52,17 @@ public:
 protected:
     void HitCheck(const Vector3& d);
     void ShowTrail(bool shown);
-    /// After `delay`: the trail hidden, the projectile back in the pool.
+    /// After `delay` (game time): the trail hidden, the projectile back in the pool.
     void ReturnAfter(float delay);
     Transform* Tip() const;
     /// Slides the projectile to `point` at its speed (the bullet's last stretch).
     void GlideTo(const Vector3& point);
 
+    /// A timed step of a special kind (the lure's fuse); cancelled with the projectile.
     TimerHandle returnTimer_ = 0;
 
 private:
+    float returnAt_ = -1.f;  // game time of the return to the pool, < 0 for none
     bool gliding_ = false;
     Vector3 glideTarget_{0};
 };

@@ -104,6 +104,11 @@ void Zombie::Update() {
                                             math::Clamp01(Time::deltaTime() * kTurnRate)));
 }
 
+bool Zombie::Striking() const {
+    const Animator* anim = animator.Get();
+    return anim && anim->GetBool(kAttackParam);
+}
+
 void Zombie::AttackHit() {
     if (dying_) return;
     BaseManager* base = BaseManager::Existing();

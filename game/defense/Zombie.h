@@ -49,6 +49,8 @@ public:
     /// call (a blast that found the zombie through several colliders) does nothing.
     void Die();
     bool IsDying() const { return dying_; }
+    /// Standing at its point and attacking (the attack animation runs).
+    bool Striking() const;
 
     /// The director's key of this zombie (0 until registered).
     int key = 0;

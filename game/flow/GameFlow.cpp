@@ -155,10 +155,12 @@ void GameFlow::LoadSavedGame() {
     if (auto* base = BaseManager::Instance()) base->Restore();
     for (auto& offer : oneTimeUpgrades)
         if (offer) offer->Load();
-    if (auto* spawner = SurvivorSpawner::Instance()) spawner->PrepareDay();
+    const bool night = SavedNightPending();
+    if (auto* spawner = SurvivorSpawner::Instance(); spawner && !night) spawner->PrepareDay();
     if (auto* equipment = EquipmentManager::Instance()) equipment->Load();
     const DayManager* days = DayManager::Instance();
     ApplyDayUnlocks(days ? days->Day() : 1);
+    if (night) ResumeNight();
 }
 
 void GameFlow::ApplyDayUnlocks(int day) {

@@ -68,7 +68,20 @@ private:
     // scene needs for its nights.
     void WireNight();
     void NoteNightProblems(std::vector<std::string>& missing) const;
+    /// The report opened an attack night or an escort: the closed day is saved with the
+    /// night still to fight, so leaving now never plays the day (and books it) again.
+    void CommitNight();
+    /// The night is over (won, paid, given up): the next save is a plain morning.
+    void EndNight();
+    void StoreNightEntry();
+    /// The save holds a night still to fight on its day (read before the day is prepared).
+    bool SavedNightPending();
+    /// Back to that night's start: the day closed, the money it closed with, the defense
+    /// computer armed (or the escort's preparation shown).
+    void ResumeNight();
 
+    int nightDay_ = 0;  // the day whose night is under way, 0 for none
+    int nightMoney_ = 0;
     TimerHandle loadTimer_ = 0;
     TimerHandle newDayTimer_ = 0;
 };

@@ -68,7 +68,11 @@ void KeyBindingsMenu::Visit(FieldVisitor& v) {
 }
 
 KeyBindingsMenu* KeyBindingsMenu::Existing() {
-    return SceneManager::FindObjectOfType<KeyBindingsMenu>(true);
+    // Asked every frame: a search of every object each time is a lot in a crowded night.
+    static Ref<KeyBindingsMenu> found;
+    if (KeyBindingsMenu* live = found.Get()) return live;
+    found = Ref<KeyBindingsMenu>(SceneManager::FindObjectOfType<KeyBindingsMenu>(true));
+    return found.Get();
 }
 
 std::string KeyBindingsMenu::PadLabel(const std::string& padName) {

@@ -10,9 +10,12 @@
 #include "engine/io/Preferences.h"
 #include "game/core/SaveData.h"
 #include "tests/game/core/FrameFixture.h"
+#include "tests/game/flow/SavedGameRun.h"
 
 namespace fs = std::filesystem;
 using namespace gw;
+using gw::testing::RunGame;
+using gw::testing::SavedEntry;
 
 namespace {
 
@@ -28,24 +31,6 @@ void WriteSavedGame(const fs::path& dir, int day, int money) {
     save.Set("Day", "{\"day\":" + std::to_string(day) + "}");
     ASSERT_TRUE(WriteSaveFile(dir / "Save.txt", save));
     gw::testing::WriteAll(dir / Preferences::kFileName, "{\"GameSave\":1}");
-}
-
-int RunGame(const fs::path& dir, const fs::path& script, std::string& out, int seed = 3) {
-    const std::string dirText = dir.string(), file = script.string(),
-                      seedText = std::to_string(seed);
-    const char* argv[] = {"gatewarden", "--headless",    "--seed",   seedText.c_str(),
-                          "--data-dir", dirText.c_str(), "--script", file.c_str()};
-    std::istringstream in;
-    std::ostringstream o, e;
-    const int status = app::RunProgram(8, argv, in, o, e);
-    out = o.str() + e.str();
-    return status;
-}
-
-Json SavedEntry(const fs::path& dir, const std::string& key) {
-    const Json file = Json::parse(gw::testing::ReadAll(dir / "Save.txt"), nullptr, false);
-    if (!file.is_object() || !file["entries"].contains(key)) return nullptr;
-    return Json::parse(file["entries"][key].get<std::string>(), nullptr, false);
 }
 
 class SavedDays : public ::testing::Test {
