@@ -74,7 +74,7 @@ const char* PlayerSettings::TextSizeKey(TextSize size) {
 }
 
 const std::vector<float>& PlayerSettings::InterfaceScales() {
-    static const std::vector<float> scales = {0.8f, 0.9f, 1.f, 1.1f, 1.25f, 1.5f};
+    static const std::vector<float> scales = {0.8f, 0.9f, 1.f, 1.1f, 1.25f};
     return scales;
 }
 float PlayerSettings::InterfaceScale() {

@@ -202,7 +202,10 @@ void SettingsMenu::Awake() {
     if (!transform()->parent()) SceneManager::DontDestroyOnLoad(gameObject());
     WireButton(closeButton, this, [this] { Show(false); });
     WireButton(backToMenuButton, this, [this] { BackToMenu(); });
-    WireButton(resumeButton, this, [this] { Show(false); });
+    WireButton(resumeButton, this, [this] {
+        Show(false);
+        ResumeRequested.Invoke();
+    });
     WireButton(layoutButton, this, [this] { OpenLayout(); });
     WireButton(invertLookButton, this, [this] {
         PlayerSettings::SetInvertLook(!PlayerSettings::InvertLook());

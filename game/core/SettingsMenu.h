@@ -58,6 +58,8 @@ public:
     static std::string VolumeLabel(float value);
     static std::string SensitivityLabel(float value);
 
+    /// The resume button was pressed: the game plays on (a pause ends).
+    ui::Event<> ResumeRequested;
     /// The layout button was pressed: the touch-control layout editor opens itself.
     ui::Event<> LayoutRequested;
     /// The keys button was pressed (true), or the settings closed (false): the key bindings

@@ -189,7 +189,7 @@ void KeyBindingsMenu::Refresh() {
             note += (note.empty() ? "" : "\n") + GameUtils::Localize("KEYS_PAD_CONFLICT") + " " +
                     padOthers;
         SetText(row->conflictText,
-                note.empty() ? std::string() : "<color=red>" + note + "</color>");
+                note.empty() ? std::string() : "<color=#FF8C7A>" + note + "</color>");
     }
 }
 

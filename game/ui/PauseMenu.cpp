@@ -52,6 +52,9 @@ void PauseMenu::Awake() {
     WireButton(mainMenuButton, this, [this] { BackToMainMenu(); });
     WireButton(quitButton, this, [] { Application::Quit(); });
     ShowPanel(false);
+    // The settings' own Resume, opened from here, resumes the game, not this menu.
+    if (SettingsMenu* settings = SettingsMenu::Existing())
+        settings->ResumeRequested.AddListener(this, [this] { Resume(); });
     Application::AddQuitHandler(this, [] { CommitReportedDay(); });
 }
 
@@ -212,7 +215,16 @@ struct PauseQueries {
         });
         automation::RegisterQuery("binding", [](const std::string& name) {
             const ButtonBinding* b = Input::FindButtonBinding(name);
-            if (!b) return automation::Result::Error("no button binding " + name);
+            // An axis: its key pairs [negative, positive] and its value now.
+            if (const AxisBinding* a = b ? nullptr : Input::FindAxisBinding(name)) {
+                Json pairs = Json::array();
+                for (const AxisBinding::KeyPair& k : a->keys)
+                    pairs.push_back({std::string(KeyCodeName(k.negative)),
+                                     std::string(KeyCodeName(k.positive))});
+                return automation::Result::Ok(
+                    {{"value", {{"keys", pairs}, {"value", Input::GetAxisRaw(name)}}}});
+            }
+            if (!b) return automation::Result::Error("no binding " + name);
             Json keys = Json::array();
             for (KeyCode k : b->keys) keys.push_back(std::string(KeyCodeName(k)));
             Json pad = Json::array();
@@ -220,6 +232,17 @@ struct PauseQueries {
             for (GamepadAxis t : b->padTriggers) pad.push_back(std::string(GamepadAxisName(t)));
             return automation::Result::Ok(
                 {{"value", {{"keys", keys}, {"pad", pad}, {"held", Input::GetButton(name)}}}});
+        });
+        // `query window`: {"fullscreen", "width", "height" (the windowed size)}, null without
+        // a window.
+        automation::RegisterQuery("window", [](const std::string&) {
+            const platform::Window* w = platform::Window::Current();
+            if (!w) return automation::Result::Ok({{"value", Json()}});
+            int width = 0, height = 0;
+            w->WindowedSize(width, height);
+            return automation::Result::Ok(
+                {{"value",
+                  {{"fullscreen", w->fullscreen()}, {"width", width}, {"height", height}}}});
         });
         // `query focus`: the focused control's object name (null when none); `query focus
         // PATH`: whether the control at PATH is the focused one.

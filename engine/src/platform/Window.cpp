@@ -99,6 +99,10 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     }
     w->renderer_ = &Renderer::Get();
     w->fullscreen_ = config.fullscreen;
+    if (config.fullscreen) {
+        w->windowedWidth_ = width;
+        w->windowedHeight_ = height;
+    }
     w->screenshotDir_ = config.screenshotDir;
     w->UpdateSize();
     w->renderer_->AttachDevice(std::move(device));
@@ -234,11 +238,21 @@ bool Window::TakeFocusLost() {
 
 void Window::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
+    int width = 0, height = 0;
+    if (on) SDL_GetWindowSize(Sdl(window_), &width, &height);
     if (SDL_SetWindowFullscreen(Sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         LogError(std::string("fullscreen switch failed: ") + SDL_GetError());
         return;
     }
     fullscreen_ = on;
+    if (on) {
+        windowedWidth_ = width;
+        windowedHeight_ = height;
+    } else if (windowedWidth_ > 0 && windowedHeight_ > 0) {
+        // Back to the size it had: not every window manager (or none at all) restores it.
+        SetWindowSize(windowedWidth_, windowedHeight_);
+        return;
+    }
     UpdateSize();
 }
 

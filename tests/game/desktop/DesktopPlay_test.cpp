@@ -136,8 +136,8 @@ until pref KeyBindings == "{\"interactButton\":\"G\"}" 0
 click KeyBindingsMenu/rows/1/keyButton
 press G
 step 0.1
-until text:KeyBindingsMenu/rows/0/conflictText == "<color=red>Also: Release, leave</color>" 0
-until text:KeyBindingsMenu/rows/1/conflictText == "<color=red>Also: Interact, use</color>" 0
+until text:KeyBindingsMenu/rows/0/conflictText == "<color=#FF8C7A>Also: Release, leave</color>" 0
+until text:KeyBindingsMenu/rows/1/conflictText == "<color=#FF8C7A>Also: Interact, use</color>" 0
 # Esc keeps the old key and leaves the screen open.
 click KeyBindingsMenu/rows/1/keyButton
 press Escape
@@ -192,7 +192,7 @@ step 0.1
 until text:KeyBindingsMenu/rows/0/padButton == "Y" 0
 until binding interactButton == {"keys":["E"],"pad":["Y"],"held":false} 0
 until pref PadBindings == "{\"interactButton\":\"Y\"}" 0
-until text:KeyBindingsMenu/rows/1/conflictText == "<color=red>Pad also: Interact, use</color>" 0
+until text:KeyBindingsMenu/rows/1/conflictText == "<color=#FF8C7A>Pad also: Interact, use</color>" 0
 # Start keeps the button as it was and leaves the screen open.
 click KeyBindingsMenu/rows/1/padButton
 press pad:Start

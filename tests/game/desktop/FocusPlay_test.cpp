@@ -203,6 +203,13 @@ TEST_P(FocusPlay, TheReportThePauseMenuAndTheSettings) {
     ASSERT_TRUE(Press(d.back));
     ASSERT_TRUE(Do("until visible:SettingsMenu/subtitlesButton == false 0"));
     ASSERT_TRUE(Do("until visible:PauseMenu/resumeButton == true 0"));
+    ASSERT_TRUE(Do("until paused == true 0"));
+    // The settings' own Resume plays on at once.
+    ASSERT_TRUE(Choose("PauseMenu/settingsButton"));
+    ASSERT_TRUE(Choose("SettingsMenu/resumeButton"));
+    ASSERT_TRUE(Do("until paused == false 0"));
+    ASSERT_TRUE(Do("until visible:PauseMenu/resumeButton == false 0"));
+    ASSERT_TRUE(Press(d.pause));
     ASSERT_TRUE(Choose("PauseMenu/resumeButton"));
     ASSERT_TRUE(Do("until paused == false 0"));
     ASSERT_TRUE(Do("until cursor == {\"captured\":true,\"windowOpen\":false,\"at\":null} 1"));

@@ -111,6 +111,8 @@ private:
     bool focusLost_ = false;
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;
+    // The windowed size before full screen, given back when leaving it.
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     std::string screenshotDir_;
 };
 
