@@ -37,6 +37,17 @@ platform::PadControl FirstPadDown() {
     return {};
 }
 
+// Keys the window keeps for itself: not an answer, the row listens on.
+bool WindowKey(KeyCode key) {
+    return key == KeyCode::F11 || key == KeyCode::F12;
+}
+
+// The tool keys stay 1 to 8: a row on one of them shares it with a tool.
+bool ToolKey(KeyCode key) {
+    const int k = static_cast<int>(key);
+    return k >= static_cast<int>(KeyCode::Alpha1) && k <= static_cast<int>(KeyCode::Alpha8);
+}
+
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->text = text;
 }
@@ -149,7 +160,7 @@ void KeyBindingsMenu::Update() {
 
 void KeyBindingsMenu::TakeKey(KeyBindingRow* row) {
     const KeyCode key = Input::FirstKeyDown();
-    if (key == KeyCode::None) return;
+    if (key == KeyCode::None || WindowKey(key)) return;
     tookKeyAt_ = Time::frameCount();
     listening_ = {};
     // Esc keeps the key as it was.
@@ -181,7 +192,9 @@ void KeyBindingsMenu::Refresh() {
             pad.none() ? GameUtils::Localize("KEYS_LEFT_STICK") : PadLabel(pad.Name());
         if (waiting && listeningPad_) padLabel = GameUtils::Localize("KEYS_PRESS_A_BUTTON");
         SetText(row->padText, padLabel);
-        const std::string keyOthers = Names(platform::ActionsUsing(key, row->binding));
+        std::string keyOthers = Names(platform::ActionsUsing(key, row->binding));
+        if (ToolKey(key))
+            keyOthers += (keyOthers.empty() ? "" : ", ") + GameUtils::Localize("KEYS_TOOLS");
         const std::string padOthers = Names(platform::ActionsUsingPad(pad, row->binding));
         std::string note;
         if (!keyOthers.empty()) note = GameUtils::Localize("KEYS_CONFLICT") + " " + keyOthers;

@@ -21,6 +21,7 @@
 #include "game/days/DailyReportScreen.h"
 #include "game/inspection/EquipmentManager.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/LayoutEditor.h"
 #include "game/ui/MenuNavigation.h"
 #include "game/ui/TabletMenu.h"
 #include "game/ui/UIManager.h"
@@ -179,7 +180,10 @@ void PauseMenu::Update() {
     // The settings opened from here lead back here.
     if (settingsOpen_) {
         auto* settings = SettingsMenu::Existing();
-        if (!settings || !settings->IsShown()) {
+        // The layout editor opened from the settings is still on the way back.
+        const LayoutEditor* editor = LayoutEditor::Existing();
+        const bool editing = editor && editor->IsVisible();
+        if ((!settings || !settings->IsShown()) && !editing) {
             settingsOpen_ = false;
             if (paused_) ShowPanel(true);
         }

@@ -138,6 +138,19 @@ press G
 step 0.1
 until text:KeyBindingsMenu/rows/0/conflictText == "<color=#FF8C7A>Also: Release, leave</color>" 0
 until text:KeyBindingsMenu/rows/1/conflictText == "<color=#FF8C7A>Also: Interact, use</color>" 0
+# F12 is the window's (the row listens on); a tool key is shared with its tool.
+click KeyBindingsMenu/rows/2/keyButton
+press F12
+step 0.1
+until text:KeyBindingsMenu/rows/2/keyButton == "Press a key" 0
+press 3
+step 0.1
+until text:KeyBindingsMenu/rows/2/keyButton == "3" 0
+until text:KeyBindingsMenu/rows/2/conflictText == "<color=#FF8C7A>Also: Tools 1-8</color>" 0
+click KeyBindingsMenu/rows/2/keyButton
+press R
+step 0.1
+until text:KeyBindingsMenu/rows/2/conflictText == "" 0
 # Esc keeps the old key and leaves the screen open.
 click KeyBindingsMenu/rows/1/keyButton
 press Escape
