@@ -25,14 +25,13 @@ namespace gw {
 namespace {
 
 const Color kWhite{1, 1, 1, 1};
-const Color kRed{1, 0, 0, 1};
 
 void Write(const Ref<Text>& text, int value) {
     if (Text* t = text.Get()) t->text = std::to_string(value);
 }
 
 void Colour(const Ref<Text>& text, bool covered) {
-    if (Text* t = text.Get()) t->color = covered ? kWhite : kRed;
+    if (Text* t = text.Get()) t->color = covered ? kWhite : SuppliesPage::kShortColour;
 }
 
 bool Has(const std::vector<int>& list, int id) {

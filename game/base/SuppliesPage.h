@@ -30,6 +30,8 @@ public:
     static constexpr float kPointerDelay = 0.1f;
     static constexpr float kFirstPointerDelay = 3.f;
     static constexpr float kButtonPointerSize = 90.f;
+    /// A need the stores do not cover: a red light enough to read on the shop's dark panels.
+    static constexpr Color kShortColour{1.f, 0.48f, 0.42f, 1.f};
 
     // Scene settings: the base summary.
     Ref<Text> residentsText, healthyText, weakenedText, bedsText, provisionCapacityText,

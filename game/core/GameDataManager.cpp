@@ -11,6 +11,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/render/ColorAdjustment.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameUtils.h"
 
 namespace gw {
 
@@ -38,6 +39,8 @@ void GameDataManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, ambienceIntervalRange);
     GW_FIELD(v, ambiencePlayLength);
 }
+
+void GameDataManager::Awake() { GameUtils::UseTextPalette(); }
 
 void GameDataManager::Start() {
     helicopterInterval_ = Draw(helicopterIntervalRange);

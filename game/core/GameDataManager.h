@@ -42,6 +42,7 @@ public:
     float ambiencePlayLength = 10.f;
 
     void Visit(FieldVisitor& v) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

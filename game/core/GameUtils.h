@@ -37,6 +37,9 @@ public:
     static std::string Localize(std::string_view key, std::string_view tableName = {});
     /// "<color=green>$1500</color>", "<color=red>-$250</color>", "<color=grey>$0</color>".
     static std::string MoneyText(int money);
+    /// Makes the colour names of the game's rich text (green, red, orange, grey) the tones
+    /// that read on the interface's panels. Set by the boot scene and the game's data manager.
+    static void UseTextPalette();
 
     // Settings. A volume read loads its preference once (default 1) without storing it; a
     // set stores the preference and drives the mixer's exposed parameter in decibels.

@@ -15,6 +15,7 @@
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerController.h"
 #include "game/survivors/Survivor.h"
+#include "game/ui/HintPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace gw {
@@ -87,6 +88,12 @@ void EvacuationScreen::Visit(FieldVisitor& v) {
     GW_FIELD(v, confirmButton);
     GW_FIELD(v, cancelButton);
     GW_FIELD(v, finishButton);
+}
+
+void EvacuationScreen::Start() {
+    // The subtitles step aside while a choice of truck waits for its confirmation.
+    if (HintPanel* hints = HintPanel::Existing())
+        if (CanvasGroup* group = confirmPanel.Get()) hints->HoldBackWhileShown(group->gameObject());
 }
 
 void EvacuationScreen::Awake() {

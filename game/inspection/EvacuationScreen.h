@@ -56,6 +56,7 @@ public:
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
+    void Start() override;
 
     /// Shows the screen with the seats counted afresh from the healthy residents (nothing
     /// loaded yet), or hides it.

@@ -15,6 +15,7 @@
 #include "game/inspection/SurvivorDocumentView.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
+#include "game/ui/HintPanel.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TutorialPointer.h"
 #include "game/ui/UIManager.h"
@@ -93,6 +94,10 @@ void InspectionPage::Awake() {
 }
 
 void InspectionPage::Start() {
+    // The subtitles step aside while a verdict waits for its confirmation.
+    if (HintPanel* hints = HintPanel::Existing())
+        hints->HoldBackWhileShown(questionBox ? questionBox.Get()
+                                              : (questionText ? questionText->gameObject() : nullptr));
     lockTimer_ = DelayTimer::Register(
         kTutorialLockDelay,
         [self = Ref<InspectionPage>(this)] {

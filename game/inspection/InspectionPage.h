@@ -30,7 +30,7 @@ public:
     static constexpr float kVerdictPointerSize = 140.f;
     static constexpr float kConfirmPointerSize = 80.f;
     /// The colour of the survivor's name in the question.
-    static constexpr const char* kNameColour = "#8C6A3D";
+    static constexpr const char* kNameColour = "#E8B070";
     /// The name the document photo is drawn by.
     static constexpr const char* kPhotoSprite = "InspectionPage/photo";
 

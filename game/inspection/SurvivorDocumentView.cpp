@@ -73,8 +73,8 @@ void ShowDocument(const DocumentWidgets& w, const Survivor* value) {
     SetText(w.age, value ? value->AgeText() : std::string());
     SetText(w.detailOne, value ? value->DetailOneText() : std::string());
     SetText(w.detailTwo, value ? value->DetailTwoText() : std::string());
-    SetText(w.temperature, value ? value->TemperatureText() : std::string("0.0"));
-    SetText(w.pulse, value ? value->PulseText() : std::string("0"));
+    SetText(w.temperature, value ? value->TemperatureText() : std::string("--"));
+    SetText(w.pulse, value ? value->PulseText() : std::string("--"));
     if (Image* photo = w.photo) {
         photo->gameObject()->SetActive(value != nullptr);
         if (value && value->Photo()) {

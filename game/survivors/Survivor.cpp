@@ -108,14 +108,14 @@ void Survivor::OnDestroy() {
 }
 
 std::string Survivor::TemperatureText() const {
-    if (!vitalsMeasured) return "0.0";
+    if (!vitalsMeasured) return "--";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(profile_.temperature));
     return buf;
 }
 
 std::string Survivor::PulseText() const {
-    if (!vitalsMeasured) return "0";
+    if (!vitalsMeasured) return "--";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(profile_.pulse));
     return buf;

@@ -130,9 +130,9 @@ public:
     const std::string& DetailOneText() const { return profile_.detailOne; }
     const std::string& DetailTwoText() const { return profile_.detailTwo; }
     const std::shared_ptr<Texture2D>& Photo() const { return profile_.photo; }
-    /// "36.6" once measured, else "0.0".
+    /// "36.6" once measured, else "--" (not yet measured).
     std::string TemperatureText() const;
-    /// "72" once measured, else "0".
+    /// "72" once measured, else "--".
     std::string PulseText() const;
     Sex GetSex() const { return sex; }
     std::string SexName() const { return gw::SexName(sex); }

@@ -42,7 +42,7 @@ public:
     Ref<Text> autoSupplyLabel;
     Ref<GameObject> autoSupplyPriceTag;
     Color autoSupplyOnColour{0, 1, 0, 1};
-    Color autoSupplyOffColour{1, 0, 0, 1};
+    Color autoSupplyOffColour{1.f, 0.58f, 0.52f, 1};
     std::vector<Ref<MovableControl>> layoutControls;
     /// The use button's rect (the press trick shrinks it for one frame).
     Ref<RectTransform> useButtonRect;

@@ -1,11 +1,20 @@
 #include "game/ui/HintPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameUtils.h"
 #include "game/core/PlayerSettings.h"
+#include "game/ui/ScreenRoom.h"
 
 namespace gw {
 
@@ -24,6 +33,109 @@ void HintPanel::Awake() {
     if (GameObject* box = hintBox.Get()) box->SetActive(false);
 }
 
+namespace {
+
+// How often the boxes look for their place while shown (unscaled seconds).
+constexpr float kPlaceInterval = 0.1f;
+// The grid the search steps over, in canvas units.
+constexpr float kPlaceStep = 24.f;
+
+// The free spot for a box of `size` (pixels) nearest `preferred` (its centre, pixels), inside
+// the screen less `room`; the one with the least overlap when none is free.
+Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
+                 const std::vector<ui::Rect>& keepClear) {
+    const Vector2 screen = Screen::size();
+    const float x0 = room + size.x * 0.5f, x1 = screen.x - room - size.x * 0.5f;
+    const float y0 = room + size.y * 0.5f, y1 = screen.y - room - size.y * 0.5f;
+    if (x1 < x0 || y1 < y0) return screen * 0.5f;
+    Vector2 best = preferred;
+    float bestOverlap = std::numeric_limits<float>::max(), bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](float x, float y) {
+        const ui::Rect r(x - size.x * 0.5f, y - size.y * 0.5f, size.x, size.y);
+        const float overlap = screenroom::OverlapArea(r, keepClear);
+        const float distance = std::hypot(x - preferred.x, y - preferred.y);
+        if (overlap < bestOverlap - 0.5f || (overlap < bestOverlap + 0.5f && distance < bestDistance)) {
+            best = {x, y};
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    };
+    const float cx = std::clamp(preferred.x, x0, x1);
+    for (float y = y0; y <= y1 + 0.01f; y += step) {
+        // Columns outward from the preferred one, so equal rows favour the middle.
+        consider(cx, y);
+        for (float d = step; cx - d >= x0 || cx + d <= x1; d += step) {
+            if (cx - d >= x0) consider(cx - d, y);
+            if (cx + d <= x1) consider(cx + d, y);
+        }
+    }
+    return best;
+}
+
+void PutAt(RectTransform* rect, const Vector2& screenCentre) {
+    rect->anchorMin = rect->anchorMax = Vector2(0.5f, 0.5f);
+    rect->pivot = Vector2(0.5f, 0.5f);
+    rect->SetScreenPosition(screenCentre);
+}
+
+bool OnScreen(const GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->alpha <= 0.f) return false;
+    return true;
+}
+
+}  // namespace
+
+void HintPanel::HoldBackWhileShown(GameObject* box) {
+    if (box) holders_.emplace_back(box);
+}
+
+void HintPanel::Update() {
+    bool held = false;
+    for (const Ref<GameObject>& holder : holders_) held = held || OnScreen(holder.Get());
+    if (held != heldBack_) SetHeldBack(held);
+    if (!hintShown_ && !messageShown_) return;
+    placeTimer_ -= Time::unscaledDeltaTime();
+    // At once when the window changes shape, else now and then (windows open and close).
+    if (placeTimer_ > 0.f && Screen::size() == placedFor_) return;
+    Place();
+}
+
+void HintPanel::Place() {
+    placeTimer_ = kPlaceInterval;
+    placedFor_ = Screen::size();
+    const Canvas* own = GetComponent<Canvas>();
+    const float scale = own ? own->scaleFactor() : 1.f;
+    keepClear_.clear();
+    screenroom::CollectKeepClear(keepClear_, screenroom::kWindowLayer, own ? own->sortOrder : 25, own);
+    const bool windowOpen = !keepClear_.empty();
+    screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(), screenroom::kWindowLayer, own);
+    const Vector2 screen = Screen::size();
+    if (!windowOpen)
+        keepClear_.emplace_back(screen.x * kSurvivorLeft, screen.y * kSurvivorTop,
+                                screen.x * (kSurvivorRight - kSurvivorLeft), screen.y * (1.f - kSurvivorTop));
+    const float room = kEdgeRoom * scale;
+    const float step = kPlaceStep * scale;
+    auto place = [&](GameObject* box) {
+        RectTransform* rect = box ? box->GetComponent<RectTransform>() : nullptr;
+        if (!rect) return;
+        const Vector2 size = rect->size() * scale;
+        const Vector2 preferred(screen.x * 0.5f, room + size.y * 0.5f);
+        PutAt(rect, FreeSpot(size, preferred, room, step, keepClear_));
+        keepClear_.push_back(rect->GetWorldRect());
+    };
+    if (HintOnScreen()) place(hintBox.Get());
+    if (messageShown_) place(messageBox.Get());
+}
+
+bool HintPanel::HintOnScreen() const { return hintShown_ && !heldBack_ && PlayerSettings::Subtitles(); }
+
+void HintPanel::SetHeldBack(bool held) {
+    heldBack_ = held;
+    if (GameObject* box = hintBox.Get()) box->SetActive(HintOnScreen());
+}
+
 void HintPanel::OnDestroy() {
     DelayTimer::Cancel(messageTimer_);
     DelayTimer::Cancel(hintTimer_);
@@ -38,6 +150,7 @@ void HintPanel::Show(const std::string& msg, const std::string& money, float tim
     if (Text* t = messageText.Get()) t->text = msg;
     if (Text* t = moneyText.Get()) t->text = money;
     messageShown_ = true;
+    Place();
     messageTimer_ = DelayTimer::Register(
         time,
         [this] {
@@ -58,12 +171,13 @@ void HintPanel::ShowHint(const SpeechLine& speakData, bool autoHide) {
     DelayTimer::Cancel(hintTimer_);
     hintTimer_ = 0;
     hintAutoHiding_ = false;
-    // With subtitles off a spoken line is only heard.
-    if (GameObject* box = hintBox.Get()) box->SetActive(PlayerSettings::Subtitles());
     hintShown_ = true;
+    // With subtitles off a spoken line is only heard.
+    if (GameObject* box = hintBox.Get()) box->SetActive(HintOnScreen());
     if (Text* t = hintText.Get()) t->text = GameUtils::Localize(speakData.textKey);
     if (RectTransform* layout = hintLayout.Get())
         if (auto* group = layout->GetComponent<LayoutGroup>()) group->Rebuild();
+    Place();
     AudioSource* source = voiceSource.Get();
     if (source && source->isPlaying()) source->Stop();
     AudioClipPtr clip = speakData.voiceClip();

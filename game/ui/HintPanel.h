@@ -3,10 +3,17 @@
 // when the panel speaks them), and short messages with an optional money amount. A new
 // message replaces the shown one and restarts its time; a new hint replaces the shown one
 // and cancels a pending auto-hide.
+//
+// The subtitles find their own place: at the desk the top of the screen, clear of the
+// survivor's face and body in the middle; with a window open, the free spot nearest the top
+// that lies over none of the window's controls; never over a HUD control. They step aside
+// (hide) while a verdict waits for its confirmation.
 #include <string>
+#include <vector>
 
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Rect.h"
 #include "game/core/SceneSingleton.h"
 #include "game/days/SpeechLine.h"
 
@@ -32,8 +39,15 @@ public:
     Ref<Text> hintText;
     Ref<AudioSource> voiceSource;
 
+    /// The middle of the desk view where the survivor stands, as fractions of the screen
+    /// (x from the left, y from the top): subtitles keep out of it while no window is open.
+    static constexpr float kSurvivorLeft = 0.3f, kSurvivorRight = 0.7f, kSurvivorTop = 0.22f;
+    /// Room kept between the boxes and the screen edge, in canvas units.
+    static constexpr float kEdgeRoom = 16.f;
+
     void Visit(FieldVisitor& v) override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     /// Shows the line's text (and plays its voice when the panel speaks it); with autoHide
@@ -46,6 +60,12 @@ public:
     void ShowMoneyMessage(const std::string& msg, int money, float time);
     /// True while the panel's voice is playing.
     bool IsSpeaking() const;
+    /// Hides the subtitles whenever `box` (a confirmation question) is on the screen; they
+    /// come back, if still shown, when it goes.
+    void HoldBackWhileShown(GameObject* box);
+    bool HeldBack() const { return heldBack_; }
+    /// Places the hint and message boxes for what the screen shows now.
+    void Place();
 
     bool MessageShown() const { return messageShown_; }
     bool HintShown() const { return hintShown_; }
@@ -58,6 +78,14 @@ private:
     bool hintAutoHiding_ = false;
     TimerHandle hintTimer_ = 0;
     bool hintShown_ = false;
+    void SetHeldBack(bool held);
+    /// Shown, not held back, and subtitles wanted.
+    bool HintOnScreen() const;
+    std::vector<Ref<GameObject>> holders_;
+    bool heldBack_ = false;
+    float placeTimer_ = 0.f;
+    Vector2 placedFor_{0, 0};
+    std::vector<ui::Rect> keepClear_;
 };
 
 }  // namespace gw

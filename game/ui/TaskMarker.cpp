@@ -1,6 +1,8 @@
 #include "game/ui/TaskMarker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/ui/ScreenRoom.h"
 
 namespace gw {
 
@@ -64,6 +67,36 @@ Vector2 TaskMarker::Placement(const Vector3& viewPoint, float width, float heigh
     return {Sign(cx) * std::fabs(nx / ny) * 0.5f * width, Sign(cy) * 0.5f * height};
 }
 
+Vector2 TaskMarker::KeepClear(const Vector2& placed, const Vector2& size, float width, float height,
+                              const std::vector<ui::Rect>& keepClear) {
+    auto clear = [&](const Vector2& p) {
+        const ui::Rect r(p.x - size.x * 0.5f, p.y - size.y * 0.5f, size.x, size.y);
+        return screenroom::OverlapArea(r, keepClear) <= 0.f;
+    };
+    if (clear(placed)) return placed;
+    const float hw = width * 0.5f, hh = height * 0.5f;
+    const float step = std::max(8.f, std::min(size.x, size.y) * 0.25f);
+    const int rings = static_cast<int>(std::max(width, height) / step) + 1;
+    // Rings of points round the placed one, nearest first; the first ring with a clear
+    // point gives the nearest clear point to within a step.
+    for (int ring = 1; ring <= rings; ++ring) {
+        Vector2 best = placed;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::abs(i) != ring && std::abs(j) != ring) continue;
+                const Vector2 p(std::clamp(placed.x + i * step, -hw, hw), std::clamp(placed.y + j * step, -hh, hh));
+                const float d = std::hypot(p.x - placed.x, p.y - placed.y);
+                if (d < bestDistance && clear(p)) {
+                    best = p;
+                    bestDistance = d;
+                }
+            }
+        if (bestDistance < std::numeric_limits<float>::max()) return best;
+    }
+    return placed;
+}
+
 void TaskMarker::LateUpdate() {
     CanvasGroup* g = group.Get();
     if (!active_) {
@@ -75,8 +108,22 @@ void TaskMarker::LateUpdate() {
     if (!camera) camera = Camera::main(), viewCamera_ = Ref<Camera>(camera);
     RectTransform* rect = markerRect.Get();
     if (!target || !camera || !rect) return;
+    // The usable area follows the window (it may be resized while the marker shows).
+    Canvas* root = rect->canvas() ? rect->canvas()->rootCanvas() : nullptr;
+    const Vector2 canvasSize = root ? root->size() : Screen::size();
+    usableWidth = canvasSize.x - kEdgeMargin;
+    usableHeight = canvasSize.y - kEdgeMargin;
     const Vector3 view = camera->WorldToViewportPoint(target->position());
-    rect->anchoredPosition = Placement(view, usableWidth, usableHeight);
+    const Vector2 placed = Placement(view, usableWidth, usableHeight);
+    // Never under a HUD control or label: moved to the nearest clear point.
+    keepClear_.clear();
+    screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(), screenroom::kWindowLayer, root);
+    const float scale = root ? root->scaleFactor() : 1.f;
+    const Vector2 screen = Screen::size();
+    for (ui::Rect& r : keepClear_)
+        r = ui::Rect((r.x - screen.x * 0.5f) / scale, (screen.y * 0.5f - r.yMax()) / scale, r.width / scale,
+                     r.height / scale);
+    rect->anchoredPosition = KeepClear(placed, rect->size(), usableWidth, usableHeight, keepClear_);
 }
 
 GW_REGISTER_COMPONENT(TaskMarker);

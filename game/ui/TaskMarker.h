@@ -3,8 +3,10 @@
 // in the middle of the view, else on the screen edge toward it (a target behind the camera
 // is mirrored, so the marker still points to the side it lies on).
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Rect.h"
 
 namespace gw {
 
@@ -39,8 +41,14 @@ public:
     /// width x height centred on the screen: the proportional point inside the middle, the
     /// edge point toward the target otherwise.
     static Vector2 Placement(const Vector3& viewPoint, float width, float height);
+    /// `placed` moved to the nearest point of the usable area (width x height, centred)
+    /// where a marker of `size` covers none of `keepClear` (rects in the same space: canvas
+    /// units from the screen's middle, y up); `placed` itself when it is clear or nothing is.
+    static Vector2 KeepClear(const Vector2& placed, const Vector2& size, float width, float height,
+                             const std::vector<ui::Rect>& keepClear);
 
 private:
+    std::vector<ui::Rect> keepClear_;
     Ref<Transform> target_;
     Ref<Camera> viewCamera_;
     bool active_ = false;

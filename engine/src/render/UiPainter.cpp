@@ -18,6 +18,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "render/GlDevice.h"
 #include "render/RenderDevice.h"
+#include "render/TextLines.h"
 
 namespace gw::render {
 
@@ -43,7 +44,7 @@ struct Painter {
 
     Color TintOf(const Graphic* g) const {
         auto it = tints.find(g);
-        return it == tints.end() ? Color::White() : it->second->CurrentTint();
+        return it == tints.end() ? ui::ContentTint(*g) : it->second->CurrentTint();
     }
 
     // A convex-around-its-first-point fan in local space, textured by the rect's UVs.
@@ -90,76 +91,24 @@ struct Painter {
         }
     }
 
-    struct Piece {
-        const char* begin;
-        const char* end;
-        ImFont* font;
-        ImU32 color;
-        float width;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        float width = 0;
-    };
+    std::vector<TextLine> lines;
 
     void DrawText(const ui::WidgetView& v, const Text& text) {
-        const auto& runs = text.Runs();
-        if (runs.empty()) return;
+        if (text.Runs().empty()) return;
         float size = Screen::TextPixelSize(static_cast<float>(text.fontSize), v.pixelScale);
         float wrapWidth = text.wrap ? v.localRect.width * v.pixelScale : FLT_MAX;
+        if (!BreakLines(text, size, wrapWidth, UiFont, lines)) return;
         Color tint = TintOf(&text);
-        std::vector<Line> lines(1);
-        for (const auto& run : runs) {
-            ImFont* font = UiFont(run.bold || text.fontStyle == FontStyle::Bold);
-            if (!font) return;
-            Color c = Mul(run.color ? Color(run.color->r, run.color->g, run.color->b,
-                                            run.color->a * text.color.a)
-                                    : text.color,
-                          tint);
-            ImU32 col = ToU32(c, v.alpha);
-            const char* p = run.text.data();
-            const char* end = p + run.text.size();
-            while (p < end) {
-                if (*p == '\n') {
-                    lines.emplace_back();
-                    ++p;
-                    continue;
-                }
-                // A word and the spaces after it.
-                const char* w = p;
-                while (w < end && *w != ' ' && *w != '\n') ++w;
-                const char* s = w;
-                while (s < end && *s == ' ') ++s;
-                float wordWidth = font->CalcTextSizeA(size, FLT_MAX, 0.f, p, w).x;
-                float fullWidth = font->CalcTextSizeA(size, FLT_MAX, 0.f, p, s).x;
-                Line* line = &lines.back();
-                if (!line->pieces.empty() && line->width + wordWidth > wrapWidth + 0.5f) {
-                    lines.emplace_back();
-                    line = &lines.back();
-                }
-                line->pieces.push_back({p, s, font, col, fullWidth});
-                line->width += fullWidth;
-                p = s;
-            }
-        }
-        float lineHeight = size * 1.15f;
+        float lineHeight = size * kLineSpacing;
         float total = lineHeight * lines.size();
         const ui::Rect& box = v.screenRect;
         float y = box.y + (box.height - total) * ui::AlignY(text.alignment);
         for (auto& line : lines) {
             // Trailing spaces do not count for alignment.
-            float visible = line.width;
-            if (!line.pieces.empty()) {
-                Piece& last = line.pieces.back();
-                const char* e = last.end;
-                while (e > last.begin && e[-1] == ' ') --e;
-                visible -=
-                    last.width - last.font->CalcTextSizeA(size, FLT_MAX, 0.f, last.begin, e).x;
-            }
-            float x = box.x + (box.width - visible) * ui::AlignX(text.alignment);
-            for (const Piece& piece : line.pieces) {
+            float x = box.x + (box.width - line.VisibleWidth(size)) * ui::AlignX(text.alignment);
+            for (const TextPiece& piece : line.pieces) {
                 dl->AddText(piece.font, size, ImVec2(x, y + (lineHeight - size) * 0.5f),
-                            piece.color, piece.begin, piece.end);
+                            ToU32(Mul(piece.color, tint), v.alpha), piece.begin, piece.end);
                 x += piece.width;
             }
             y += lineHeight;
@@ -198,7 +147,7 @@ void PaintUi(RenderDevice& device) {
     static std::vector<ui::WidgetView> views;
     ui::CollectWidgets(views);
     if (views.empty()) return;
-    Painter p{device, ImGui::GetBackgroundDrawList(), {}, {}};
+    Painter p{device, ImGui::GetBackgroundDrawList(), {}, {}, {}};
     for (const auto& v : views) {
         if (auto* sel = v.object->GetComponent<Selectable>())
             if (const Graphic* g = sel->graphic()) p.tints[g] = sel;

@@ -29,6 +29,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
+std::vector<std::pair<std::string, Color>>& NamedOverrides() {
+    static std::vector<std::pair<std::string, Color>> overrides;
+    return overrides;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -144,6 +149,12 @@ bool ParseColor(std::string_view value, Color& out) {
                 return false;
         }
     }
+    for (const auto& [name, colour] : NamedOverrides()) {
+        if (EqualsNoCase(value, name)) {
+            out = colour;
+            return true;
+        }
+    }
     for (const NamedColor& n : kNamedColors) {
         if (EqualsNoCase(value, n.name)) {
             out = {static_cast<float>((n.rgb >> 16) & 0xff) / 255.f,
@@ -153,6 +164,15 @@ bool ParseColor(std::string_view value, Color& out) {
         }
     }
     return false;
+}
+
+void SetNamedColor(std::string_view name, const Color& value) {
+    for (auto& [known, colour] : NamedOverrides())
+        if (EqualsNoCase(known, name)) {
+            colour = value;
+            return;
+        }
+    NamedOverrides().emplace_back(std::string(name), value);
 }
 
 void ParseRichText(std::string_view markup, std::vector<TextRun>& runs) {

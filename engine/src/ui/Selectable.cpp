@@ -39,6 +39,15 @@ Graphic* Selectable::graphic() const {
     return GetComponent<Graphic>();
 }
 
+Color ui::ContentTint(const Graphic& graphic) {
+    for (Transform* t = graphic.transform(); t; t = t->parent())
+        if (const Selectable* s = t->gameObject()->GetComponent<Selectable>()) {
+            if (s->graphic() == &graphic) return Color::White();
+            return s->IsInteractable() ? Color::White() : Color(1.f, 1.f, 1.f, kDisabledContentAlpha);
+        }
+    return Color::White();
+}
+
 void Selectable::OnPointerDown(const ui::PointerEvent&) { pressed_ = IsInteractable(); }
 
 void Selectable::OnPointerUp(const ui::PointerEvent&) { pressed_ = false; }

@@ -150,8 +150,8 @@ TEST_F(PagesTest, TheChecklistHasOneToggleAndOneSummaryRowPerSymptomInItsOrder) 
 
 TEST_F(PagesTest, WithoutASurvivorThePagesShowTheirPlaceholders) {
     ShowInspection();
-    EXPECT_EQ(inspection->temperatureText->text, "0.0");
-    EXPECT_EQ(inspection->pulseText->text, "0");
+    EXPECT_EQ(inspection->temperatureText->text, "--");
+    EXPECT_EQ(inspection->pulseText->text, "--");
     EXPECT_EQ(inspection->fullNameText->text, "");
     EXPECT_TRUE(inspection->noSurvivorObject->activeSelf());
     EXPECT_FALSE(inspection->photoImage->gameObject()->activeSelf());
@@ -175,8 +175,8 @@ TEST_F(PagesTest, ASurvivorAtTheDeskFillsTheDocumentAndTheVitalsOnceMeasured) {
     EXPECT_EQ(inspection->sexText->text, "FEMALE");
     EXPECT_EQ(inspection->ageText->text, "34");
     EXPECT_EQ(inspection->detailOneText->text, "Farmer");
-    EXPECT_EQ(inspection->temperatureText->text, "0.0");
-    EXPECT_EQ(inspection->pulseText->text, "0");
+    EXPECT_EQ(inspection->temperatureText->text, "--");
+    EXPECT_EQ(inspection->pulseText->text, "--");
     for (auto* block :
          {&inspection->notInfectorBlock, &inspection->possibleBlock, &inspection->definiteBlock})
         EXPECT_FALSE((*block)->activeSelf()) << "nothing marked yet";
@@ -279,7 +279,7 @@ TEST_F(PagesTest, VerdictsTickUntickAndAskTheQuestion) {
     EXPECT_FALSE(Verdict(0)->IsSelected());
     EXPECT_TRUE(Verdict(2)->IsSelected());
     const std::string question = "<b>" + GameUtils::Localize("INSPECTION_TOOLTIP_SEND") +
-                                 "</b> <color=#8C6A3D>Mira Varga</color> <b>" +
+                                 "</b> <color=#E8B070>Mira Varga</color> <b>" +
                                  GameUtils::Localize("INSPECTION_TOOLTIP_TO") + " " +
                                  GameUtils::Localize("INSPECTION_CHECKBOX_SURVIVOR_BLOCK") +
                                  "?</b>";

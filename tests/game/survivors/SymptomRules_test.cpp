@@ -185,8 +185,8 @@ TEST_F(SurvivorRecord, DocumentShowsVitalsOnlyOnceMeasured) {
     p.pulse = 131.f;
     s->SetProfile(p);
     s->sex = Sex::Female;
-    EXPECT_EQ(s->TemperatureText(), "0.0");
-    EXPECT_EQ(s->PulseText(), "0");
+    EXPECT_EQ(s->TemperatureText(), "--");
+    EXPECT_EQ(s->PulseText(), "--");
     s->vitalsMeasured = true;
     EXPECT_EQ(s->TemperatureText(), "38.3");
     EXPECT_EQ(s->PulseText(), "131");

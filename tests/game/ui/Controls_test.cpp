@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -10,7 +11,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/GameUtils.h"
 #include "game/ui/DirectionArrow.h"
 #include "game/ui/MoneyLabel.h"
@@ -147,6 +150,29 @@ protected:
         target->onClick.AddListener([this] { ++targetClicks; });
         Frame();
     }
+    /// The target is undimmed and nothing of the pointer but its (clear) button lies over
+    /// it, while everything else on the screen is dimmed.
+    ::testing::AssertionResult CoversTargetOnly(const ui::Rect& t) {
+        auto overlaps = [](const ui::Rect& a, const ui::Rect& b) {
+            return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
+                   b.yMin() < a.yMax() - 0.5f;
+        };
+        std::vector<ui::WidgetView> views;
+        ui::CollectWidgets(views);
+        float dimmed = 0.f;
+        for (const ui::WidgetView& v : views) {
+            if (!v.graphic || !v.object->transform()->IsChildOf(pointer->transform())) continue;
+            if (v.object == pointer->pointerButton->gameObject()) continue;
+            if (overlaps(v.screenRect, t))
+                return ::testing::AssertionFailure() << v.object->name << " lies over the target";
+            if (v.object->name.rfind("dim", 0) == 0) dimmed += v.screenRect.width * v.screenRect.height;
+        }
+        const float screen = static_cast<float>(Screen::width()) * static_cast<float>(Screen::height());
+        const ui::Rect hole = pointer->pointerRect->GetWorldRect();
+        if (std::abs(dimmed + hole.width * hole.height - screen) > screen * 0.001f)
+            return ::testing::AssertionFailure() << "dimmed " << dimmed << " + hole of " << screen;
+        return ::testing::AssertionSuccess();
+    }
     TutorialPointer* pointer = nullptr;
     Button* target = nullptr;
     int targetClicks = 0;
@@ -159,12 +185,14 @@ TEST_F(PointerTest, TheOverlayBlocksEverythingButThePointer) {
     EXPECT_TRUE(pointer->IsShown());
     EXPECT_FALSE(Click("Screen/target"));
     EXPECT_EQ(targetClicks, 1);
-    // The ring sits over the target with the asked size.
-    const Vector2 ring = pointer->pointerRect->GetWorldRect().center();
-    const Vector2 over = target->GetComponent<RectTransform>()->GetWorldRect().center();
-    EXPECT_NEAR(ring.x, over.x, 1.f);
-    EXPECT_NEAR(ring.y, over.y, 1.f);
-    EXPECT_EQ(pointer->pointerRect->sizeDelta, Vector2(140, 140));
+    // The hole sits over the target, at least a finger's press, and takes it.
+    const ui::Rect hole = pointer->pointerRect->GetWorldRect();
+    const ui::Rect over = target->GetComponent<RectTransform>()->GetWorldRect();
+    EXPECT_NEAR(hole.center().x, over.center().x, 1.f);
+    EXPECT_NEAR(hole.center().y, over.center().y, 1.f);
+    EXPECT_GE(pointer->pointerRect->sizeDelta.x, TutorialPointer::kTouchSide - 0.01f);
+    EXPECT_GE(pointer->pointerRect->sizeDelta.y, TutorialPointer::kTouchSide - 0.01f);
+    EXPECT_TRUE(CoversTargetOnly(over));
     ASSERT_TRUE(Click("TutorialPointer/pointerButton"));
     EXPECT_EQ(actions, 1);
     EXPECT_FALSE(pointer->IsShown());
@@ -192,16 +220,32 @@ TEST_F(PointerTest, AnActionMayPointAtTheNextControlAtOnce) {
     EXPECT_FALSE(pointer->IsShown());
 }
 
-TEST_F(PointerTest, ThePointerPulsesWhileShown) {
-    pointer->PointAt({}, target->GetComponent<RectTransform>(), 100.f);
-    float lo = 10.f, hi = 0.f;
-    for (int i = 0; i < 30; ++i) {
+// The border swings out and back while the hole stays on the target and nothing drawn by
+// the pointer lies over it: a target wider than the asked size keeps its label clear.
+TEST_F(PointerTest, TheBorderPulsesOutsideTheTarget) {
+    RectTransform* rect = target->GetComponent<RectTransform>();
+    pointer->PointAt({}, rect, 60.f);
+    float lo = 1e6f, hi = 0.f;
+    for (int i = 0; i < 60; ++i) {
         Frame();
-        const float s = pointer->pointerRect->transform()->localScale().x;
-        lo = std::min(lo, s);
-        hi = std::max(hi, s);
+        lo = std::min(lo, pointer->FrameGap());
+        hi = std::max(hi, pointer->FrameGap());
+        ASSERT_TRUE(CoversTargetOnly(rect->GetWorldRect())) << "frame " << i;
     }
-    EXPECT_GT(hi - lo, 0.05f);
+    EXPECT_GT(hi - lo, 8.f);
+}
+
+// Near the bottom edge the "tap here" plate goes above the target, still on the screen.
+TEST_F(PointerTest, TheCaptionStaysOnTheScreen) {
+    RectTransform* rect = target->GetComponent<RectTransform>();
+    rect->Place({0.5f, 0}, {0, 60}, {300, 100});
+    Frame();
+    pointer->PointAt({}, rect, 90.f);
+    Frame();
+    const ui::Rect plate = pointer->caption->GetWorldRect();
+    EXPECT_LT(plate.yMax(), rect->GetWorldRect().y + 0.5f);
+    EXPECT_GE(plate.y, 0.f);
+    EXPECT_TRUE(CoversTargetOnly(rect->GetWorldRect()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameUtils.h"
@@ -128,6 +129,21 @@ TEST_F(CheckpointHudTest, TheUseButtonShrinksForThePressFrameOnly) {
     Input::Scripted().Press("useButton");
     Frame();
     EXPECT_EQ(use->sizeDelta, hud->useButtonSize);
+}
+
+// A switched-off "Next survivor" reads switched off: its plate and its label both dimmed,
+// and both back at full strength when it is offered again.
+TEST_F(CheckpointHudTest, ADisabledNextSurvivorIsDrawnDisabled) {
+    Button* next = hud->nextSurvivorButton.Get();
+    const Text* label = next->gameObject()->GetComponentInChildren<Text>(true);
+    ASSERT_NE(label, nullptr);
+    hud->SetNextSurvivorInteractable(false);
+    EXPECT_LT(next->CurrentTint().a, 0.75f);
+    EXPECT_LT(ui::ContentTint(*label).a, 0.6f);
+    hud->SetNextSurvivorInteractable(true);
+    TutorialPointer::Instance()->SetShown(false, true);
+    EXPECT_FLOAT_EQ(next->CurrentTint().a, 1.f);
+    EXPECT_FLOAT_EQ(ui::ContentTint(*label).a, 1.f);
 }
 
 TEST_F(CheckpointHudTest, NextSurvivorOnDayOneStepTwoIsPointedAt) {

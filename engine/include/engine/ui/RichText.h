@@ -26,5 +26,9 @@ void ParseRichText(std::string_view markup, std::vector<TextRun>& runs);
 std::string StripRichText(std::string_view markup);
 /// A colour value as the color tag takes it; false when not understood.
 bool ParseColor(std::string_view value, Color& out);
+/// Gives a colour name the value this program's labels draw it in (a program's palette may
+/// read "green" as a green that stands out on its panels). Replaces an earlier value; call it
+/// before labels are drawn, as parsed labels keep their colours until their text changes.
+void SetNamedColor(std::string_view name, const Color& value);
 
 }  // namespace gw::ui

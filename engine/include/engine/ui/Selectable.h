@@ -42,4 +42,15 @@ private:
     bool pressed_ = false;
 };
 
+namespace ui {
+
+/// How strongly the labels and icons inside a switched-off control are drawn.
+inline constexpr float kDisabledContentAlpha = 0.45f;
+
+/// The tint of a graphic that lies inside a control without being the control's own
+/// graphic (a button's label or icon): dimmed while the nearest control above it is switched
+/// off, so a disabled button reads disabled as a whole; white otherwise.
+Color ContentTint(const Graphic& graphic);
+
+}  // namespace ui
 }  // namespace gw

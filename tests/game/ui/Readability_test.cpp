@@ -1,0 +1,170 @@
+// Every label of the day's screens reads at a glance in the real game scene: its text and
+// numbers (with the colours the game writes into them) stand out at least 4.5 : 1 from what
+// they stand on, over a dark and over a bright world; text is at least 28 px at 1080 p; and
+// no text runs out of its box at a 16:9 window, a 16:10 window and a phone.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/TextMeasure.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/WidgetTree.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/SceneLoader.h"
+#include "game/days/DailyReportScreen.h"
+#include "game/inspection/InspectionPage.h"
+#include "game/ui/HintPanel.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/core/FrameFixture.h"
+#include "tests/game/ui/Readability.h"
+
+namespace gw::testing {
+namespace {
+
+// The screens a player reads during the day: the HUD, the tablet and its shop, the windows
+// the shop opens, the daily report and the settings.
+const std::set<std::string> kScreens = {"CheckpointHud", "TabletMenu",        "HintPanel",
+                                        "Hud",           "TutorialPointer",   "MarkerPool",
+                                        "UIManager",     "BuildingWindow",    "TestKitOfferWindow",
+                                        "DailyReportScreen", "SettingsMenu",  "KeyBindingsMenu",
+                                        "PauseMenu",     "DrivingPanel"};
+
+// Worlds behind a see-through panel: night and a sunlit wall.
+const Color kDarkWorld{0.02f, 0.02f, 0.02f, 1};
+const Color kBrightWorld{1, 1, 1, 1};
+
+class Readability : public FrameFixture {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        SceneManager::LoadScene("BootScene");
+        ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenuScene"; }, 2.f));
+        engine->Step(1 / 60.f);
+        ASSERT_TRUE(ui::Click("MainMenu/newGameButton").ok());
+        ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene()->name() == "GameScene"; }, 3.f));
+        ASSERT_TRUE(RunUntil([] { return !SceneLoader::Instance()->IsShown(); }, 2.f));
+        ASSERT_TRUE(RunUntil([] { return GameDataManager::Existing()->Money() == 1200; }, 2.f));
+    }
+    bool RunUntil(const std::function<bool()>& done, float timeout) {
+        for (float t = 0; t <= timeout; t += 1 / 60.f) {
+            if (done()) return true;
+            engine->Step(1 / 60.f);
+        }
+        return done();
+    }
+    /// Every label of the day's screens, shown or not.
+    std::vector<Text*> Labels() {
+        std::vector<Canvas*> canvases;
+        ui::CollectCanvases(canvases);
+        std::vector<Text*> out;
+        for (Canvas* c : canvases) {
+            if (!kScreens.count(c->gameObject()->name)) continue;
+            std::vector<Text*> texts;
+            c->gameObject()->GetComponentsInChildren(texts, true);
+            out.insert(out.end(), texts.begin(), texts.end());
+        }
+        return out;
+    }
+    /// Fills the labels the game writes coloured amounts and counts into.
+    void ShowColouredNumbers(int money) {
+        GameDataManager* data = GameDataManager::Existing();
+        data->SetMoney(money);
+        GameUtils::SetAutoSupplyEnabled(money >= 0);  // the switch's on and off colours
+        HintPanel::Instance()->ShowMoneyMessage(GameUtils::Localize("HUD_NOTIFY_NORMAL_FINE"), money, 3.f);
+        if (auto* page = dynamic_cast<InspectionPage*>(UIManager::Instance()->Page(0))) {
+            page->OnQuarantineCountChanged(2);
+            page->OnResidentsAndBedsChanged(money < 0 ? 5 : 3, 4);
+        }
+        engine->Step(1 / 60.f);
+    }
+};
+
+TEST_F(Readability, EveryTextStandsOutFromWhatItStandsOn) {
+    // The report's rows: an income and a cost.
+    GameDataManager* data = GameDataManager::Existing();
+    data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
+    data->BookMoney(LedgerCategory::SurvivorCost, -150, 1);
+    DailyReportScreen::Instance()->Show(true);
+    engine->Step(1 / 60.f);
+    int checked = 0;
+    for (int money : {1550, -250, 0}) {
+        ShowColouredNumbers(money);
+        for (Text* label : Labels()) {
+            if (UnderDisabledControl(*label)) continue;
+            for (const Color& world : {kDarkWorld, kBrightWorld}) {
+                const Color under = BackgroundOf(*label, world);
+                // A lone sign drawn as text (an arrow head) is a picture: 3 : 1 is enough.
+                const std::string plain = label->PlainText();
+                const bool sign = plain.size() == 1 && !std::isalnum(static_cast<unsigned char>(plain[0]));
+                for (const Color& colour : TextColoursOf(*label)) {
+                    const double ratio = Contrast(Over(colour, under), under);
+                    EXPECT_GE(ratio, sign ? 3.0 : 4.5) << PathOf(label->gameObject()) << " \"" << label->PlainText() << "\": "
+                                          << HexOf(colour) << " on " << HexOf(under) << " (world "
+                                          << HexOf(world) << ")";
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST_F(Readability, TextIsAtLeast28PixelsAt1080p) {
+    Screen::SetSize(1920, 1080);
+    engine->Step(1 / 60.f);
+    for (Text* label : Labels()) {
+        // The shop's map of the base's buildings is still drawn for the old sizes: its cells
+        // hold a name, a level and four figures each.
+        if (PathOf(label->gameObject()).find("SuppliesPage/figuresView/baseMenu/") != std::string::npos) continue;
+        float scale = 1.f;
+        for (Transform* t = label->transform(); t && !t->gameObject()->GetComponent<Canvas>(); t = t->parent())
+            scale *= t->localScale().y;
+        EXPECT_GE(label->fontSize * scale, 28.f - 0.01f) << PathOf(label->gameObject());
+    }
+}
+
+// At each shape the text of every label fits its box: no word wider than a wrapping box, no
+// single line wider than a box that does not wrap, and no more lines than the box is high.
+TEST_F(Readability, NoTextRunsOutOfItsBox) {
+    GameDataManager* data = GameDataManager::Existing();
+    data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
+    data->BookMoney(LedgerCategory::SurvivorCost, -150, 1);
+    DailyReportScreen::Instance()->Show(true);
+    ShowColouredNumbers(-12500);
+    int checked = 0;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{960, 600}, std::pair{1560, 720}}) {
+        Screen::SetSize(w, h);
+        engine->Step(1 / 60.f);
+        ui::RebuildLayouts();
+        for (Text* label : Labels()) {
+            if (label->PlainText().find_first_not_of(' ') == std::string::npos) continue;
+            RectTransform* rect = label->rectTransform();
+            const ui::Rect local = rect->rect();
+            const ui::Rect box = rect->GetWorldRect();
+            if (local.height <= 0 || local.width <= 0) continue;
+            const float pixelScale = box.height / local.height;
+            const float size = Screen::TextPixelSize(static_cast<float>(label->fontSize), pixelScale);
+            const render::TextExtent e = render::MeasureText(*label, size, box.width);
+            ASSERT_GT(e.lines, 0) << "no font to measure with";
+            const std::string where = PathOf(label->gameObject()) + " \"" + label->PlainText() + "\" at " +
+                                      std::to_string(w) + "x" + std::to_string(h);
+            if (label->wrap) EXPECT_LE(e.widestWord, box.width + 1.f) << where << ": a word is wider than its box";
+            else EXPECT_LE(e.size.x, box.width + 1.f) << where << ": the line is wider than its box";
+            // The last line's leading may hang out; its letters may not.
+            EXPECT_LE(e.size.y - size * 0.15f, box.height + 1.f)
+                << where << ": " << e.lines << " lines in a box " << box.height << " px high";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
+
+}  // namespace
+}  // namespace gw::testing
