@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/io/Preferences.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
@@ -44,6 +45,9 @@ class Readability : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
+        Boot();
+    }
+    void Boot() {
         SceneManager::LoadScene("BootScene");
         ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenuScene"; }, 2.f));
         engine->Step(1 / 60.f);
@@ -72,6 +76,8 @@ protected:
         }
         return out;
     }
+    /// At each shape the text of every label fits its box.
+    void ExpectEveryTextFits();
     /// Fills the labels the game writes coloured amounts and counts into.
     void ShowColouredNumbers(int money) {
         GameDataManager* data = GameDataManager::Existing();
@@ -132,7 +138,24 @@ TEST_F(Readability, TextIsAtLeast28PixelsAt1080p) {
 
 // At each shape the text of every label fits its box: no word wider than a wrapping box, no
 // single line wider than a box that does not wrap, and no more lines than the box is high.
-TEST_F(Readability, NoTextRunsOutOfItsBox) {
+TEST_F(Readability, NoTextRunsOutOfItsBox) { ExpectEveryTextFits(); }
+
+// German words run longest.
+class ReadabilityInGerman : public Readability {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        Preferences::SetString("Language", "de");  // the settings apply it at start
+        Boot();
+    }
+};
+
+TEST_F(ReadabilityInGerman, NoTextRunsOutOfItsBox) {
+    ASSERT_EQ(ui::FindControl("Hud/DayLabel")->GetComponent<Text>()->PlainText(), "Tag 1");
+    ExpectEveryTextFits();
+}
+
+void Readability::ExpectEveryTextFits() {
     GameDataManager* data = GameDataManager::Existing();
     data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
     data->BookMoney(LedgerCategory::SurvivorCost, -150, 1);
