@@ -219,7 +219,8 @@ bool Autoplay::HandleReport() {
                      {"income", Value("income")},
                      {"expenses", Value("expenses")},
                      {"residents", Value("residents")},
-                     {"quarantined", Value("quarantined")}};
+                     {"quarantined", Value("quarantined")},
+                     {"checks", Value("day-checks")}};
         if (IsEvacuationDay(day))
             line["evacuation"] = EvacuationSettlement(line["income"], line["expenses"]);
         out_ << line.dump() << "\n" << std::flush;

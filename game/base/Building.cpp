@@ -103,18 +103,25 @@ void Building::Load() {
 }
 
 void Building::Save() {
+    StoreRecord();
+    if (SupplyArea* area = supplyArea.Get()) area->Save();
+}
+
+void Building::StoreRecord() {
     BuildingSaveRecord record;
     record.built = built_;
     record.level = level_;
     if (GameDataManager* data = GameDataManager::Instance())
         data->SetEntry(saveKey, ToJsonText(record));
-    if (SupplyArea* area = supplyArea.Get()) area->Save();
 }
 
 void Building::Buy() {
     if (!CanBuy()) return;
+    const bool bought = !loading;
     DoBuy();
     loading = false;
+    // Bought by the player (not built for free by a load): stored with its money at once.
+    if (bought && built_) StoreRecord();
 }
 
 bool Building::CanBuy() {
@@ -134,7 +141,9 @@ void Building::DoBuy() {
 }
 
 void Building::Upgrade() {
-    if (CanUpgrade()) DoUpgrade();
+    if (!CanUpgrade()) return;
+    DoUpgrade();
+    StoreRecord();
 }
 
 bool Building::CanUpgrade() {

@@ -93,6 +93,11 @@ public:
     virtual std::vector<int> LevelValues() const;
 
 protected:
+    /// Its own record (built, level) into the save store, without its storage area's. Done at
+    /// once when it is bought or upgraded, so a game left before the next day's save keeps the
+    /// building together with the money it cost (the area's crates stay as the day's save has
+    /// them).
+    void StoreRecord();
     /// A per-level value: at the level when built, at level 0 when not (clamped to the array;
     /// 0 for an empty one).
     int AtLevel(const std::vector<int>& values) const;

@@ -62,7 +62,9 @@ void SupplyArea::Consume(int count) {
         const ItemKey key = order[Random::Range(0, static_cast<int>(order.size()))];
         SupplyItem* crate = items[key].Get();
         Unregister(key, crate);
-        if (crate) Destroy(crate->gameObject());
+        if (!crate) continue;
+        ++consumed_[static_cast<int>(crate->kind)];
+        Destroy(crate->gameObject());
     }
 }
 
@@ -172,6 +174,7 @@ void SupplyArea::Restore() {
     const int kind =
         ClampRead(record.kind, static_cast<int>(SupplyKind::Provisions),
                   static_cast<int>(SupplyKind::Fuel), "supply area '" + saveKey + "' kind");
+    restored_[kind] += count;
     StartRoutine(RestoreRoutine(count, kind));
 }
 

@@ -7,6 +7,7 @@
 // Crates brought by the trolley (and restored ones) are stacked on places laid out over the
 // area's floor and held there (kinematic) until the player takes one: nothing driving past
 // knocks them out of the store.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
+#include "game/player/SupplyKind.h"
 
 namespace gw {
 
@@ -80,6 +82,11 @@ public:
     /// Creates the saved number of crates one after the other, 0.2 s apart, over the area.
     void Restore();
 
+    /// Crates of `kind` this area was asked to bring back from the save, and those it used
+    /// up, since the scene began (the base's supply accounts).
+    int CratesRestored(SupplyKind kind) const { return restored_[static_cast<int>(kind)]; }
+    int CratesConsumed(SupplyKind kind) const { return consumed_[static_cast<int>(kind)]; }
+
 private:
     Routine RestoreRoutine(int count, int kind);
     /// Forgets crates destroyed without leaving the area first.
@@ -87,6 +94,8 @@ private:
     Vector3 PlacePoint(int index) const;
     int PlaceCount() const;
     std::map<int, ItemKey> places_;  // store place -> the crate holding it
+    std::array<int, 3> restored_{};  // by supply kind
+    std::array<int, 3> consumed_{};
 };
 
 }  // namespace gw

@@ -122,10 +122,14 @@ int SupplyShelf::OutstandingCount() const {
     return outstanding;
 }
 
+bool SupplyShelf::DeliversToStore(bool isLock) const {
+    // Without an area to deliver to, the crates stand on the shelf as usual.
+    return GameUtils::AutoSupplyEnabled() && CurrentDay() > 3 && isLock && deliveryArea.Get();
+}
+
 void SupplyShelf::Restock(int count, bool isLock) {
     PruneStock();
-    // Without an area to deliver to, the crates stand on the shelf as usual.
-    if (GameUtils::AutoSupplyEnabled() && CurrentDay() > 3 && isLock && deliveryArea.Get()) {
+    if (DeliversToStore(isLock)) {
         delivery_ = StartRoutine(DeliveryRoutine(count));
         return;
     }
@@ -209,9 +213,50 @@ void SupplyShelf::Load() {
     const GameDataManager* data = GameDataManager::Instance();
     const std::string json = data ? data->GetEntry(stockKey) : std::string();
     ShelfSaveRecord record;
-    if (!json.empty() && FromJsonText(json, record) && record.stock > 0)
-        Restock(ClampRead(record.stock, 0, Capacity(), "shelf '" + stockKey + "' stock"), true);
+    if (!json.empty() && FromJsonText(json, record) && record.stock > 0) {
+        // The saved stock counts the crates that were on their way too (see Save): what the
+        // shelf has no room for was on the trolley, in the hands or on the ground.
+        const int saved = ClampRead(record.stock, 0, Capacity() + kMostOnTheirWay,
+                                    "shelf '" + stockKey + "' stock");
+        restored_ += saved;
+        if (DeliversToStore(true)) {
+            Restock(saved, true);
+        } else {
+            const int onShelf = std::min(saved, Capacity());
+            Restock(onShelf, true);
+            RestoreOnTheirWay(saved - onShelf);
+        }
+    }
     RaiseStockChanged();
+}
+
+void SupplyShelf::RestoreOnTheirWay(int count) {
+    const BaseManager* base = BaseManager::Existing();
+    SupplyTrolley* trolley = base ? base->Trolley() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        SupplyItem* crate = MakeCrate();
+        if (!crate) break;
+        if (trolley) {
+            trolley->AddItem(crate);
+        } else {
+            stock.push_back(Ref<SupplyItem>(crate));
+            PlaceOnSlot(crate);
+        }
+    }
+}
+
+void SupplyShelf::Deliver(int count, bool isLock) {
+    if (count <= 0) return;
+    PruneStock();
+    ordered_ += count;
+    Restock(StockCount() + count, isLock);
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data || stockKey.empty()) return;
+    ShelfSaveRecord record;
+    const std::string json = data->GetEntry(stockKey);
+    if (json.empty() || !FromJsonText(json, record)) record.stock = 0;
+    record.stock = std::max(0, record.stock) + count;
+    data->SetEntry(stockKey, ToJsonText(record));
 }
 
 void SupplyShelf::Save() {

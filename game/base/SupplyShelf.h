@@ -26,6 +26,9 @@ class SupplyShelf final : public Building, public Interactable {
 public:
     static constexpr float kTakeSpeed = 5.f;     // m/s of a crate flying to the trolley
     static constexpr float kDeliveryGap = 0.5f;  // s between delivered crates
+    /// The most crates a saved shelf brings back beyond its capacity: those that were on
+    /// their way when the game was saved (more than the base ever has on the move).
+    static constexpr int kMostOnTheirWay = 64;
 
     // Scene settings.
     std::string stockKey;
@@ -50,6 +53,14 @@ public:
     bool Holds(const SupplyItem* supplyItem) const;
     /// Fills the shelf up to `count` crates; see the class comment for isLock.
     void Restock(int count, bool isLock);
+    /// An order of `count` crates paid for now: that many more on the shelf (or dropped into
+    /// its store), and at once one more each in the shelf's saved stock, so a game left before
+    /// the next day's save keeps the crates together with the money they cost.
+    void Deliver(int count, bool isLock);
+    /// Crates this shelf was asked for since the scene began: ordered, and brought back from
+    /// the save (the base's supply accounts).
+    int CratesOrdered() const { return ordered_; }
+    int CratesRestored() const { return restored_; }
     /// A crate left the shelf's trigger.
     void RemoveItem(SupplyItem* supplyItem);
     /// A crate of this shelf that got lost comes back onto a free slot (one more in stock).
@@ -76,6 +87,11 @@ public:
     void Release(Collider*) override {}
 
 private:
+    /// Whether a restock with isLock skips the shelf and drops the crates into its store.
+    bool DeliversToStore(bool isLock) const;
+    /// Crates that were on their way when the game was saved ride on the trolley's bed again
+    /// (stacked on the shelf when the scene has no trolley).
+    void RestoreOnTheirWay(int count);
     Routine DeliveryRoutine(int count);
     SupplyItem* MakeCrate();
     /// Holds the crate still on the lowest free slot (stacked over the last one when the
@@ -84,6 +100,8 @@ private:
     void RaiseStockChanged();
     void PruneStock();
     RoutineId delivery_ = 0;
+    int ordered_ = 0;
+    int restored_ = 0;
     std::vector<Ref<SupplyItem>> inFlight_;     // sent to the trolley, not yet off the shelf
     std::vector<Ref<SupplyItem>> slotHolders_;  // the crate standing on each slot
 };

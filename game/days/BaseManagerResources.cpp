@@ -237,11 +237,9 @@ void BaseManager::RecomputeAll() {
 // ---- supplies ----
 
 void BaseManager::DeliverSupplies(int provision, int medkits, int fuel) {
-    if (SupplyShelf* s = provisionShelf.Get())
-        s->Restock(s->StockCount() + std::max(0, provision), true);
-    if (SupplyShelf* s = medkitShelf.Get())
-        s->Restock(s->StockCount() + std::max(0, medkits), MedkitStorageBuilt());
-    if (SupplyShelf* s = fuelShelf.Get()) s->Restock(s->StockCount() + std::max(0, fuel), true);
+    if (SupplyShelf* s = provisionShelf.Get()) s->Deliver(provision, true);
+    if (SupplyShelf* s = medkitShelf.Get()) s->Deliver(medkits, MedkitStorageBuilt());
+    if (SupplyShelf* s = fuelShelf.Get()) s->Deliver(fuel, true);
     SuppliesDelivered.Invoke();
 }
 
@@ -254,7 +252,7 @@ void BaseManager::AutoSupply() {
         if (missing <= 0) return;
         // Booked whatever the balance: the base orders what it needs.
         if (data) data->BookMoney(LedgerCategory::ResourcesCost, -price * missing, missing);
-        if (shelf) shelf->Restock(missing + onShelf, true);
+        if (shelf) shelf->Deliver(missing, true);
     };
     order(provisionShelf.Get(), provisionsStored, FoodNeed(), kProvisionPrice);
     order(fuelShelf.Get(), fuelStored, FuelNeed(), kFuelPrice);

@@ -220,8 +220,11 @@ public:
     void SendToBlock();
     void JoinEvacuationLine(const QueuePosition& queuePosition, bool isFirst);
     void WalkTo(const Vector3& target, std::function<void()> callback);
-    /// Seconds the current walk has lasted; 0 while the survivor is not walking.
+    /// Seconds the current walk has lasted; 0 while the survivor is not walking. A walk cut
+    /// short by a new route, a stop or a death is over.
     float WalkingFor() const;
+    /// Walks longer than this are a fault (the soak checks them); none should come near it.
+    static constexpr float kLongestFairWalk = 60.f;
     /// After a restore: a walk the save caught unfinished (into the quarantine pen) goes on.
     void ResumeAfterRestore();
     /// Leaves the evacuation line for a truck: walks to the drop point and is hidden there.
@@ -326,6 +329,7 @@ private:
     RoutineId queueRoutine_ = 0;  // the walk to the current queue place
     bool walking_ = false;
     float walkStartedAt_ = 0.f;
+    int walkSerial_ = 0;  // which walk walking_ belongs to (a new route may start the next)
 };
 
 }  // namespace gw

@@ -85,11 +85,44 @@ Vector3 PositionOf(Transform* t, Transform* fallback) {
 
 // ---- walking ----
 
+namespace {
+
+/// Runs `end` however a walk's routine ends: at the goal, or stopped (a new route, a death)
+/// while the survivor still walks; not when the survivor is gone.
+struct WalkEnd {
+    Ref<Survivor> survivor;
+    std::function<void()> end;
+    WalkEnd(Survivor* s, std::function<void()> atEnd) : survivor(s), end(std::move(atEnd)) {}
+    WalkEnd(const WalkEnd&) = delete;
+    WalkEnd& operator=(const WalkEnd&) = delete;
+    ~WalkEnd() {
+        if (survivor.Get() && end) end();
+    }
+};
+
+}  // namespace
+
 Routine Survivor::Walk(Vector3 target) {
     if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled()) a->SetDestination(target);
     SetAnimatorFloat(survivor_anim::kSpeed, 1.f);
     walkStartedAt_ = Time::time();
     walking_ = true;
+    const int serial = ++walkSerial_;
+    const float startedAt = walkStartedAt_;
+    // The walk is over (and its length noted) whichever way the routine ends; a walk that a
+    // new route replaced leaves the new one's state alone.
+    const WalkEnd walkEnd{this, [this, serial, startedAt] {
+                              if (walkSerial_ == serial) {
+                                  walking_ = false;
+                                  SetAnimatorFloat(survivor_anim::kSpeed, 0.f);
+                              }
+                              const float lasted = Time::time() - startedAt;
+                              SurvivorSpawner* spawner = SurvivorSpawner::Existing();
+                              if (spawner && lasted > spawner->longestWalk) {
+                                  spawner->longestWalk = lasted;
+                                  spawner->longestWalker = FullName();
+                              }
+                          }};
     // Every walk ends: one that makes no headway for a while (pressed against a neighbour
     // standing near its goal) plans its way afresh, and when that does not help either, the
     // survivor is put on its place.
@@ -134,14 +167,10 @@ Routine Survivor::Walk(Vector3 target) {
         }
         co_await NextFrame();
     }
-    walking_ = false;
-    SetAnimatorFloat(survivor_anim::kSpeed, 0.f);
 }
 
 float Survivor::WalkingFor() const {
-    // A walk cut short by a new route (or a death) is over too.
-    const NavMeshAgent* a = agent.Get();
-    if (!walking_ || isDead || !a || !a->hasPath() || a->hasArrived()) return 0.f;
+    if (!walking_ || isDead) return 0.f;
     return Time::time() - walkStartedAt_;
 }
 

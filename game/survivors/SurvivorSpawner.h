@@ -66,6 +66,9 @@ public:
     /// arrivals); the bed that ends the day requires it.
     bool arrivalsStarted = false;
     bool lastSurvivorDoneRaised = false;
+    /// The longest walk a survivor ended since the scene began: seconds and who walked it.
+    float longestWalk = 0.f;
+    std::string longestWalker;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;

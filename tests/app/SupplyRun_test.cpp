@@ -108,6 +108,15 @@ void ExpectAllAccountedFor(const GameRun& r, int bought) {
                       s.at("trolley").get<int>() + s.at("inFlight").get<int>() +
                       s.at("carried").get<int>() + s.at("ground").get<int>(),
                   total);
+        // The base's own accounts agree: as many of each kind as were paid for or brought
+        // back and not used up, and the stores hold what the base counts as stored.
+        for (const auto& [kind, k] : s.at("kinds").items()) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(
+                k.at("found").get<int>(),
+                k.at("ordered").get<int>() + k.at("restored").get<int>() - k.at("used").get<int>());
+            EXPECT_EQ(k.at("counted"), k.at("stored"));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // What the player bought survives a save: crates that have left their shelf but are not yet
 // counted in a store (flying, on the trolley, in the hands, on the ground) are saved back onto
-// the shelf, and a crate that got lost outside the base comes back onto a free slot.
+// the shelf and come back, on the trolley where the shelf is full; an order goes into the saved
+// stock at once; a crate that got lost outside the base comes back onto a free slot.
 #include <gtest/gtest.h>
 
 #include "engine/io/Json.h"
@@ -38,6 +39,12 @@ protected:
         return record.stock;
     }
 
+    static std::vector<SupplyItem*> AllCrates() {
+        std::vector<SupplyItem*> crates;
+        SceneManager::FindObjectsOfType(crates);
+        return crates;
+    }
+
     SupplyShelf* shelf = nullptr;
 };
 
@@ -61,6 +68,73 @@ TEST_F(SupplySaveTest, CratesOnTheirWayAreSavedOntoTheShelfAndStoredOnesAreNot) 
     store->supplyArea->AddItem(second);
     EXPECT_EQ(shelf->OutstandingCount(), 1);
     EXPECT_EQ(SavedStock(), 3);
+}
+
+// A full shelf and three more crates on the trolley when the day is saved: the saved stock
+// counts all eight. Brought back, the shelf is full again and the three it has no room for ride
+// on the trolley once more (where the base has no trolley they stack on the shelf). The load
+// used to cut the stock to the shelf's capacity and lose the three.
+TEST_F(SupplySaveTest, AFullShelfWithCratesOnTheTrolleyLosesNoneThroughASave) {
+    for (const bool withTrolley : {true, false}) {
+        SCOPED_TRACE(withTrolley ? "with the trolley" : "without a trolley");
+        SupplyTrolley* trolley = nullptr;
+        if (withTrolley) {
+            GameObject* go = Instantiate("prefabs/Trolley.json");
+            ASSERT_NE(go, nullptr);
+            go->transform()->SetPosition({-6, 0, 6});
+            trolley = go->GetComponent<SupplyTrolley>();
+        }
+        base->trolley = Ref<SupplyTrolley>(trolley);
+        shelf->Deliver(5, false);
+        for (int i = 0; i < 3; ++i) {
+            SupplyItem* crate = shelf->stock.back().Get();
+            shelf->RemoveItem(crate);
+            if (trolley) {
+                trolley->AddItem(crate);
+            } else {
+                crate->Loosen();
+                crate->transform()->SetPosition({4, 0.5f, 2.f * static_cast<float>(i)});
+            }
+        }
+        shelf->Deliver(3, false);
+        Run(0.3f);
+        ASSERT_EQ(shelf->StockCount(), 5);
+        if (trolley) {
+            ASSERT_EQ(trolley->LoadedCount(), 3);
+        }
+        ASSERT_EQ(SavedStock(), 8);
+
+        // The next game scene: the crates of this one are gone, the shelf reads its record.
+        for (SupplyItem* crate : AllCrates()) Destroy(crate->gameObject());
+        Run(0.1f);
+        ASSERT_TRUE(AllCrates().empty());
+        shelf->Load();
+        Run(0.3f);
+        EXPECT_EQ(AllCrates().size(), 8u);
+        EXPECT_EQ(shelf->StockCount(), withTrolley ? 5 : 8);
+        if (trolley) {
+            EXPECT_EQ(trolley->LoadedCount(), 3);
+        }
+        EXPECT_EQ(SavedStock(), 8) << "saved again, still eight";
+
+        for (SupplyItem* crate : AllCrates()) Destroy(crate->gameObject());
+        if (trolley) Destroy(trolley->gameObject());
+        data->SetEntry(shelf->stockKey, "");
+        Run(0.1f);
+    }
+}
+
+// An order goes into the saved stock at once, on top of what the day's save holds (crates
+// carried into a store since are still the shelf's in that save): a game left before the next
+// day's save keeps the crates together with the money they cost.
+TEST_F(SupplySaveTest, AnOrderIsInTheSavedStockAtOnce) {
+    data->SetEntry(shelf->stockKey, R"({"stock":2})");
+    shelf->Deliver(3, false);
+    ShelfSaveRecord record;
+    ASSERT_TRUE(FromJsonText(data->GetEntry(shelf->stockKey), record));
+    EXPECT_EQ(record.stock, 5);
+    EXPECT_EQ(shelf->StockCount(), 3);
+    EXPECT_EQ(shelf->CratesOrdered(), 3);
 }
 
 TEST_F(SupplySaveTest, ALostCrateComesBackOntoAFreeSlotOfItsShelf) {

@@ -40,11 +40,20 @@ protected:
 
 }  // namespace
 
-TEST_F(SavedDays, ADayFourBaseMenuBuysUpgradesAndSwitchesBuildings) {
+TEST_F(SavedDays, ADayFourBaseMenuBuysUpgradesAndSwitchesBuildingsAndALeftGameKeepsThem) {
     const fs::path dir = gw::testing::FreshTestDir("buildings");
     WriteSavedGame(dir, 4, 6000);
     std::string out;
-    EXPECT_EQ(RunGame(dir, Script("buildings_day_four.gw"), out), 0) << out;
+    ASSERT_EQ(RunGame(dir, Script("buildings_day_four.gw"), out), 0) << out;
+    // Left mid-day: each building is on disk with the money it cost (it used to keep only
+    // the money, so a continued game had paid for buildings it did not have).
+    EXPECT_EQ(SavedEntry(dir, "Money"), Json::parse(R"({"money":0})"));
+    EXPECT_EQ(SavedEntry(dir, "Generator1"), Json::parse(R"({"built":true,"level":1})"));
+    EXPECT_EQ(SavedEntry(dir, "Defense0"), Json::parse(R"({"built":true,"level":0})"));
+    EXPECT_EQ(SavedEntry(dir, "BedsFirst1"), Json::parse(R"({"built":true,"level":0})"));
+    EXPECT_EQ(SavedEntry(dir, "Day"), Json::parse(R"({"day":4})"));
+    ASSERT_EQ(RunGame(dir, Script("buildings_after_continue.gw"), out), 0) << out;
+    EXPECT_EQ(SavedEntry(dir, "Money"), Json::parse(R"({"money":0})")) << "charged once";
 }
 
 TEST_F(SavedDays, AOneTimeOfferBoughtOnDaySixStaysBoughtAfterContinueAndIsNeverChargedTwice) {

@@ -194,9 +194,10 @@ TEST_F(TrolleyTest, UnloadingLeavesOtherKindsAboard) {
     EXPECT_EQ(medkits->transform()->parent(), cargo->transform());
 }
 
-// Mixed loads driven through a provision store and then a fuel store: every crate reaches the
-// store of its kind, each counted once and held on a place of its own there. (Five and five
-// are driven through the real base in tests/app/SupplyRun_test.cpp.)
+// Mixed loads of two, three and five of each driven through a provision store and then a fuel
+// store: every crate reaches the store of its kind, each counted once and held on a place of
+// its own there. (Five and five are driven through the real base in
+// tests/app/SupplyRun_test.cpp too.)
 class TrolleyLoadTest : public TrolleyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TrolleyLoadTest, MixedLoadsAllReachTheirStores) {
@@ -207,10 +208,17 @@ TEST_P(TrolleyLoadTest, MixedLoadsAllReachTheirStores) {
         SpawnPlayer();
         Settle();
         SpawnTrolley({0, 0, 4});
+        // The game's own crates, whose origin is their bottom as the bed's places expect. (A
+        // box centred on its origin sinks a quarter metre into the bed: from three crates a
+        // side on, the row ahead of the trolley's centre stands in its own capsule's way and
+        // the trolley cannot drive forward.)
         std::vector<SupplyItem*> crates;
         for (int i = 0; i < 2 * n; ++i) {
-            SupplyItem* crate = Crate("Crate" + std::to_string(i), {4, 0.3f, 0},
-                                      i % 2 ? SupplyKind::Fuel : SupplyKind::Provisions);
+            GameObject* go =
+                Instantiate(i % 2 ? "prefabs/CrateFuel.json" : "prefabs/CrateProvisions.json");
+            ASSERT_NE(go, nullptr);
+            go->transform()->SetPosition({4, 0.3f, 2.f * static_cast<float>(i)});
+            SupplyItem* crate = go->GetComponent<SupplyItem>();
             trolley->AddItem(crate);
             crates.push_back(crate);
         }
@@ -241,7 +249,7 @@ TEST_P(TrolleyLoadTest, MixedLoadsAllReachTheirStores) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoOfEach, TrolleyLoadTest, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Loads, TrolleyLoadTest, ::testing::Values(2, 3, 5));
 
 // drive steers as a stick would, reversing where the goal lies behind, and gives up after
 // a minute of game time when the goal cannot be reached.

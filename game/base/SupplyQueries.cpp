@@ -1,0 +1,32 @@
+// Automation: where every supply crate is, and the base's supply accounts, for scripts, tests
+// and the bot.
+//   query supplies -> supply_accounts::Places() (null outside the game scene). Each crate is
+//                     counted in exactly one place: on a shelf, counted in a store, aboard the
+//                     trolley, flying between them, in the player's hands, or else on the
+//                     ground (or lost, outside the base).
+//   query supply-faults -> [sentence, ...]: what is wrong with the accounts (empty when nothing).
+#include "engine/automation/Automation.h"
+#include "game/base/SupplyAccounts.h"
+
+namespace gw {
+
+namespace {
+
+using automation::Result;
+
+struct SupplyQueries {
+    SupplyQueries() {
+        automation::RegisterQuery("supplies", [](const std::string&) {
+            return Result::Ok({{"value", supply_accounts::Places()}});
+        });
+        automation::RegisterQuery("supply-faults", [](const std::string&) {
+            return Result::Ok({{"value", supply_accounts::Faults()}});
+        });
+    }
+};
+
+const SupplyQueries registerSupplyQueries;
+
+}  // namespace
+
+}  // namespace gw
