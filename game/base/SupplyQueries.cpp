@@ -4,6 +4,7 @@
 //                     counted in exactly one place: on a shelf, counted in a store, aboard the
 //                     trolley, flying between them, in the player's hands, or else on the
 //                     ground (or lost, outside the base).
+//   query supplies FIELD -> one field of it ("shelves", "total", ...).
 //   query supply-faults -> [sentence, ...]: what is wrong with the accounts (empty when nothing).
 #include "engine/automation/Automation.h"
 #include "game/base/SupplyAccounts.h"
@@ -16,8 +17,12 @@ using automation::Result;
 
 struct SupplyQueries {
     SupplyQueries() {
-        automation::RegisterQuery("supplies", [](const std::string&) {
-            return Result::Ok({{"value", supply_accounts::Places()}});
+        automation::RegisterQuery("supplies", [](const std::string& field) {
+            Json places = supply_accounts::Places();
+            if (field.empty() || places.is_null()) return Result::Ok({{"value", places}});
+            if (!places.contains(field))
+                return Result::Error("unknown supplies field '" + field + "'");
+            return Result::Ok({{"value", places[field]}});
         });
         automation::RegisterQuery("supply-faults", [](const std::string&) {
             return Result::Ok({{"value", supply_accounts::Faults()}});

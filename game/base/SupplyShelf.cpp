@@ -213,7 +213,9 @@ void SupplyShelf::Load() {
     const GameDataManager* data = GameDataManager::Instance();
     const std::string json = data ? data->GetEntry(stockKey) : std::string();
     ShelfSaveRecord record;
-    if (!json.empty() && FromJsonText(json, record) && record.stock > 0) {
+    const bool read = !json.empty() && FromJsonText(json, record);
+    if (read) RefundUnsavedOrder(record);
+    if (read && record.stock > 0) {
         // The saved stock counts the crates that were on their way too (see Save): what the
         // shelf has no room for was on the trolley, in the hands or on the ground.
         const int saved = ClampRead(record.stock, 0, Capacity() + kMostOnTheirWay,
@@ -255,7 +257,32 @@ void SupplyShelf::Deliver(int count, bool isLock) {
     ShelfSaveRecord record;
     const std::string json = data->GetEntry(stockKey);
     if (json.empty() || !FromJsonText(json, record)) record.stock = 0;
-    record.stock = std::max(0, record.stock) + count;
+    record.orderedSinceSave = std::max(0, record.orderedSinceSave) + count;
+    data->SetEntry(stockKey, ToJsonText(record));
+}
+
+int SupplyShelf::CratePrice() const {
+    switch (shelfId) {
+        case static_cast<int>(SupplyKind::Provisions):
+            return BaseManager::kProvisionPrice;
+        case static_cast<int>(SupplyKind::Medkits):
+            return BaseManager::kMedkitPrice;
+        case static_cast<int>(SupplyKind::Fuel):
+            return BaseManager::kFuelPrice;
+        default:
+            return 0;
+    }
+}
+
+void SupplyShelf::RefundUnsavedOrder(ShelfSaveRecord& record) {
+    if (record.orderedSinceSave <= 0) return;
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data) return;
+    const int crates = ClampRead(record.orderedSinceSave, 0, Capacity() + kMostOnTheirWay,
+                                 "shelf '" + stockKey + "' order since the save");
+    data->SetMoney(data->Money() + crates * CratePrice());
+    // Given back once: the next load of this save must not pay it out again.
+    record.orderedSinceSave = 0;
     data->SetEntry(stockKey, ToJsonText(record));
 }
 

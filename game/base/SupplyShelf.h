@@ -18,7 +18,14 @@ class TaskMarker;
 
 struct ShelfSaveRecord {
     int stock = 0;
-    void Visit(FieldVisitor& v) { GW_FIELD(v, stock); }
+    /// Crates ordered (and paid for) since this record was saved with the day: a game left
+    /// before the next day's save gets their money back when it is continued, since the day
+    /// it replays starts from the saved stock without them.
+    int orderedSinceSave = 0;
+    void Visit(FieldVisitor& v) {
+        GW_FIELD(v, stock);
+        GW_FIELD(v, orderedSinceSave);
+    }
 };
 
 class SupplyShelf final : public Building, public Interactable {
@@ -54,8 +61,8 @@ public:
     /// Fills the shelf up to `count` crates; see the class comment for isLock.
     void Restock(int count, bool isLock);
     /// An order of `count` crates paid for now: that many more on the shelf (or dropped into
-    /// its store), and at once one more each in the shelf's saved stock, so a game left before
-    /// the next day's save keeps the crates together with the money they cost.
+    /// its store). The order goes into the save store at once, so that a game left before the
+    /// next day's save is given back the money (see ShelfSaveRecord::orderedSinceSave).
     void Deliver(int count, bool isLock);
     /// Crates this shelf was asked for since the scene began: ordered, and brought back from
     /// the save (the base's supply accounts).
@@ -89,6 +96,10 @@ public:
 private:
     /// Whether a restock with isLock skips the shelf and drops the crates into its store.
     bool DeliversToStore(bool isLock) const;
+    /// What one crate of this shelf costs.
+    int CratePrice() const;
+    /// An order the day's save did not see yet: its money back, once.
+    void RefundUnsavedOrder(ShelfSaveRecord& record);
     /// Crates that were on their way when the game was saved ride on the trolley's bed again
     /// (stacked on the shelf when the scene has no trolley).
     void RestoreOnTheirWay(int count);

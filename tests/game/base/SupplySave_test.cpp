@@ -1,7 +1,8 @@
 // What the player bought survives a save: crates that have left their shelf but are not yet
 // counted in a store (flying, on the trolley, in the hands, on the ground) are saved back onto
-// the shelf and come back, on the trolley where the shelf is full; an order goes into the saved
-// stock at once; a crate that got lost outside the base comes back onto a free slot.
+// the shelf and come back, on the trolley where the shelf is full; an order the day's save did
+// not see is paid back on continue; a crate that got lost outside the base comes back onto a
+// free slot.
 #include <gtest/gtest.h>
 
 #include "engine/io/Json.h"
@@ -124,17 +125,33 @@ TEST_F(SupplySaveTest, AFullShelfWithCratesOnTheTrolleyLosesNoneThroughASave) {
     }
 }
 
-// An order goes into the saved stock at once, on top of what the day's save holds (crates
-// carried into a store since are still the shelf's in that save): a game left before the next
-// day's save keeps the crates together with the money they cost.
-TEST_F(SupplySaveTest, AnOrderIsInTheSavedStockAtOnce) {
+// An order goes into the save store at once, beside the stock the day's save holds. A game
+// left before the next day's save replays that day from its saved stock, so it gets the
+// order's money back when it is continued, once; the next day's save takes the crates in.
+TEST_F(SupplySaveTest, AnOrderTheDaysSaveDidNotSeeIsPaidBackOnceOnContinue) {
     data->SetEntry(shelf->stockKey, R"({"stock":2})");
+    data->SetMoney(1000 - 3 * BaseManager::kProvisionPrice);  // the shop booked the order
     shelf->Deliver(3, false);
-    ShelfSaveRecord record;
-    ASSERT_TRUE(FromJsonText(data->GetEntry(shelf->stockKey), record));
-    EXPECT_EQ(record.stock, 5);
     EXPECT_EQ(shelf->StockCount(), 3);
     EXPECT_EQ(shelf->CratesOrdered(), 3);
+    ShelfSaveRecord record;
+    ASSERT_TRUE(FromJsonText(data->GetEntry(shelf->stockKey), record));
+    EXPECT_EQ(record.stock, 2);
+    EXPECT_EQ(record.orderedSinceSave, 3);
+
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load == 0 ? "continued" : "continued again");
+        for (SupplyItem* crate : AllCrates()) Destroy(crate->gameObject());
+        Run(0.1f);
+        shelf->Load();
+        Run(0.2f);
+        EXPECT_EQ(data->Money(), 1000);
+        EXPECT_EQ(shelf->StockCount(), 2) << "the day's saved stock";
+    }
+    shelf->Deliver(1, false);
+    EXPECT_EQ(SavedStock(), 3) << "the next day's save";
+    ASSERT_TRUE(FromJsonText(data->GetEntry(shelf->stockKey), record));
+    EXPECT_EQ(record.orderedSinceSave, 0);
 }
 
 TEST_F(SupplySaveTest, ALostCrateComesBackOntoAFreeSlotOfItsShelf) {

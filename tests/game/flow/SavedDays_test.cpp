@@ -56,6 +56,25 @@ TEST_F(SavedDays, ADayFourBaseMenuBuysUpgradesAndSwitchesBuildingsAndALeftGameKe
     EXPECT_EQ(SavedEntry(dir, "Money"), Json::parse(R"({"money":0})")) << "charged once";
 }
 
+// Supplies ordered mid-day and the game left before the next day's save: the day it replays
+// starts from its saved stock without them, so their money comes back once (the game used to
+// keep the charge and lose the crates).
+TEST_F(SavedDays, SuppliesOrderedInADayLeftBeforeItsEndArePaidBackOnceOnContinue) {
+    const fs::path dir = gw::testing::FreshTestDir("supplies");
+    WriteSavedGame(dir, 4, 6000);
+    std::string out;
+    ASSERT_EQ(RunGame(dir, Script("supplies_buy_day_four.gw"), out), 0) << out;
+    EXPECT_EQ(SavedEntry(dir, "Money"), Json::parse(R"({"money":5840})"));
+    EXPECT_EQ(SavedEntry(dir, "ProvisionShelfStock"),
+              Json::parse(R"({"stock":0,"orderedSinceSave":2})"));
+    ASSERT_EQ(RunGame(dir, Script("supplies_after_continue.gw"), out), 0) << out;
+    EXPECT_EQ(SavedEntry(dir, "Money"), Json::parse(R"({"money":6000})"));
+    EXPECT_EQ(SavedEntry(dir, "ProvisionShelfStock"),
+              Json::parse(R"({"stock":0,"orderedSinceSave":0})"));
+    ASSERT_EQ(RunGame(dir, Script("supplies_after_continue.gw"), out), 0) << "paid back once\n"
+                                                                          << out;
+}
+
 TEST_F(SavedDays, AOneTimeOfferBoughtOnDaySixStaysBoughtAfterContinueAndIsNeverChargedTwice) {
     const fs::path dir = gw::testing::FreshTestDir("offer");
     WriteSavedGame(dir, 6, 6000);
