@@ -286,6 +286,8 @@ private:
 
     // Routes.
     Routine Walk(Vector3 target);
+    /// The last resort of a walk that cannot get there: put on the target.
+    void PlaceAt(const Vector3& target);
     Routine CollectBag();
     Routine MoveWaitCheck(QueuePosition queuePosition, bool isFirst);
     Routine MoveCheckMain();

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -141,7 +142,7 @@ Routine Survivor::Walk(Vector3 target) {
         const float now = Time::time();
         if (deadline < 0.f) deadline = now + kWalkSlack + 2.f * distance / std::max(a->speed, 0.5f);
         if (now > deadline) {
-            if (!a->Warp(target)) transform()->SetPosition(target);
+            PlaceAt(target);
             break;
         }
         if (best < 0.f || distance < best - kWalkProgress) {
@@ -154,7 +155,7 @@ Routine Survivor::Walk(Vector3 target) {
                 a->ResetPath();
                 a->SetDestination(target);
             } else {
-                if (!a->Warp(target)) transform()->SetPosition(target);
+                PlaceAt(target);
                 break;
             }
         }
@@ -167,6 +168,13 @@ Routine Survivor::Walk(Vector3 target) {
         }
         co_await NextFrame();
     }
+}
+
+void Survivor::PlaceAt(const Vector3& target) {
+    NavMeshAgent* a = agent.Get();
+    if (!a || !a->Warp(target)) transform()->SetPosition(target);
+    if (SurvivorSpawner* spawner = SurvivorSpawner::Existing()) ++spawner->placedWalks;
+    Log("survivor: " + FullName() + " could not walk to its place and was put there");
 }
 
 float Survivor::WalkingFor() const {

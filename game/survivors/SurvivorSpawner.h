@@ -69,6 +69,9 @@ public:
     /// The longest walk a survivor ended since the scene began: seconds and who walked it.
     float longestWalk = 0.f;
     std::string longestWalker;
+    /// Walks that ended with the survivor put on its place because it could not get there
+    /// (the last resort; a crowd that avoids itself should never need it).
+    int placedWalks = 0;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;

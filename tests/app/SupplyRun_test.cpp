@@ -139,8 +139,11 @@ const std::vector<std::string> kDriveThroughBothStores = {
 
 // Day 3 as the tutorial runs it: the grant, the first order (5 provisions, 5 fuel) through
 // the tutorial's pointers, every crate sent from its shelf onto the trolley, the trolley
-// driven through both stores. Every seed ends with all ten counted.
-TEST(SupplyRun, TheDayThreeSupplyRunCountsEveryCrateInItsStore) {
+// driven through both stores. Every seed (thirty, one test case each) ends with all ten
+// counted.
+class SupplyRunSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(SupplyRunSeeds, TheDayThreeSupplyRunCountsEveryCrateInItsStore) {
     std::vector<std::string> steps = {"until day == 3 5", "until queueCount == 0 5",
                                       "until visible:TutorialPointer/pointerButton == true 5",
                                       "click TutorialPointer/pointerButton",
@@ -155,16 +158,15 @@ TEST(SupplyRun, TheDayThreeSupplyRunCountsEveryCrateInItsStore) {
     Append(steps, {"until tutorialStep == 6 5"});
     Append(steps, kDriveThroughBothStores);
     Append(steps, {"until tutorialStep == 9 5"});
-    for (int seed = 1; seed <= 30; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const GameRun r = Play("day3", SaveText(3, Json::object()), steps, seed);
-        ASSERT_EQ(r.status, 0) << Tail(r.err);
-        ASSERT_FALSE(r.supplies.empty());
-        ExpectAllAccountedFor(r, 10);
-        const Json& last = r.supplies.back();
-        EXPECT_EQ(last.at("stored"), 10) << last.dump();
-    }
+    const GameRun r = Play("day3", SaveText(3, Json::object()), steps, GetParam());
+    ASSERT_EQ(r.status, 0) << Tail(r.err);
+    ASSERT_FALSE(r.supplies.empty());
+    ExpectAllAccountedFor(r, 10);
+    const Json& last = r.supplies.back();
+    EXPECT_EQ(last.at("stored"), 10) << last.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SupplyRunSeeds, ::testing::Range(1, 31));
 
 // Pressing a shelf sends its last crate off; the others keep their places on the shelf, while
 // it flies past them and after it landed on the trolley. Each shelf at its top level, with one
