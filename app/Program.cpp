@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
+#include "app/FrameStatsLog.h"
 #include "app/HeadlessLoop.h"
 #include "app/ProgramOptions.h"
 #include "app/ScreenshotCommand.h"
@@ -94,16 +95,10 @@ int WatchInWindow(Engine& engine, const ProgramOptions& options, std::istream* s
             if (shown->quitRequested()) Application::Quit();
         };
         // GATEWARDEN_FRAME_STATS=1: what the frames cost, every five seconds, on the log.
-        const char* statsFlag = std::getenv("GATEWARDEN_FRAME_STATS");
-        const bool logStats = statsFlag && *statsFlag && std::string(statsFlag) != "0";
-        int frame = 0;
-        loop.afterFrame = [shown, logStats, &frame, &err] {
+        FrameStatsLog stats(err);
+        loop.afterFrame = [shown, &stats] {
             shown->Present();
-            if (!logStats || ++frame % 300 != 0) return;
-            const FrameStats& s = Renderer::Get().lastFrameStats();
-            err << "frame stats: " << s.drawCalls << " draw calls, " << s.triangles
-                << " triangles, " << s.visibleRenderers << " renderers seen, " << s.instancedDraws
-                << " instanced\n";
+            stats.Frame();
         };
         loop.StepFrame();
         if (script) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/FrameStatsLog.h"
 #include "app/StopSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Paths.h"
@@ -64,6 +65,7 @@ int WindowedLoop::Run(std::ostream& err) {
     platform::KeepScreenAwake(true);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    FrameStatsLog stats(err);
     while (!engine_.quitRequested() && engine_.failure().empty()) {
         window->PollEvents();
         // Closing the window or a stop signal leaves the way the game's Quit does.
@@ -79,6 +81,7 @@ int WindowedLoop::Run(std::ostream& err) {
         // Game time stands still while the window is in the background.
         engine_.Step(window->hasFocus() ? frameTime : 0.f);
         window->Present();
+        stats.Frame();
     }
     Remember(*window);
     platform::KeepScreenAwake(false);

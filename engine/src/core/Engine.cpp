@@ -66,11 +66,11 @@ void Engine::Fail(std::string message) {
 namespace {
 
 template <class Fn>
-void ForEachComponent(Engine::State& st, Fn&& fn) {
+void ForEachComponent(std::vector<Component*>& list, Fn&& fn) {
     // New components added during the pass wait for the next frame.
-    const std::size_t count = st.components.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = st.components[i];
+        Component* c = list[i];
         if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         fn(c);
     }
@@ -87,7 +87,7 @@ void Engine::RunFixedSteps() {
     while (st.fixedAccumulator + 1e-9 >= fixedDt && budget-- > 0) {
         st.fixedAccumulator -= fixedDt;
         st.inFixedStep = true;
-        ForEachComponent(st, [](Component* c) { c->FixedUpdate(); });
+        ForEachComponent(st.fixedUpdaters, [](Component* c) { c->FixedUpdate(); });
         for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFixedStep(fixedDt);
         st.inFixedStep = false;
     }
@@ -115,28 +115,28 @@ void Engine::Step(float deltaTime) {
         const std::size_t count = st.components.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = st.components[i];
-            if (!c || c->IsDestroyed() || c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c || c->started_ || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
         }
     }
     RunFixedSteps();
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFrameStart(st.deltaTime);
-    ForEachComponent(st, [](Component* c) {
+    ForEachComponent(st.updaters, [](Component* c) {
         if (c->started_) c->Update();
     });
     RunRoutines(st);
     RunTimers(st);
     RunTweens(st);
-    ForEachComponent(st, [](Component* c) {
+    ForEachComponent(st.lateUpdaters, [](Component* c) {
         if (c->started_) c->LateUpdate();
     });
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFrameEnd(st.deltaTime);
     ProcessDestroyQueue(st);
     ProcessSceneLoads(*this, st);
     if (st.componentsDirty) {
-        st.components.erase(std::remove(st.components.begin(), st.components.end(), nullptr),
-                            st.components.end());
+        for (auto* list : {&st.components, &st.updaters, &st.lateUpdaters, &st.fixedUpdaters})
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
         st.componentsDirty = false;
     }
     gCurrent = saved;

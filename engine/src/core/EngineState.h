@@ -34,6 +34,8 @@ struct Engine::State {
 
     // Every component with behaviour, in creation order; null slots are compacted later.
     std::vector<Component*> components;
+    // The same, for each per-frame hook: only the components whose class has it.
+    std::vector<Component*> updaters, lateUpdaters, fixedUpdaters;
     bool componentsDirty = false;
     // While a file loads, new components wait here and wake together once references resolve.
     std::vector<Component*>* awakeSink = nullptr;
@@ -101,7 +103,9 @@ struct Engine::State {
 
 namespace detail {
 struct CoreAccess {
-    static std::vector<std::unique_ptr<Component>>& Components(GameObject* g) { return g->components_; }
+    static std::vector<std::unique_ptr<Component>>& Components(GameObject* g) {
+        return g->components_;
+    }
     static Transform*& Parent(Transform* t) { return t->parent_; }
     static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
     static void SetScene(GameObject* g, Scene* s) { g->scene_ = s; }

@@ -24,9 +24,29 @@ bool IsComponentTypeRegistered(std::string_view typeName) {
     return Registry().find(typeName) != Registry().end();
 }
 
+// ---- GetComponent's answers ----
+void detail::TypeMatchTable::Insert(const std::type_info* type, bool match) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        mask_ = slots_.size() - 1;
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.type) Insert(s.type, s.match != 0);
+    }
+    std::size_t i = Hash(type) & mask_;
+    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & mask_;
+    if (!slots_[i].type) ++used_;
+    slots_[i] = {type, match ? 1 : 0};
+}
+
 // ---- component lifecycle plumbing ----
 void RegisterComponent(Component* c) {
-    Engine::Current().state().components.push_back(c);
+    auto& st = Engine::Current().state();
+    st.components.push_back(c);
+    if (c->hooks_ & detail::kHookUpdate) st.updaters.push_back(c);
+    if (c->hooks_ & detail::kHookLateUpdate) st.lateUpdaters.push_back(c);
+    if (c->hooks_ & detail::kHookFixedUpdate) st.fixedUpdaters.push_back(c);
 }
 
 void WakeComponent(Component* c) {
@@ -51,10 +71,12 @@ void RetireComponent(Component* c) {
         c->OnDestroy();
     }
     auto& st = Engine::Current().state();
-    auto it = std::find(st.components.begin(), st.components.end(), c);
-    if (it != st.components.end()) {
-        *it = nullptr;
-        st.componentsDirty = true;
+    for (auto* list : {&st.components, &st.updaters, &st.lateUpdaters, &st.fixedUpdaters}) {
+        auto it = std::find(list->begin(), list->end(), c);
+        if (it != list->end()) {
+            *it = nullptr;
+            st.componentsDirty = true;
+        }
     }
 }
 
@@ -70,6 +92,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    TouchHierarchy();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (value && !enabledCalled_) {
         enabledCalled_ = true;
@@ -95,9 +118,14 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    const std::uint64_t now = HierarchyGeneration();
+    if (activeGeneration_ == now) return activeCached_;
+    bool active = activeSelf_;
+    if (active)
+        if (const Transform* p = transform_->parent()) active = p->gameObject()->activeInHierarchy();
+    activeCached_ = active;
+    activeGeneration_ = now;
+    return active;
 }
 
 namespace {
@@ -111,6 +139,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    TouchHierarchy();
     PropagateActive(wasActive);
 }
 
@@ -151,6 +180,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->gameObject_ = this;
     components_.push_back(std::move(owned));
+    TouchHierarchy();
     auto& st = Engine::Current().state();
     RegisterComponent(c);
     if (st.awakeSink) {
@@ -246,6 +276,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject()->activeInHierarchy();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    TouchHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -304,6 +335,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    TouchHierarchy();
 }
 
 void Transform::SetAsLastSibling() {

@@ -17,6 +17,7 @@ GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
     auto go = std::make_unique<GameObject>(this, std::move(objectName));
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
+    TouchHierarchy();
     if (parent) raw->transform()->SetParent(parent, false);
     return raw;
 }
@@ -74,6 +75,7 @@ void Scene::Adopt(GameObject* object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    TouchHierarchy();
     for (auto it = objects_.begin(); it != objects_.end(); ++it) {
         if (it->get() == object) {
             auto owned = std::move(*it);
@@ -92,6 +94,7 @@ void Collect(Transform* t, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Scene::DestroyNow(GameObject* object) {
+    TouchHierarchy();
     std::vector<GameObject*> subtree;
     Collect(object->transform(), subtree);
     for (GameObject* go : subtree) go->MarkDestroyed();
@@ -125,6 +128,7 @@ void Scene::DestroyNow(GameObject* object) {
                                   }),
                    objects_.end());
     doomed.clear();
+    TouchHierarchy();
 }
 
 void Scene::DestroyAll() {
@@ -180,6 +184,7 @@ void ProcessDestroyQueue(Engine::State& st) {
                 list.erase(std::remove_if(list.begin(), list.end(),
                                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                            list.end());
+                TouchHierarchy();
             }
         }
         st.destroyQueue.erase(std::remove_if(st.destroyQueue.begin(), st.destroyQueue.end(),

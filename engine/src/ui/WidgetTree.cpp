@@ -35,16 +35,47 @@ void FindRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
     for (Transform* child : go->transform()->children()) FindRootCanvases(child->gameObject(), out);
 }
 
-void RootCanvases(std::vector<Canvas*>& out) {
-    out.clear();
-    // Hit tests and drawing run this every frame: keep the scratch list between calls.
+/// The root canvases as last found, and the hierarchy they were found in.
+struct RootCanvasCache {
+    std::uint64_t generation = 0;
+    const Scene* scenes[2] = {nullptr, nullptr};
+    std::vector<Canvas*> canvases;
+    /// Every enabled layout group under them, parents before children.
+    std::vector<LayoutGroup*> layoutGroups;
+    bool layoutGroupsFound = false;
+};
+RootCanvasCache& TheRootCanvasCache() {
+    static thread_local RootCanvasCache cache;
+    return cache;
+}
+
+/// Root canvases in scene order (not yet by sort order). Found again only after the hierarchy
+/// changed: hit tests, layouts and drawing ask several times a frame.
+const std::vector<Canvas*>& CurrentRootCanvases() {
+    RootCanvasCache& cache = TheRootCanvasCache();
+    const Scene* scenes[2] = {SceneManager::GetActiveScene(), SceneManager::PersistentScene()};
+    if (cache.generation == HierarchyGeneration() && cache.scenes[0] == scenes[0] &&
+        cache.scenes[1] == scenes[1])
+        return cache.canvases;
+    cache.canvases.clear();
+    cache.layoutGroups.clear();
+    cache.layoutGroupsFound = false;
     static thread_local std::vector<GameObject*> roots;
-    for (Scene* scene : {SceneManager::GetActiveScene(), SceneManager::PersistentScene()}) {
+    for (const Scene* scene : scenes) {
         if (!scene) continue;
         roots.clear();
         scene->GetRootObjects(roots);
-        for (GameObject* r : roots) FindRootCanvases(r, out);
+        for (GameObject* r : roots) FindRootCanvases(r, cache.canvases);
     }
+    cache.generation = HierarchyGeneration();
+    cache.scenes[0] = scenes[0];
+    cache.scenes[1] = scenes[1];
+    return cache.canvases;
+}
+
+void RootCanvases(std::vector<Canvas*>& out) {
+    const std::vector<Canvas*>& found = CurrentRootCanvases();
+    out.assign(found.begin(), found.end());
 }
 
 /// What a subtree inherits from above.
@@ -168,14 +199,14 @@ private:
 
 thread_local std::vector<Unit> Collector::units_;
 
-void RebuildUnder(GameObject* go) {
+void FindLayoutGroups(GameObject* go, std::vector<LayoutGroup*>& out) {
     if (go->IsDestroyed() || !go->activeSelf()) return;
     for (std::size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         if (c->IsDestroyed() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(c)) g->Rebuild();
+        if (auto* g = detail::ComponentCast<LayoutGroup>(c)) out.push_back(g);
     }
-    for (Transform* t : go->transform()->children()) RebuildUnder(t->gameObject());
+    for (Transform* t : go->transform()->children()) FindLayoutGroups(t->gameObject(), out);
 }
 
 }  // namespace
@@ -187,9 +218,14 @@ void CollectWidgets(std::vector<WidgetView>& out) {
 }
 
 void RebuildLayouts() {
-    static thread_local std::vector<Canvas*> roots;
-    RootCanvases(roots);
-    for (Canvas* c : roots) RebuildUnder(c->gameObject());
+    const std::vector<Canvas*>& roots = CurrentRootCanvases();
+    RootCanvasCache& cache = TheRootCanvasCache();
+    if (!cache.layoutGroupsFound) {
+        for (Canvas* c : roots) FindLayoutGroups(c->gameObject(), cache.layoutGroups);
+        cache.layoutGroupsFound = true;
+    }
+    // A rebuild moves rects only; it changes nothing the list was found from.
+    for (LayoutGroup* g : cache.layoutGroups) g->Rebuild();
 }
 
 void CollectCanvases(std::vector<Canvas*>& out) {

@@ -1,10 +1,12 @@
 #pragma once
 // Scene objects: a GameObject holds a Transform and any number of Components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -29,9 +31,63 @@ private:
 
 namespace detail {
 struct CoreAccess;  // the core's own back door into the classes below
+
+/// Remembers, per concrete component class, whether it is a T: GetComponent<T> asks once per
+/// class with dynamic_cast and from then on looks the answer up by the class's type_info.
+class TypeMatchTable {
+public:
+    /// 1 a match, 0 not, -1 not asked yet.
+    int Find(const std::type_info* type) const {
+        if (slots_.empty()) return -1;
+        for (std::size_t i = Hash(type) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i].type == type) return slots_[i].match;
+            if (!slots_[i].type) return -1;
+        }
+    }
+    void Insert(const std::type_info* type, bool match);
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        int match = 0;
+    };
+    static std::size_t Hash(const std::type_info* t) {
+        return (reinterpret_cast<std::uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull >> 32;
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0, used_ = 0;
+};
+
+/// `c` as a T, or null: dynamic_cast's answer, without its cost after the first time.
+template <class T, class C>
+T* ComponentCast(C* c) {
+    if constexpr (!std::is_base_of_v<C, T> || !std::is_polymorphic_v<T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const std::type_info* type = &typeid(*c);
+        if (type == &typeid(T)) return static_cast<T*>(c);
+        // One table per thread: scenes are stepped on one thread, tests may run others.
+        static thread_local TypeMatchTable table;
+        int match = table.Find(type);
+        if (match < 0) {
+            match = dynamic_cast<T*>(c) ? 1 : 0;
+            table.Insert(type, match != 0);
+        }
+        return match ? static_cast<T*>(c) : nullptr;
+    }
 }
+}  // namespace detail
 class Component;
 void WakeComponent(Component* c);
+void RegisterComponent(Component* c);
+namespace detail {
+template <class T>
+struct ComponentRegistrar;
+/// The per-frame hooks a component class may have: the engine calls only those.
+enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kAllHooks = 7 };
+template <class T>
+constexpr std::uint8_t HookMaskOf();
+}  // namespace detail
 void RetireComponent(Component* c);
 
 class Component : public Object {
@@ -76,7 +132,12 @@ private:
     friend class Engine;
     friend void WakeComponent(Component* c);
     friend void RetireComponent(Component* c);
+    friend void RegisterComponent(Component* c);
+    template <class T>
+    friend struct detail::ComponentRegistrar;
     GameObject* gameObject_ = nullptr;
+    // Which of Update, LateUpdate and FixedUpdate the class overrides (all, when not known).
+    std::uint8_t hooks_ = detail::kAllHooks;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -170,6 +231,7 @@ public:
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->Component::hooks_ = detail::HookMaskOf<T>();
         T* raw = owned.get();
         AttachComponent(std::move(owned));
         return raw;
@@ -181,14 +243,14 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -211,6 +273,9 @@ private:
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
+    // activeInHierarchy as of hierarchy generation activeGeneration_.
+    mutable bool activeCached_ = true;
+    mutable std::uint64_t activeGeneration_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -284,10 +349,41 @@ void RegisterComponentType(const char* typeName, ComponentFactory factory);
 bool IsComponentTypeRegistered(std::string_view typeName);
 
 namespace detail {
+// A hook counts as overridden unless T's own is plainly Component's (an inaccessible or
+// overloaded one counts too: then it is called as before).
+template <class T, class = void>
+struct MayOverrideUpdate : std::true_type {};
+template <class T>
+struct MayOverrideUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+    : std::false_type {};
+template <class T, class = void>
+struct MayOverrideLateUpdate : std::true_type {};
+template <class T>
+struct MayOverrideLateUpdate<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>>>
+    : std::false_type {};
+template <class T, class = void>
+struct MayOverrideFixedUpdate : std::true_type {};
+template <class T>
+struct MayOverrideFixedUpdate<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>>>
+    : std::false_type {};
+
+template <class T>
+constexpr std::uint8_t HookMaskOf() {
+    return static_cast<std::uint8_t>((MayOverrideUpdate<T>::value ? kHookUpdate : 0) |
+                                     (MayOverrideLateUpdate<T>::value ? kHookLateUpdate : 0) |
+                                     (MayOverrideFixedUpdate<T>::value ? kHookFixedUpdate : 0));
+}
+
 template <class T>
 struct ComponentRegistrar {
     ComponentRegistrar() {
-        RegisterComponentType(T::kTypeName, [] { return std::make_unique<T>(); });
+        RegisterComponentType(T::kTypeName, [] {
+            auto c = std::make_unique<T>();
+            c->Component::hooks_ = HookMaskOf<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        });
     }
 };
 }  // namespace detail

@@ -1,9 +1,24 @@
 #pragma once
 // Base of everything a scene owns, and the weak handle that refers to it safely.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace gw {
+
+namespace detail {
+inline std::uint64_t hierarchyGeneration = 1;
+}
+/// A number that changes whenever an object or component is made or destroyed, an object is
+/// activated, deactivated, re-parented or re-ordered among its siblings, or a component is
+/// enabled or disabled: what is cached from the hierarchy (active states, the canvases and
+/// layout groups) stays valid while it holds still.
+inline std::uint64_t HierarchyGeneration() {
+    return detail::hierarchyGeneration;
+}
+inline void TouchHierarchy() {
+    ++detail::hierarchyGeneration;
+}
 
 /// An engine object with a life token. Destroying the object clears the token, so every
 /// Ref<T> taken of it resolves to null from then on instead of dangling.
@@ -20,7 +35,10 @@ public:
     const std::shared_ptr<Object*>& LifeToken() const { return life_; }
 
     /// Engine use: handles resolve to null from now on; the memory goes later.
-    void MarkDestroyed() { destroyed_ = true; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        TouchHierarchy();
+    }
 
 private:
     std::shared_ptr<Object*> life_;
