@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -129,6 +130,8 @@ void BM_StartUpToMenu(benchmark::State& state) {
 
 void SteadyFrames(benchmark::State& state, Game& game, const char* dumpName) {
     game.Frames(kWarmUpFrames);
+    const char* trace = std::getenv("GW_BENCH_TRACE_ALLOCATIONS");
+    bench::TraceAllocations(trace && *trace && std::string(trace) != "0");
     std::uint64_t frames = 0, allocations = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -143,6 +146,7 @@ void SteadyFrames(benchmark::State& state, Game& game, const char* dumpName) {
         CALLGRIND_DUMP_STATS_AT(dumpName);
         frames += kFrames;
     }
+    bench::TraceAllocations(false);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(frames ? frames : 1);
     state.counters["allocs_per_frame"] =

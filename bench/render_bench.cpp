@@ -1,18 +1,31 @@
 // Drawing 2,000 meshes at 1280 x 720 on the offscreen GL driver (Mesa llvmpipe here):
 // frames per second, draw calls and triangles per frame, with and without instancing and
-// sun shadows.
+// sun shadows. Then the game itself at 1280 x 720, standing at the checkpoint desk on day 1,
+// at each quality level as the quality set-up applies it on this device (BM_QualityLevel).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 
+#include "app/HeadlessLoop.h"
+#include "app/ScriptInterpreter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/platform/DesktopBindings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/core/DeviceTier.h"
+#include "game/core/QualitySetup.h"
 
 namespace {
 
@@ -112,6 +125,84 @@ BENCHMARK(BM_Draw2000Meshes)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The game scene at the desk, one level a run: frames drawn per wall second while the game
+// steps its usual 1/60 s frames.
+void BM_QualityLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Paths::SetDataDir(dir);
+    Preferences::Reload();
+    Preferences::SetInt(QualitySetup::kQualityKey, level);
+    {
+        EngineConfig cfg;
+        cfg.headless = false;
+        cfg.contentDir = Paths::DefaultContentDir();
+        cfg.seed = 4;
+        Engine engine(cfg);
+        platform::WindowConfig wc;
+        wc.width = 1280;
+        wc.height = 720;
+        wc.vsync = false;
+        wc.visible = false;
+        std::string error;
+        auto window = platform::Window::Open(wc, &error);
+        if (!window) {
+            state.SkipWithError(("no GL window: " + error).c_str());
+            return;
+        }
+        DeviceTier::Forget();
+        platform::RegisterDefaultBindings();
+        SceneManager::LoadScene("BootScene");
+        app::HeadlessLoop loop(engine, 1.f / 60.f);
+        platform::Window* shown = window.get();
+        loop.beforeFrame = [shown] { shown->PollEvents(); };
+        loop.afterFrame = [shown] { shown->Present(); };
+        loop.StepFrame();
+        std::ostringstream replies;
+        app::ScriptInterpreter interpreter(loop, replies);
+        int n = 0;
+        for (const char* line :
+             {"until scene == \"MainMenuScene\" 5", "click MainMenu/newGameButton",
+              "until scene == \"GameScene\" 10", "until tutorialStep == 1 20",
+              "goto CheckpointArea", "lookat DeskView", "step 1"}) {
+            Json reply = interpreter.Execute(line, ++n);
+            if (!reply.is_null() && !reply.value("ok", false)) {
+                state.SkipWithError((std::string(line) + ": " + reply.dump()).c_str());
+                return;
+            }
+        }
+        Renderer& r = Renderer::Get();
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            loop.StepFrame();
+            ++frames;
+        }
+        const FrameStats& s = r.lastFrameStats();
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["drawCalls"] = s.drawCalls;
+        state.counters["triangles"] = static_cast<double>(s.triangles);
+        state.counters["level"] = QualitySetup::CurrentLevel();
+        state.counters["renderWidth"] = r.renderWidth();
+        state.counters["shadows"] = r.shadowsEnabled ? 1 : 0;
+        state.SetLabel(r.deviceInfo().graphicsDeviceName);
+    }
+    DeviceTier::Forget();
+    Paths::SetDataDir({});
+    Preferences::Reload();
+    fs::remove_all(dir);
+}
+
+BENCHMARK(BM_QualityLevel)
+    ->ArgName("level")
+    ->DenseRange(0, QualitySetup::kLevels - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace
 

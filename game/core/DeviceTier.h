@@ -17,6 +17,9 @@ struct DeviceFacts {
 struct DeviceTier {
     bool isHighTier = false;
     bool isLowTier = false;
+    /// Drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader): the lowest tier, with a
+    /// reduced render size of its own (see QualitySetup).
+    bool isSoftware = false;
 
     /// The tests in their fixed order; they only ever set flags, so a chip can be both.
     static DeviceTier Classify(const DeviceFacts& facts);
