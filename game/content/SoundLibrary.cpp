@@ -58,37 +58,27 @@ const bool kResolverInstalled = [] {
 
 }  // namespace
 
+void SoundLibrary::Register() {
+    if (!kResolverInstalled)
+        SetAudioClipResolver([](std::string_view name) { return SoundLibrary::Get(name); });
+}
+
 void SoundLibrary::Load() {
     const RecipeList& recipes = Recipes();
-    Store& store = TheStore();
-    std::vector<AudioClipPtr> made(recipes.size());
-    {
-        std::lock_guard lock(store.mutex);
-        for (std::size_t i = 0; i < recipes.size(); ++i)
-            if (auto it = store.clips.find(recipes[i].name); it != store.clips.end()) made[i] = it->second;
-    }
+    std::vector<AudioClipPtr> clips(recipes.size());
+    for (std::size_t i = 0; i < recipes.size(); ++i) clips[i] = Get(recipes[i].name);
     // Every recipe stands alone (its own generator, its own buffers), so they are made side
     // by side; the samples do not depend on which thread made them.
     // Taken from the back of the list, where the long music and body sounds are.
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < recipes.size();) {
-            std::size_t i = recipes.size() - 1 - k;
-            if (!made[i]) made[i] = Make(recipes[i]);
-        }
+        for (std::size_t k; (k = next.fetch_add(1)) < clips.size();) clips[clips.size() - 1 - k]->Make();
     };
     unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
     std::vector<std::thread> pool;
     for (unsigned k = 0; k < helpers; ++k) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-
-    std::lock_guard lock(store.mutex);
-    for (std::size_t i = 0; i < recipes.size(); ++i) {
-        if (store.clips.count(recipes[i].name)) continue;
-        store.clips.emplace(recipes[i].name, made[i]);
-        RegisterAudioClip(made[i]);
-    }
 }
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
@@ -97,7 +87,9 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
     if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
     const SoundRecipe* recipe = FindRecipe(name);
     if (!recipe) return nullptr;
-    AudioClipPtr clip = Make(*recipe);
+    // Made when first played (or asked for its length): a run that never plays a sound
+    // never pays for it.
+    AudioClipPtr clip = AudioClip::Deferred(recipe->name, [recipe] { return Make(*recipe); });
     store.clips.emplace(recipe->name, clip);
     RegisterAudioClip(clip);
     return clip;

@@ -1,8 +1,8 @@
 #pragma once
 // Every sound the game plays, synthesised in code and then shared: a clip is made the first
-// time it is asked for, or all of them at once by Load (start-up). The same build makes the
-// same samples on every run. Clips are known to the engine by name, so scene files can name
-// them ("clip": "DoorOpen").
+// time it is played (or its length is asked for), or all of them at once by Load. The same build
+// makes the same samples on every run. Clips are known to the engine by name, so scene files can
+// name them ("clip": "DoorOpen").
 //
 // Names (mono, 22,050 Hz unless noted; "loop" clips end where they begin):
 //   Sounds played by id through the AudioManager:
@@ -39,7 +39,9 @@ public:
     static constexpr int kSymptomVariants = 3;
     static constexpr int kGrowls = 4;
 
-    /// Synthesises every clip not made yet.
+    /// Answers scene files' clip names from here on (done at start-up by itself as well).
+    static void Register();
+    /// Synthesises every clip not made yet, side by side.
     static void Load();
     /// The clip of that name, or null for a name not listed above.
     static AudioClipPtr Get(std::string_view name);

@@ -43,9 +43,8 @@ void AudioManager::Awake() {
         }
     }
     if (!transform()->parent()) SceneManager::DontDestroyOnLoad(gameObject());
-    // The game's sounds are made in code; they are registered by name before any scene
-    // object asks for one.
-    SoundLibrary::Load();
+    // The game's sounds are made in code when first played (see SoundLibrary).
+    SoundLibrary::Register();
 }
 
 void AudioManager::Start() {

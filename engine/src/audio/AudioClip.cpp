@@ -29,6 +29,31 @@ AudioClip::AudioClip(Token, std::string name, int sampleRate, std::vector<std::i
       length_(static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_)),
       id_(nextClipId.fetch_add(1)) {}
 
+AudioClip::AudioClip(Token, std::string name, Maker make)
+    : name_(std::move(name)),
+      sampleRate_(1),
+      length_(0),
+      id_(nextClipId.fetch_add(1)),
+      maker_(std::move(make)),
+      made_(false) {}
+
+AudioClipPtr AudioClip::Deferred(std::string name, Maker make) {
+    return std::make_shared<const AudioClip>(Token{}, std::move(name), std::move(make));
+}
+
+void AudioClip::MakeNow() const {
+    std::lock_guard lock(makeMutex_);
+    if (made_.load(std::memory_order_acquire)) return;
+    Maker make = std::move(maker_);
+    maker_ = nullptr;
+    if (AudioClipPtr clip = make ? make() : nullptr) {
+        sampleRate_ = clip->frequency();
+        samples_ = clip->samples();
+        length_ = clip->length();
+    }
+    made_.store(true, std::memory_order_release);
+}
+
 AudioClipPtr AudioClip::Create(std::string name, int sampleRate,
                                std::vector<std::int16_t> samples) {
     return std::make_shared<const AudioClip>(Token{}, std::move(name), sampleRate,

@@ -1,9 +1,12 @@
 #pragma once
 // A sound clip: mono 16-bit PCM at its own sample rate. Clips are immutable once made and
-// shared by every source that plays them.
+// shared by every source that plays them. A deferred clip has only its name until something
+// asks for its samples, rate or length (a source playing it): then it is made, once.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,24 +23,54 @@ public:
     static std::shared_ptr<const AudioClip> Silence(std::string name, float seconds,
                                                     int sampleRate = 22050);
 
+    /// A clip made by `make` (which returns the finished clip, whose samples this one takes)
+    /// the first time its samples, rate or length are asked for. A null answer makes it empty.
+    using Maker = std::function<std::shared_ptr<const AudioClip>()>;
+    static std::shared_ptr<const AudioClip> Deferred(std::string name, Maker make);
+
     const std::string& name() const { return name_; }
-    int frequency() const { return sampleRate_; }
-    int sampleCount() const { return static_cast<int>(samples_.size()); }
+    int frequency() const {
+        Ready();
+        return sampleRate_;
+    }
+    int sampleCount() const {
+        Ready();
+        return static_cast<int>(samples_.size());
+    }
     /// Duration in seconds.
-    float length() const { return length_; }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    float length() const {
+        Ready();
+        return length_;
+    }
+    const std::vector<std::int16_t>& samples() const {
+        Ready();
+        return samples_;
+    }
+    /// False for a deferred clip not made yet.
+    bool isMade() const { return made_.load(std::memory_order_acquire); }
+    /// Makes a deferred clip now (nothing for a made one).
+    void Make() const { Ready(); }
     /// A process-wide unique number (the backend keys its buffers by it).
     std::uint64_t id() const { return id_; }
 
     struct Token {};  // keeps construction to Create
     AudioClip(Token, std::string name, int sampleRate, std::vector<std::int16_t> samples);
+    AudioClip(Token, std::string name, Maker make);
 
 private:
+    void Ready() const {
+        if (!made_.load(std::memory_order_acquire)) MakeNow();
+    }
+    void MakeNow() const;
+
     std::string name_;
-    int sampleRate_;
-    std::vector<std::int16_t> samples_;
-    float length_;
+    mutable int sampleRate_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable float length_;
     std::uint64_t id_;
+    mutable Maker maker_;
+    mutable std::mutex makeMutex_;
+    mutable std::atomic<bool> made_{true};
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
