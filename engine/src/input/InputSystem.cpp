@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Time.h"
 
@@ -82,7 +83,18 @@ ButtonFrame InputSystem::KeyFrame(KeyCode key) const {
 }
 
 namespace {
-std::string PadName(std::string_view control) { return "pad:" + std::string(control); }
+// "pad:NAME" in a buffer of its own: asked for every frame, it must not allocate.
+struct PadName {
+    explicit PadName(std::string_view control) {
+        const std::size_t n = std::min(control.size(), sizeof text - 5);
+        std::memcpy(text, "pad:", 4);
+        std::memcpy(text + 4, control.data(), n);
+        size = 4 + n;
+    }
+    operator std::string_view() const { return {text, size}; }
+    char text[48];
+    std::size_t size;
+};
 
 // A controller button's state with the script's press of "pad:NAME" merged in.
 template <std::size_t N>
