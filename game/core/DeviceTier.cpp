@@ -56,10 +56,8 @@ DeviceTier DeviceTier::Classify(const DeviceFacts& f) {
     }
     if (f.isAndroid && chip.find("PowerVR") != std::string_view::npos) t.isLowTier = true;
     if (chip.find("Xclipse") != std::string_view::npos) t.isHighTier = true;
-    if (ContainsAny(chip, {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})) {
+    if (ContainsAny(chip, {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}))
         t.isSoftware = true;
-        t.isLowTier = true;
-    }
     return t;
 }
 

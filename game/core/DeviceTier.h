@@ -17,8 +17,8 @@ struct DeviceFacts {
 struct DeviceTier {
     bool isHighTier = false;
     bool isLowTier = false;
-    /// Drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader): the lowest tier, with a
-    /// reduced render size of its own (see QualitySetup).
+    /// Drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader). It keeps the middle
+    /// level: the lowest (no shadows) makes the faces' marks too faint to read at the desk.
     bool isSoftware = false;
 
     /// The tests in their fixed order; they only ever set flags, so a chip can be both.

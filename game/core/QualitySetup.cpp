@@ -26,15 +26,6 @@ void QualitySetup::ApplyLevel(int level) {
     r.shadowMapSize = level >= 2 ? 2048 : 1024;
     r.shadowDistance = level >= 2 ? 40.f : 25.f;
     r.instancing = r.deviceInfo().supportsInstancing;
-    // Drawn by the CPU, the lowest level also draws the scene at a reduced size: the cost is
-    // in the pixels' shading. Other levels there go back to the chosen size.
-    if (DeviceTier::Current().isSoftware) {
-        if (level == 0)
-            r.SetRenderResolution(static_cast<int>(r.screenWidth() * kSoftwareRenderScale),
-                                  static_cast<int>(r.screenHeight() * kSoftwareRenderScale));
-        else
-            r.SetRenderResolution(targetWidth_, targetHeight_);
-    }
 }
 
 void QualitySetup::DesignSize(bool highTier, int screenWidth, int& width, int& height) {
@@ -88,7 +79,6 @@ void QualitySetup::Start() {
     DesignSize(tier.isHighTier, r.screenWidth(), w, h);
     if (ApplyDesignSize(w, h, r.screenWidth(), r.screenHeight()))
         r.SetRenderResolution(targetWidth_, targetHeight_);
-    if (tier.isSoftware) ApplyLevel(level);  // its reduced size holds over the design size
     Log("quality level " + std::to_string(level) + ", render size " +
         std::to_string(r.renderWidth()) + "x" + std::to_string(r.renderHeight()));
 }

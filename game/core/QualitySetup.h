@@ -12,16 +12,13 @@ class QualitySetup final : public Component {
 public:
     static constexpr const char* kQualityKey = "QualityLevel";
     static constexpr int kLevels = 3;  // 0 lowest, 1 middle, 2 highest
-    /// On a software renderer the lowest level draws the scene at this fraction of the screen's
-    /// width and height (the interface stays sharp).
-    static constexpr float kSoftwareRenderScale = 0.5f;
 
     void Awake() override;
     void Start() override;
 
     /// The level applied last (1 before any set-up ran).
     static int CurrentLevel() { return currentLevel_; }
-    /// The level of a first run on a device of this tier (a software renderer: the lowest).
+    /// The level of a first run on a device of this tier.
     static int FirstRunLevel(const DeviceTier& tier, bool supportsInstancing);
     /// Sets the render switches of a level and remembers it.
     static void ApplyLevel(int level);

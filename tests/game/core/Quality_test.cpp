@@ -52,8 +52,7 @@ TEST(DeviceTierTable, ChipAndModelNames) {
         {Chip("PowerVR Rogue GE8320"), false, true},
         {Chip("PowerVR Rogue GE8320", false), false, false},  // only on Android
         {Chip("Samsung Xclipse 920"), true, false},
-        {Chip("llvmpipe (LLVM 15.0.6, 256 bits)", false), false, true},  // drawn by the CPU
-        {Chip("softpipe", false), false, true},
+        {Chip("llvmpipe (LLVM 15.0.6, 256 bits)", false), false, false},
         {Chip("", false, false), false, true},
     };
     for (const Case& c : cases) {
@@ -79,7 +78,8 @@ TEST(QualityLevels, FirstRunLevelByTier) {
     EXPECT_EQ(QualitySetup::FirstRunLevel(DeviceTier{}, false), 0);
     const DeviceTier cpu = DeviceTier::Classify(Chip("llvmpipe (LLVM 15.0.6, 256 bits)", false));
     EXPECT_TRUE(cpu.isSoftware);
-    EXPECT_EQ(QualitySetup::FirstRunLevel(cpu, true), 0);
+    EXPECT_TRUE(DeviceTier::Classify(Chip("softpipe", false)).isSoftware);
+    EXPECT_EQ(QualitySetup::FirstRunLevel(cpu, true), 1) << "marks stay readable";
     EXPECT_FALSE(DeviceTier::Classify(Chip("Mesa Intel(R) UHD Graphics 620", false)).isSoftware);
 }
 
