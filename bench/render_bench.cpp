@@ -24,7 +24,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "game/core/DeviceTier.h"
 #include "game/core/QualitySetup.h"
 
 namespace {
@@ -126,44 +125,46 @@ BENCHMARK(BM_Draw2000Meshes)
     ->UseRealTime()
     ->MinTime(2.0);
 
-// The game scene at the desk, one level a run: frames drawn per wall second while the game
-// steps its usual 1/60 s frames.
-void BM_QualityLevel(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    Paths::SetDataDir(dir);
-    Preferences::Reload();
-    Preferences::SetInt(QualitySetup::kQualityKey, level);
-    {
+// The game at the desk on day 1, loaded once for every level (loading draws every frame too,
+// which under a software renderer takes a while).
+struct DeskGame {
+    std::filesystem::path dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<app::HeadlessLoop> loop;
+    std::string error;
+
+    DeskGame() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        dir =
+            std::filesystem::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Paths::SetDataDir(dir);
+        Preferences::Reload();
         EngineConfig cfg;
         cfg.headless = false;
         cfg.contentDir = Paths::DefaultContentDir();
         cfg.seed = 4;
-        Engine engine(cfg);
+        engine = std::make_unique<Engine>(cfg);
         platform::WindowConfig wc;
         wc.width = 1280;
         wc.height = 720;
         wc.vsync = false;
         wc.visible = false;
-        std::string error;
-        auto window = platform::Window::Open(wc, &error);
+        window = platform::Window::Open(wc, &error);
         if (!window) {
-            state.SkipWithError(("no GL window: " + error).c_str());
+            error = "no GL window: " + error;
             return;
         }
-        DeviceTier::Forget();
         platform::RegisterDefaultBindings();
         SceneManager::LoadScene("BootScene");
-        app::HeadlessLoop loop(engine, 1.f / 60.f);
+        loop = std::make_unique<app::HeadlessLoop>(*engine, 1.f / 60.f);
         platform::Window* shown = window.get();
-        loop.beforeFrame = [shown] { shown->PollEvents(); };
-        loop.afterFrame = [shown] { shown->Present(); };
-        loop.StepFrame();
+        loop->beforeFrame = [shown] { shown->PollEvents(); };
+        loop->afterFrame = [shown] { shown->Present(); };
+        loop->StepFrame();
         std::ostringstream replies;
-        app::ScriptInterpreter interpreter(loop, replies);
+        app::ScriptInterpreter interpreter(*loop, replies);
         int n = 0;
         for (const char* line :
              {"until scene == \"MainMenuScene\" 5", "click MainMenu/newGameButton",
@@ -171,30 +172,46 @@ void BM_QualityLevel(benchmark::State& state) {
               "goto CheckpointArea", "lookat DeskView", "step 1"}) {
             Json reply = interpreter.Execute(line, ++n);
             if (!reply.is_null() && !reply.value("ok", false)) {
-                state.SkipWithError((std::string(line) + ": " + reply.dump()).c_str());
+                error = std::string(line) + ": " + reply.dump();
                 return;
             }
         }
-        Renderer& r = Renderer::Get();
-        std::int64_t frames = 0;
-        for (auto _ : state) {
-            loop.StepFrame();
-            ++frames;
-        }
-        const FrameStats& s = r.lastFrameStats();
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-        state.counters["drawCalls"] = s.drawCalls;
-        state.counters["triangles"] = static_cast<double>(s.triangles);
-        state.counters["level"] = QualitySetup::CurrentLevel();
-        state.counters["renderWidth"] = r.renderWidth();
-        state.counters["shadows"] = r.shadowsEnabled ? 1 : 0;
-        state.SetLabel(r.deviceInfo().graphicsDeviceName);
     }
-    DeviceTier::Forget();
-    Paths::SetDataDir({});
-    Preferences::Reload();
-    fs::remove_all(dir);
+    ~DeskGame() {
+        loop.reset();
+        window.reset();
+        engine.reset();
+        Paths::SetDataDir({});
+        Preferences::Reload();
+        std::filesystem::remove_all(dir);
+    }
+};
+std::unique_ptr<DeskGame> gDesk;
+
+// Frames drawn per wall second at one quality level, as QualitySetup applies it, while the
+// game steps its usual 1/60 s frames.
+void BM_QualityLevel(benchmark::State& state) {
+    if (!gDesk) gDesk = std::make_unique<DeskGame>();
+    if (!gDesk->error.empty()) {
+        state.SkipWithError(gDesk->error.c_str());
+        return;
+    }
+    QualitySetup::ApplyLevel(static_cast<int>(state.range(0)));
+    Renderer& r = Renderer::Get();
+    gDesk->loop->StepFrame();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        gDesk->loop->StepFrame();
+        ++frames;
+    }
+    const FrameStats& s = r.lastFrameStats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["shadows"] = r.shadowsEnabled ? 1 : 0;
+    state.counters["renderWidth"] = r.renderWidth();
+    state.SetLabel(r.deviceInfo().graphicsDeviceName);
 }
 
 BENCHMARK(BM_QualityLevel)
@@ -206,4 +223,11 @@ BENCHMARK(BM_QualityLevel)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    gDesk.reset();  // the game goes before the statics it uses
+    benchmark::Shutdown();
+    return 0;
+}
