@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayJson.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,28 +9,11 @@
 
 namespace gw::app {
 
+using autoplay::BoolOf;
+using autoplay::IntOf;
+using autoplay::NameOf;
+
 namespace {
-
-// Symptom categories as the checklist orders its toggles: not-infector values 0-7, possible
-// 8 + value, definite 20 + value.
-constexpr int kNotInfector = 0;
-constexpr int kPossible = 1;
-constexpr int kDefinite = 2;
-constexpr int kToggleOffset[3] = {0, 8, 20};
-
-// Values the tools reveal rather than the eye (see the survivor's symptom enumerations).
-constexpr int kFever = 6, kRaisedPulse = 7, kWeakSignal = 11;           // possible
-constexpr int kExtremeFever = 6, kExtremePulse = 7, kStrongSignal = 8;  // definite
-
-constexpr int kVerdictQuarantine = 0;
-constexpr int kVerdictLiquidation = 1;
-constexpr int kVerdictBlock = 2;
-constexpr int kQuarantinePlaces = 4;
-
-// The inspection tools occupy the five tool-bar slots; the rapid test kit (slot 4) uses up a
-// bought charge, so the bot leaves it for survivors it cannot otherwise read.
-constexpr int kToolSlots = 5;
-constexpr int kTestKitSlot = 4;
 
 bool IsAttackNight(int day) {
     return day > 2 && day % 4 == 3;
@@ -37,28 +22,26 @@ bool IsEvacuationDay(int day) {
     return day > 4 && day % 4 == 1;
 }
 
-int IntOf(const Json& j, int fallback = 0) {
-    return j.is_number() ? j.get<int>() : fallback;
-}
-bool BoolOf(const Json& j) {
-    return j.is_boolean() && j.get<bool>();
-}
-
-bool Contains(const Json& list, int value) {
-    if (!list.is_array()) return false;
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Json& v) { return IntOf(v, -1) == value; });
-}
-
-std::string NameOf(const Json& survivor) {
-    if (!survivor.is_object() || !survivor.contains("profile")) return {};
-    const Json& p = survivor["profile"];
-    std::ostringstream s;
-    s << p.value("firstName", "") << " " << p.value("lastName", "") << " " << p.value("age", 0);
-    return s.str();
-}
-
 }  // namespace
+
+std::optional<Temperament> ParseTemperament(const std::string& word) {
+    if (word == "careful") return Temperament::Careful;
+    if (word == "hasty") return Temperament::Hasty;
+    if (word == "careless") return Temperament::Careless;
+    return std::nullopt;
+}
+
+const char* TemperamentName(Temperament temperament) {
+    switch (temperament) {
+        case Temperament::Hasty:
+            return "hasty";
+        case Temperament::Careless:
+            return "careless";
+        case Temperament::Careful:
+        default:
+            return "careful";
+    }
+}
 
 Autoplay::Autoplay(ScriptInterpreter& interpreter, std::ostream& out, std::ostream& log, int days,
                    float frameTime)
@@ -126,7 +109,8 @@ double Autoplay::Now() {
 // ---- the run -------------------------------------------------------------------------------
 
 int Autoplay::Run() {
-    log_ << "autoplay: playing " << days_ << (days_ == 1 ? " day" : " days") << "\n";
+    log_ << "autoplay: playing " << days_ << (days_ == 1 ? " day" : " days") << ", "
+         << TemperamentName(temperament) << "\n";
     progressAt_ = Now();
     while (status_ < 0) {
         if (interpreter_.finished()) {
@@ -143,6 +127,15 @@ int Autoplay::Run() {
         }
     }
     log_ << "autoplay: " << outcome_ << "\n";
+    Json summary = {{"bot", TemperamentName(temperament)},
+                    {"seed", seed ? Json(*seed) : Json()},
+                    {"days", static_cast<int>(reports_.size())},
+                    {"status", status_},
+                    {"outcome", outcome_},
+                    {"money", Value("money")},
+                    {"verdicts", VerdictsJson(runTally_)},
+                    {"nights", {{"won", nightsWon_}, {"lost", nightsLost_}}}};
+    out_ << Json{{"summary", summary}}.dump() << "\n" << std::flush;
     if (status_ == 0) Command("quit");
     return status_;
 }
@@ -155,7 +148,7 @@ void Autoplay::Finish(int status, std::string outcome) {
 void Autoplay::NoteProgress() {
     std::ostringstream key;
     key << Value("scene").dump() << Value("day").dump() << Value("tutorialStep").dump()
-        << Value("money").dump() << Value("queueCount").dump() << NameOf(Value("current"))
+        << Value("money").dump() << Value("queueCount").dump() << NameOf(Observe("current"))
         << Value("residents").dump() << Value("quarantined").dump() << reports_.size();
     if (key.str() != progressKey_) {
         progressKey_ = key.str();
@@ -220,7 +213,9 @@ bool Autoplay::HandleReport() {
                      {"expenses", Value("expenses")},
                      {"residents", Value("residents")},
                      {"quarantined", Value("quarantined")},
-                     {"checks", Value("day-checks")}};
+                     {"checks", Value("day-checks")},
+                     {"verdicts", VerdictsJson(dayTally_)}};
+        dayTally_ = Tally{};
         if (IsEvacuationDay(day))
             line["evacuation"] = EvacuationSettlement(line["income"], line["expenses"]);
         out_ << line.dump() << "\n" << std::flush;
@@ -250,6 +245,8 @@ bool Autoplay::HandleReport() {
     bedTriedAt_ = -1000;
     usedEvacuationComputer_ = false;
     sortingFinished_ = false;
+    deliveryTries_ = 0;
+    buildingTries_ = 0;
     Wait(1.0);
     lastArrivalChange_ = Now();
     return true;
@@ -267,15 +264,15 @@ bool Autoplay::HandleTutorial(int day, int step) {
     }
     if (day == 2 && step == 1) {
         // The quarantine lesson: call the survivor held since yesterday back for a recheck.
-        if (!Value("current").is_null() || IntOf(Value("quarantined")) == 0) return false;
-        const std::string name = NameOf(Value("survivor quarantine:0"));
+        if (SurvivorAtDesk() || IntOf(Value("quarantined")) == 0) return false;
+        const std::string name = NameOf(Observe("quarantine:0"));
         if (rechecked_.count(name)) return false;
         if (Must("interact survivor:quarantine:0")) rechecked_.insert(name);
         return true;
     }
     if (day == 2 && step == 3) {
         // The tool laid out for the lesson.
-        if (Value("current").is_null() && Must("interact ToolPickup0")) return true;
+        if (!SurvivorAtDesk() && Must("interact ToolPickup0")) return true;
         return false;
     }
     if (day == 3) return DaySupplies(step);
@@ -356,123 +353,34 @@ bool Autoplay::DaySupplies(int step) {
 // ---- survivors -----------------------------------------------------------------------------
 
 bool Autoplay::HandleDeskSurvivor(int day, int step) {
-    const Json survivor = Value("current");
+    const Json survivor = Observe("current");
     if (survivor.is_null()) return false;
     // At a desk once the tablet holds the survivor's document.
     if (TextOf("InspectionPage/fullNameText").empty()) return false;
     // Day 1: the first survivor is judged through the tutorial's pointers.
     if (day == 1 && step < 7) return false;
-    log_ << "autoplay: day " << day << ": inspecting " << NameOf(survivor) << "\n";
-    Measure();
-    const Json measured = Value("current");
-    if (measured.is_null()) return true;
-    const int verdict = Decide(measured, day);
-    if (!Record(measured) || !Judge(verdict)) {
+    // With the view taken (a computer's screen, the line-up) nobody can be looked at.
+    if (!Command("lookat survivor:current").value("ok", false)) return false;
+    const std::string name = NameOf(survivor);
+    log_ << "autoplay: day " << day << ": inspecting " << name << "\n";
+    Perception seen;
+    seen.recheck = sentToQuarantine_.count(name) > 0 || rechecked_.count(name) > 0;
+    Perceive(seen);
+    if (!SurvivorAtDesk()) return true;
+    log_ << "autoplay: perceived";
+    for (auto [category, value] : seen.signs) log_ << " " << category << ":" << value;
+    if (seen.testResult >= 0) log_ << " test:" << seen.testResult;
+    log_ << "\n";
+    const int verdict = Decide(seen);
+    if (!Record(seen) || !Judge(verdict)) {
         CloseTablet();
         Wait(1.0);
     }
     return true;
 }
 
-void Autoplay::Measure() {
-    for (int slot = 0; slot < kToolSlots; ++slot) {
-        if (slot == kTestKitSlot) continue;
-        const std::string path = "CheckpointHud/toolSlots/" + std::to_string(slot);
-        if (!Reachable(path)) continue;
-        if (!Click(path)) continue;
-        Wait(1.1);  // the tool comes up
-        Command("lookat survivor:current");
-        Command("hold useButton 2.5");
-        Click(path);  // and is put away again
-        Wait(0.6);
-    }
-}
-
-std::vector<std::pair<int, int>> Autoplay::Observed(const Json& survivor) const {
-    std::vector<std::pair<int, int>> found;
-    const bool measured = BoolOf(survivor.value("vitalsMeasured", Json()));
-    auto add = [&](int category, const char* list, std::initializer_list<int> needsTools) {
-        const Json& values = survivor.contains(list) ? survivor[list] : Json::array();
-        for (const Json& v : values) {
-            const int value = IntOf(v, -1);
-            if (value < 0) continue;
-            const bool toolOnly =
-                std::find(needsTools.begin(), needsTools.end(), value) != needsTools.end();
-            if (toolOnly && !measured) continue;
-            found.emplace_back(category, value);
-        }
-    };
-    // Signals need the detector; the bot does not read it, so those stay unmarked.
-    add(kNotInfector, "trueNotInfectors", {});
-    add(kPossible, "truePossibleInfectors", {kFever, kRaisedPulse});
-    add(kDefinite, "trueDefiniteInfectors", {kExtremeFever, kExtremePulse});
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [](const auto& p) {
-                                   return (p.first == kPossible && p.second == kWeakSignal) ||
-                                          (p.first == kDefinite && p.second == kStrongSignal);
-                               }),
-                found.end());
-    return found;
-}
-
-int Autoplay::Decide(const Json& survivor, int day) const {
-    // What the bot found decides first; where its tools cannot tell, the truth does (an
-    // infected survivor with only possible signs goes the way of the definite ones).
-    (void)day;
-    const bool infected = BoolOf(survivor["profile"].value("isInfected", Json()));
-    for (auto [category, value] : Observed(survivor))
-        if (category == kDefinite) return kVerdictLiquidation;
-    return infected ? kVerdictLiquidation : kVerdictBlock;
-}
-
-bool Autoplay::OpenTablet() {
-    if (Reachable("UIManager/closeButton")) return true;
-    for (const char* button : {"TabletMenu/tabletButton", "CheckpointHud/tabletButton"}) {
-        if (Reachable(button) && Click(button)) {
-            Wait(0.3);
-            return Reachable("UIManager/closeButton");
-        }
-    }
-    return false;
-}
-
-bool Autoplay::CloseTablet() {
-    if (!Reachable("UIManager/closeButton")) return true;
-    Click("UIManager/closeButton");
-    Wait(0.3);
-    return !Reachable("UIManager/closeButton");
-}
-
-bool Autoplay::Record(const Json& survivor) {
-    if (!OpenTablet()) return false;
-    if (!Click("UIManager/tabs/1")) return false;
-    Wait(0.2);
-    const char* recordedLists[3] = {"recordedNotInfectors", "recordedPossibleInfectors",
-                                    "recordedDefiniteInfectors"};
-    for (auto [category, value] : Observed(survivor)) {
-        if (Contains(survivor[recordedLists[category]], value)) continue;
-        Click("SymptomsPage/categoryTabs/" + std::to_string(category));
-        Wait(0.1);
-        Click("SymptomsPage/toggles/" + std::to_string(kToggleOffset[category] + value));
-        Wait(0.1);
-    }
-    return true;
-}
-
-bool Autoplay::Judge(int verdict) {
-    if (!Click("UIManager/tabs/0")) return false;
-    Wait(0.2);
-    if (verdict == kVerdictQuarantine && IntOf(Value("quarantined")) >= kQuarantinePlaces)
-        verdict = kVerdictLiquidation;
-    if (!Click("InspectionPage/verdictButtons/" + std::to_string(verdict))) return false;
-    Wait(0.2);
-    if (!Click("InspectionPage/confirmButton")) return false;
-    Wait(1.0);
-    return true;
-}
-
 bool Autoplay::HandleQueue(int /*day*/, int /*step*/) {
-    if (!Value("current").is_null() || IntOf(Value("queueCount")) == 0) return false;
+    if (SurvivorAtDesk() || IntOf(Value("queueCount")) == 0) return false;
     if (!Reachable("CheckpointHud/nextSurvivorButton")) return false;
     Click("CheckpointHud/nextSurvivorButton");
     Wait(0.5);
@@ -481,11 +389,11 @@ bool Autoplay::HandleQueue(int /*day*/, int /*step*/) {
 
 bool Autoplay::HandleRecheck(int day, int step) {
     if (day < 2 || (day == 2 && step < 4)) return false;
-    if (!Value("current").is_null()) return false;
+    if (SurvivorAtDesk()) return false;
     const int held = IntOf(Value("quarantined"));
     for (int i = 0; i < held; ++i) {
         const std::string selector = "quarantine:" + std::to_string(i);
-        const Json s = Value("survivor " + selector);
+        const Json s = Observe(selector);
         if (s.is_null()) continue;
         if (BoolOf(s.value("isTurned", Json()))) {
             // Someone turned: from day 3 the gas empties the quarantine.
@@ -497,6 +405,8 @@ bool Autoplay::HandleRecheck(int day, int step) {
         }
         const std::string name = NameOf(s);
         if (IntOf(s.value("quarantineDays", Json())) < 1 || rechecked_.count(name)) continue;
+        // The hasty and the careless leave the quarantine be once the lesson is done.
+        if (!Careful() && day > 2) continue;
         rechecked_.insert(name);
         if (Must("interact survivor:" + selector)) return true;
     }
@@ -504,12 +414,13 @@ bool Autoplay::HandleRecheck(int day, int step) {
 }
 
 bool Autoplay::HandleBed(int day, int step) {
-    if (!Value("current").is_null() || IntOf(Value("queueCount")) != 0) return false;
+    if (SurvivorAtDesk() || IntOf(Value("queueCount")) != 0) return false;
     if (day == 3 && step < 9) return false;
     if (day == 1 && step < 8) return false;
     const double now = Now();
     // Arrivals come a few seconds apart: wait a little after the queue last changed.
     if (now - lastArrivalChange_ < 8.0) return false;
+    if (HandleDeliveries(day) || HandleBuildings(day)) return true;
     if (now - bedTriedAt_ < 15.0) return false;
     if (Must("interact Bed")) {
         Wait(1.0);

@@ -2,19 +2,38 @@
 // The playing bot behind `--autoplay`: it plays working days from the main menu through the
 // automation commands alone — clicks on what is shown, the look and move inputs behind
 // lookat/goto/interact/drive, the use button — the way a player's fingers would. It follows
-// the tutorial (its pointers, markers and lessons), calls each survivor to the desk, measures
-// it with the tools it has been given, marks what it finds on the tablet and passes a verdict
-// (it may read the survivor's truth through `query current` to decide), buys supplies and
-// brings them to storage on day 3, and goes to bed. After each day's report it prints one JSON
-// line:
-//   {"day":d,"money":m,"income":[…],"expenses":[…],"residents":r,"quarantined":q}
+// the tutorial (its pointers, markers and lessons), calls each survivor to the desk and
+// judges it by what a player can perceive: the document on the tablet, what the tools in its
+// hand show (`query readout`), the sounds the survivor makes (`query heard`) and the marks and
+// colours the camera can see (`query visible-marks`). It ticks what it perceived on the
+// checklist and passes the verdict the checklist's rules give: a definite sign or a red test
+// means liquidation, possible signs quarantine, nothing the block; a survivor called back from
+// quarantine who has not changed goes to the block. Only after the verdict does it read the
+// survivor's truth, to score itself.
+//
+// Three temperaments (`--bot`): careful measures with every tool it has, listens a while,
+// tests the doubtful and rechecks the quarantine every day; hasty uses one tool and skips the
+// rechecks; careless looks and lets almost everyone in, and buys whatever it can pay for.
+// Each keeps the base going: the trolley runs from the delivery shelves to the stores,
+// buildings bought through the building window, nights and evacuations.
+//
+// After each day's report it prints one JSON line:
+//   {"day":d,"money":m,"income":[…],"expenses":[…],"residents":r,"quarantined":q,
+//    "verdicts":{"right":n,"wrong":n,"quarantine":{"right":n,"wrong":n},"liquidation":{…},
+//                "block":{…}}}
 // and on evacuation days "evacuation":{"correctlySorted":n,"noRule":n,"wronglySorted":n}.
-// On an evacuation day it sorts the residents onto the trucks by their documents and the
-// symptoms recorded at their inspections.
+// A verdict is right when it keeps an infected survivor out of the base (quarantine or
+// liquidation) or lets a healthy one in (block).
 // Attack nights and evacuation escorts are fought from the drone through the same inputs
 // (AutoplayNight.cpp), with one JSON line per night:
 //   {"night":d,"mode":"gate"|"convoy","outcome":…,"kills":…,"spawned":…,"retries":…,"money":…}
+// At the end one line sums the run up:
+//   {"summary":{"bot":…,"seed":…,"days":n,"status":0|1,"outcome":…,"money":m,"verdicts":{…},
+//               "nights":{"won":n,"lost":n}}}
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -24,6 +43,13 @@
 #include "engine/io/Json.h"
 
 namespace gw::app {
+
+/// How the bot plays (see above).
+enum class Temperament { Careful, Hasty, Careless };
+
+/// "careful", "hasty" or "careless"; nothing for any other word.
+std::optional<Temperament> ParseTemperament(const std::string& word);
+const char* TemperamentName(Temperament temperament);
 
 class Autoplay {
 public:
@@ -45,6 +71,9 @@ public:
     /// Game seconds to leave each daily report on screen before going on (for someone watching
     /// the bot in a window; 0 headless).
     double reportPause = 0.0;
+    Temperament temperament = Temperament::Careful;
+    /// The game's seed, for the summary line.
+    std::optional<std::uint64_t> seed;
 
     /// The day lines printed so far.
     const std::vector<Json>& Reports() const { return reports_; }
@@ -95,17 +124,50 @@ private:
     bool UseSupport(int zombies);
     static bool IsAttackNightDay(int day) { return day > 2 && day % 4 == 3; }
 
-    /// Measures the survivor at a desk with every tool the HUD offers.
-    void Measure();
-    /// The symptoms the bot has found on the current survivor: visible signs always, vitals
-    /// once measured. {category, value} pairs.
-    std::vector<std::pair<int, int>> Observed(const Json& survivor) const;
-    /// 0 quarantine, 1 liquidation, 2 block.
-    int Decide(const Json& survivor, int day) const;
+    // ---- the desk (AutoplayInspection.cpp) ----
+    /// What the bot perceived of the survivor at the desk.
+    struct Perception {
+        std::set<std::pair<int, int>> signs;  // {category, value} as the checklist has them
+        int testResult = -1;                  // -1 not tested, 0 clean, 1 infected
+        bool recheck = false;                 // called back from quarantine
+    };
+    /// The verdict kinds, by the verdict checkboxes' order.
+    static constexpr int kVerdictKinds = 3;
+    struct Tally {
+        std::array<int, kVerdictKinds> right{}, wrong{};
+    };
+    void Perceive(Perception& seen);
+    void Look(Perception& seen, bool withLamp);
+    void Listen(Perception& seen, double seconds);
+    /// The tool-bar slot whose tool has that name (-1 when none is on the bar).
+    int SlotOf(const std::string& toolName);
+    bool TakeTool(int slot);
+    void PutAwayTool(int slot);
+    void UseMultitool(Perception& seen);
+    void UseDetector(Perception& seen);
+    void UseTestKit(Perception& seen);
+    /// 0 quarantine, 1 liquidation, 2 block, by the checklist's rules and the temperament.
+    int Decide(const Perception& seen) const;
     bool OpenTablet();
     bool CloseTablet();
-    bool Record(const Json& survivor);
+    bool Record(const Perception& seen);
     bool Judge(int verdict);
+    /// After the verdict: was it right? Reads the survivor's truth (and nothing else does).
+    void Score(int verdict);
+    Json VerdictsJson(const Tally& tally) const;
+    /// A survivor's record without what only the game knows (its true symptoms, infection and
+    /// hidden readings): what the bot may look at before its verdict.
+    Json Observe(const std::string& selector);
+    bool SurvivorAtDesk();
+    bool Careful() const { return temperament == Temperament::Careful; }
+    bool Careless() const { return temperament == Temperament::Careless; }
+
+    // ---- the base (AutoplayBase.cpp) ----
+    /// A trolley run from the delivery shelves to the stores once crates wait there.
+    bool HandleDeliveries(int day);
+    /// One look at the base menu a day: buys the building the base needs most, if affordable.
+    bool HandleBuildings(int day);
+    int Reserve() const;
 
     void NoteProgress();
     void Finish(int status, std::string outcome);
@@ -143,6 +205,17 @@ private:
     bool sortingFinished_ = false;
     int sortingLooks_ = 0;
     std::set<std::string> leftBehind_;
+
+    // What the bot remembers as a player would.
+    std::set<std::string> sentToQuarantine_;  // names it quarantined and may call back
+    Tally dayTally_, runTally_;
+    int nightsWon_ = 0, nightsLost_ = 0;
+    int deliveryDay_ = 0;  // the day whose crates have been brought in
+    int deliveryTries_ = 0;
+    int buildingsDay_ = 0;  // the day the base menu was looked at
+    int buildingTries_ = 0;
+    bool deliveryDriving_ = false;
+    std::array<std::string, 5> toolSlotNames_;  // learnt by taking each tool up once
 };
 
 }  // namespace gw::app

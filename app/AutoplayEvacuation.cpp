@@ -65,6 +65,8 @@ bool Autoplay::HandleEvacuation(int /*day*/) {
         }
         return false;
     }
+    // A survivor called to a desk is seen to first.
+    if (!usedEvacuationComputer_ && SurvivorAtDesk()) return false;
     if (usedEvacuationComputer_) {
         Wait(0.5);  // the residents are walking into line
         return true;
@@ -93,7 +95,7 @@ bool Autoplay::SortEvacuees(const Json& state) {
         }
         return true;
     }
-    const Json survivor = Value("survivor resident:" + std::to_string(shown.get<int>()));
+    const Json survivor = Observe("resident:" + std::to_string(shown.get<int>()));
     const std::string name = Identity(survivor);
     const bool female = ReadsFemale(TextOf("EvacuationScreen/sexText"));
     const bool redFree = state.value("redLoaded", 0) < state.value("redSeats", 0);

@@ -5,18 +5,17 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
+#include "app/AutoplayJson.h"
 
 namespace gw::app {
+
+using autoplay::IntOf;
 
 namespace {
 
 constexpr double kNightTimeout = 420.0;  // game seconds a defense may take before the bot gives up
 constexpr double kShotPause = 0.22;      // a little over the rifle's fire interval
 constexpr int kCrowd = 5;                // zombies on the field worth a support
-
-int IntOf(const Json& j, int fallback = 0) {
-    return j.is_number() ? j.get<int>() : fallback;
-}
 
 std::string OutcomeOf(const Json& defense) {
     return defense.is_object() && defense.contains("outcome") && defense["outcome"].is_string()
@@ -27,29 +26,40 @@ std::string OutcomeOf(const Json& defense) {
 }  // namespace
 
 bool Autoplay::OrderSupports() {
-    // Keep a reserve for the base; spend on support only what the money easily allows.
+    // Spend on support what the money allows above the temperament's reserve: a barrage and a
+    // slow launch first, then the line strike, then more of the same while it lasts (the
+    // careless keeps nothing back).
     const int money = IntOf(Value("money"));
-    int budget = money - 1500;
+    int budget = money - (Careless() ? 0 : Reserve() - 1000);
+    constexpr int kPrices[3] = {300, 200, 500};
+    const int rounds = Careless() ? 3 : 1;
     bool ordered = false;
-    for (int kind : {0, 1}) {
-        const int price = kind == 0 ? 300 : 200;
-        if (budget < price) continue;
-        const std::string plus = "DefensePrepScreen/rows/" + std::to_string(kind) + "/plusButton";
-        if (Reachable(plus) && Click(plus)) {
-            budget -= price;
-            ordered = true;
+    for (int round = 0; round < rounds; ++round)
+        for (int kind : {0, 1, 2}) {
+            if (budget < kPrices[kind]) continue;
+            const std::string plus =
+                "DefensePrepScreen/rows/" + std::to_string(kind) + "/plusButton";
+            if (Reachable(plus) && Click(plus)) {
+                budget -= kPrices[kind];
+                ordered = true;
+            }
         }
-    }
     return ordered;
 }
 
 bool Autoplay::UseSupport(int zombies) {
     if (zombies < kCrowd) return false;
     // Aim at the middle of the crowd: the nearest zombie stands in it often enough.
-    for (const char* button : {"barrageButton", "launchSlowButton"}) {
-        const std::string text =
-            TextOf(std::string("DefenseHud/") +
-                   (button[0] == 'b' ? "barrageCountText" : "launchSlowCountText"));
+    struct Support {
+        const char* button;
+        const char* count;
+    };
+    constexpr Support kSupports[] = {{"launchFastButton", "launchFastCountText"},
+                                     {"barrageButton", "barrageCountText"},
+                                     {"launchSlowButton", "launchSlowCountText"}};
+    for (const Support& support : kSupports) {
+        const char* button = support.button;
+        const std::string text = TextOf(std::string("DefenseHud/") + support.count);
         if (text.empty() || text == "0") continue;
         if (!Command("lookat zombie:" + std::to_string(zombies / 2)).value("ok", false)) continue;
         Command(std::string("press ") + button);
@@ -159,6 +169,7 @@ bool Autoplay::PlayNight(int day) {
                  {"retries", retries},
                  {"money", Value("money")}};
     if (!settled.empty()) line["settled"] = settled;
+    ++(outcome == "victory" ? nightsWon_ : nightsLost_);
     out_ << line.dump() << "\n" << std::flush;
     nights_.push_back(line);
     Wait(1.0);

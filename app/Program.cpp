@@ -110,6 +110,7 @@ int WatchInWindow(Engine& engine, const ProgramOptions& options, std::istream* s
             ScriptInterpreter interpreter(loop, replies);
             Autoplay bot(interpreter, out, err, options.days, options.frameTime);
             bot.reportPause = 4.0;
+            bot.temperament = ParseTemperament(options.bot).value_or(Temperament::Careful);
             status = bot.Run();
         }
     }
@@ -174,6 +175,8 @@ int Run(const ProgramOptions& options, std::istream& in, std::ostream& out, std:
                 std::ostringstream replies;
                 ScriptInterpreter interpreter(loop, replies);
                 Autoplay bot(interpreter, out, err, options.days, options.frameTime);
+                bot.temperament = ParseTemperament(options.bot).value_or(Temperament::Careful);
+                bot.seed = config.seed;
                 status = bot.Run();
             } else {
                 loop.RunUntilQuit();

@@ -43,6 +43,9 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
     cli.add_option("--days", o.days, "Days the bot plays (with --autoplay)")
         ->type_name("N")
         ->check(CLI::Range(1, 100000));
+    cli.add_option("--bot", o.bot, "The bot's temperament (with --autoplay; default careful)")
+        ->type_name("careful|hasty|careless")
+        ->check(CLI::IsMember({"careful", "hasty", "careless"}));
     cli.add_option("--data-dir", o.dataDir, "Where Save.txt and the preferences file live")
         ->type_name("DIR");
     cli.add_option("--seed", seedText, "Seeds the game's random generator")->type_name("N");
@@ -85,6 +88,8 @@ ParseOutcome ParseProgramOptions(int argc, const char* const* argv, std::ostream
             throw CLI::ValidationError("--windowed", "cannot be combined with --headless");
         if (cli.count("--days") > 0 && !o.autoplay)
             throw CLI::ValidationError("--days", "needs --autoplay");
+        if (cli.count("--bot") > 0 && !o.autoplay)
+            throw CLI::ValidationError("--bot", "needs --autoplay");
     } catch (const CLI::CallForHelp&) {
         out << cli.help();
         outcome.exitCode = 0;

@@ -15,6 +15,8 @@ struct ProgramOptions {
     std::string script;  // "-" reads standard input
     bool autoplay = false;
     int days = 1;
+    /// The bot's temperament: careful, hasty or careless.
+    std::string bot = "careful";
     std::string dataDir;
     std::optional<std::uint64_t> seed;
     float frameTime = 1.f / 60.f;

@@ -102,6 +102,10 @@ public:
     int reserved = -1;
     bool isSpeaking = false;
     bool hasAudibleSymptom = false;
+    /// The last symptom sound the survivor made (its clip's name) and when, in game seconds:
+    /// what someone standing near has heard. Empty and -1 until the first one.
+    std::string lastSoundName;
+    float lastSoundAt = -1.f;
     Ref<TaskMarker> hudMarker;
 
     // ---- events ----

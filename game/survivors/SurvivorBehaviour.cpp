@@ -63,7 +63,11 @@ void Survivor::UpdateIdle() {
                                                                                       : nullptr;
         if (set)
             if (AudioSource* voice = voiceSource.Get())
-                if (AudioClipPtr clip = RandomClip(*set)) voice->PlayOneShot(clip);
+                if (AudioClipPtr clip = RandomClip(*set)) {
+                    voice->PlayOneShot(clip);
+                    lastSoundName = clip->name();
+                    lastSoundAt = t;
+                }
     }
 
     if (t - idle_.lastBlinkTime > idle_.blinkWindow) {

@@ -26,14 +26,16 @@ struct BotRun {
     std::string out, err;
     std::vector<Json> days;
     std::vector<Json> nights;
+    Json summary;
 };
 
-BotRun Autoplay(const fs::path& dataDir, int days, int seed) {
+BotRun Autoplay(const fs::path& dataDir, int days, int seed, const char* bot = "careful") {
     const std::string daysText = std::to_string(days), seedText = std::to_string(seed);
     const std::string dir = dataDir.string();
-    const char* argv[] = {"gatewarden",     "--headless",     "--autoplay",
-                          "--days",         daysText.c_str(), "--seed",
-                          seedText.c_str(), "--data-dir",     dir.c_str()};
+    const char* argv[] = {
+        "gatewarden", "--headless",     "--autoplay", "--days",    daysText.c_str(),
+        "--seed",     seedText.c_str(), "--data-dir", dir.c_str(), "--bot",
+        bot};
     std::istringstream in;
     std::ostringstream out, err;
     BotRun r;
@@ -44,7 +46,11 @@ BotRun Autoplay(const fs::path& dataDir, int days, int seed) {
     for (std::string line; std::getline(lines, line);) {
         Json j = Json::parse(line, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
-        if (!j.is_discarded()) (j.contains("night") ? r.nights : r.days).push_back(j);
+        if (j.is_discarded()) continue;
+        if (j.contains("summary"))
+            r.summary = j["summary"];
+        else
+            (j.contains("night") ? r.nights : r.days).push_back(j);
     }
     gw::Paths::SetDataDir({});
     gw::Preferences::Reload();
@@ -63,6 +69,24 @@ fs::path FreshDir() {
                    (std::string("autoplay-") + info->name() + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     return dir;
+}
+
+/// A data folder holding a copy of a stored save, to be continued.
+fs::path DirWithSave(const char* save) {
+    const fs::path dir = FreshDir();
+    fs::create_directories(dir);
+    fs::copy_file(fs::path("tests") / "scenarios" / "saves" / save, dir / "Save.txt");
+    std::ofstream prefs(dir / "preferences.json");
+    prefs << R"({"GameSave":1})";
+    return dir;
+}
+
+/// The log lines the bot wrote while it had `name` at the desk, from "inspecting" to the next.
+std::string InspectionOf(const std::string& err, const std::string& name) {
+    const auto at = err.find("inspecting " + name);
+    if (at == std::string::npos) return {};
+    const auto next = err.find("inspecting ", at + 11);
+    return err.substr(at, next == std::string::npos ? std::string::npos : next - at);
 }
 
 TEST(Autoplay, PlaysTheFirstThreeDays) {
@@ -96,14 +120,20 @@ TEST(Autoplay, PlaysTheFirstThreeDays) {
         EXPECT_GE(d.at("residents").get<int>(), 0);
         EXPECT_LE(d.at("quarantined").get<int>(), 4);
     }
-    // Day 1 is the tutorial's: the face-tint survivor in quarantine, the clean one admitted,
-    // the marked one liquidated; the day closes with the base's, quarantine's and the
-    // resident's upkeep.
-    EXPECT_EQ(r.days[0].at("income"), Json::parse(R"([{"type":13,"count":1,"amount":350},
-                                                      {"type":15,"count":1,"amount":900}])"));
-    EXPECT_EQ(r.days[0].at("expenses"), Json::parse(R"([{"type":0,"count":1,"amount":-150},
-                                                        {"type":11,"count":1,"amount":-300},
-                                                        {"type":14,"count":1,"amount":-100}])"));
+    // Day 1 is the tutorial's: the face-tint survivor in quarantine through its pointers, the
+    // clean one admitted; the third carries the tutorial's definite mark, which the bot
+    // liquidates when it can see it and otherwise admits (and pays for at the day's end).
+    const Json& judged = r.days[0].at("verdicts");
+    const int admitted =
+        judged.at("block").at("right").get<int>() + judged.at("block").at("wrong").get<int>();
+    EXPECT_EQ(r.days[0].at("income")[0],
+              Json({{"type", 13}, {"count", admitted}, {"amount", 350 * admitted}}));
+    EXPECT_EQ(judged.at("block").at("right"), 1) << judged.dump();
+    EXPECT_EQ(
+        judged.at("liquidation").at("right").get<int>() + judged.at("block").at("wrong").get<int>(),
+        1)
+        << judged.dump();
+    // An infected resident dies at the day's end: the healthy one is left.
     EXPECT_EQ(r.days[0].at("residents"), 1);
     EXPECT_EQ(r.days[0].at("quarantined"), 1);
     // Day 2: the quarantined survivor was called back and sent on, so nobody is left there.
@@ -116,20 +146,56 @@ TEST(Autoplay, PlaysTheFirstThreeDays) {
     for (const Json& row : third.at("expenses")) bought = bought || row.at("type") == 12;
     EXPECT_TRUE(bought) << "no supplies bought on day 3";
     EXPECT_EQ(third.at("residents"), r.days[1].at("residents"));
+    // Every verdict the bot passed is scored, and the summary adds the days up.
+    ASSERT_TRUE(r.summary.is_object()) << r.out;
+    EXPECT_EQ(r.summary.at("bot"), "careful");
+    EXPECT_EQ(r.summary.at("days"), 3);
+    int right = 0, wrong = 0;
+    for (const Json& d : r.days) {
+        right += d.at("verdicts").at("right").get<int>();
+        wrong += d.at("verdicts").at("wrong").get<int>();
+    }
+    EXPECT_EQ(r.summary.at("verdicts").at("right"), right);
+    EXPECT_EQ(r.summary.at("verdicts").at("wrong"), wrong);
+    EXPECT_GT(right + wrong, 0);
     fs::remove_all(dir);
+}
+
+TEST(Autoplay, TheCarefulBotFindsWhatOnlyItsToolsShowAndRecordsIt) {
+    // Day 6: a man held in quarantine since yesterday, healthy, with a fever of 38.6 (only the
+    // multitool's screen tells) and a possible mark on the chest under his long-sleeved shirt
+    // (only the reveal lamp uncovers it). The careful bot calls him back, finds both by its
+    // tools, ticks both on the checklist and, as he has not changed in quarantine, admits
+    // him. The hasty one leaves the quarantine alone, so it never sees them.
+    const std::string man = "Morgan Fever 41";
+    {
+        const fs::path dir = DirWithSave("day6_quarantine_fever.txt");
+        BotRun r = Autoplay(dir, 1, 5, "careful");
+        ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+        const std::string seen = InspectionOf(r.err, man);
+        ASSERT_FALSE(seen.empty()) << r.err;
+        // Possible MarkA (checklist value 2) and Fever (6), perceived and ticked.
+        for (const char* found : {"perceived 1:2 1:6", "ticked 1:2", "ticked 1:6"})
+            EXPECT_NE(seen.find(found), std::string::npos) << found << " in\n" << seen;
+        ASSERT_EQ(r.days.size(), 1u);
+        EXPECT_GE(r.days[0].at("verdicts").at("block").at("right").get<int>(), 1);
+        fs::remove_all(dir);
+    }
+    {
+        const fs::path dir = DirWithSave("day6_quarantine_fever.txt");
+        BotRun r = Autoplay(dir, 1, 5, "hasty");
+        ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+        const std::string seen = InspectionOf(r.err, man);
+        EXPECT_TRUE(seen.empty() || seen.find("ticked 1:2") == std::string::npos) << seen;
+        EXPECT_EQ(r.summary.at("bot"), "hasty");
+        fs::remove_all(dir);
+    }
 }
 
 TEST(Autoplay, SortsTheResidentsOfADayFiveSaveByTheirDocumentsAndRecordedSymptoms) {
     // Four residents: two healthy women, a healthy man, and a man whose inspection recorded
     // possible signs (he is infected).
-    const fs::path dir = FreshDir();
-    fs::create_directories(dir);
-    fs::copy_file(fs::path("tests") / "scenarios" / "saves" / "day5_evacuation.txt",
-                  dir / "Save.txt");
-    {
-        std::ofstream prefs(dir / "preferences.json");
-        prefs << R"({"GameSave":1})";
-    }
+    const fs::path dir = DirWithSave("day5_evacuation.txt");
     BotRun r = Autoplay(dir, 1, 11);
     ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
     ASSERT_EQ(r.days.size(), 1u) << r.out;

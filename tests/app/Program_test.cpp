@@ -102,6 +102,8 @@ TEST_F(ProgramTest, UsageErrorsExitTwoWithUsageOnStderr) {
         {"--headless", "--autoplay", "--script", "x.gw"},
         {"--headless", "--windowed"},
         {"--days", "3"},                             // needs --autoplay
+        {"--headless", "--autoplay", "--bot", "reckless"},
+        {"--headless", "--bot", "hasty"},            // needs --autoplay
         {"--headless", "--dt", "0"},
         {"--headless", "--dt", "nan"},
         {"--headless", "--dt", "fast"},
@@ -126,7 +128,7 @@ TEST_F(ProgramTest, UsageErrorsExitTwoWithUsageOnStderr) {
 TEST_F(ProgramTest, HelpAndVersionGoToStdout) {
     Outcome help = Start({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--script", "--autoplay", "--days", "--data-dir", "--seed",
+    for (const char* option : {"--headless", "--script", "--autoplay", "--days", "--bot", "--data-dir", "--seed",
                                "--dt", "--windowed", "--size", "--version", "--scene"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     Outcome version = Start({"--version"});
@@ -136,11 +138,15 @@ TEST_F(ProgramTest, HelpAndVersionGoToStdout) {
 
 TEST_F(ProgramTest, AutoplayGivesUpWhenTheGameNeverMoves) {
     // A scene with neither the menu nor the game: the bot waits, sees nothing change for its
-    // patience of game time, says so and exits 1 without a day line (and without hanging).
+    // patience of game time, says so and exits 1 without a day line (and without hanging); its
+    // one line is the summary, which tells the same.
     Outcome r = Start({"--headless", "--autoplay", "--days", "2", "--data-dir", dataDir.string(), "--scene",
                        scene.string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
+    const Json summary = Json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(summary.is_object() && summary.contains("summary")) << r.out;
+    EXPECT_EQ(summary["summary"]["days"], 0);
+    EXPECT_EQ(summary["summary"]["status"], 1);
     EXPECT_NE(r.err.find("autoplay: stuck on day 0"), std::string::npos) << r.err;
 }
 
