@@ -108,12 +108,17 @@ class Geo:
     def __init__(self):
         self.pieces = []
         self.colliders = []
+        # See-through chain-link panels: drawn by an object of their own that casts no shadow
+        # (a panel's shadow would be solid).
+        self.wire = []
 
-    def box(self, c, size, color, yaw=0.0, pitch=0.0, roll=0.0):
+    def box(self, c, size, color, yaw=0.0, pitch=0.0, roll=0.0, surface=None):
         p = {"position": r3(c), "size": r3(size), "color": color}
         if yaw or pitch or roll:
             p["rotation"] = r3((pitch, yaw, roll))
-        self.pieces.append(p)
+        if surface:
+            p["surface"] = surface
+        (self.wire if surface == "ChainLink" else self.pieces).append(p)
 
     def cyl(self, c, d, h, color, seg=10, pitch=0.0, yaw=0.0, roll=0.0, shape="Cylinder"):
         p = {"shape": shape, "position": r3(c), "size": r3((d, h, d)), "color": color, "segments": seg}
@@ -125,7 +130,8 @@ class Geo:
         self.pieces.append({"shape": "Sphere", "position": r3(c), "size": r3((d, d * squash, d)),
                             "color": color, "segments": seg})
 
-    def text(self, c, s, h, color, yaw=0.0, depth=0.04):
+    def text(self, c, s, h, color, yaw=0.0, depth=0.008):
+        # Shallow letters: deep ones show their sides at an angle and the words smear.
         p = {"shape": "Text", "position": r3(c), "size": [1, h, depth], "color": color, "text": s}
         if yaw:
             p["rotation"] = [0, yaw, 0]
@@ -138,19 +144,20 @@ class Geo:
         """Cut out of the navigation mesh only; nothing for physics to bump into."""
         self.collider(c, size, yaw, True, None, name, solid=False)
 
-    def solid(self, c, size, color, yaw=0.0, nav=True, material="Concrete"):
-        self.box(c, size, color, yaw)
+    def solid(self, c, size, color, yaw=0.0, nav=True, material="Concrete", surface=None):
+        self.box(c, size, color, yaw, surface=surface)
         self.collider(c, size, yaw, nav, material)
 
     # -- composite props --
-    def wall(self, a, b, h, t, color, cap=None, nav=True, base=0.0):
+    def wall(self, a, b, h, t, color, cap=None, nav=True, base=0.0, surface="Concrete"):
         (ax, az), (bx, bz) = a, b
         length = math.hypot(bx - ax, bz - az)
         yaw = math.degrees(math.atan2(bx - ax, bz - az)) - 90.0
         c = ((ax + bx) / 2, base + h / 2, (az + bz) / 2)
-        self.solid(c, (length, h, t), color, yaw, nav)
+        self.solid(c, (length, h, t), color, yaw, nav, surface=surface)
         if cap:
-            self.box(((ax + bx) / 2, base + h + 0.06, (az + bz) / 2), (length + 0.04, 0.12, t + 0.12), cap, yaw)
+            self.box(((ax + bx) / 2, base + h + 0.06, (az + bz) / 2), (length + 0.04, 0.12, t + 0.12), cap, yaw,
+                     surface=surface)
 
     def fence(self, a, b, h=2.4, nav=True, wire=0.3, post_every=2.5):
         """Chain-link: posts, rails and a grid of thin wires, one collider for the run."""
@@ -167,13 +174,8 @@ class Geo:
         mid = ((ax + bx) / 2, (az + bz) / 2)
         for y in (0.08, h - 0.04, h * 0.5):
             self.box((mid[0], y, mid[1]), (length, 0.05, 0.05), POST, yaw)
-        n = max(1, int(length / wire))
-        for i in range(1, n):
-            t = i / n
-            self.box((ax + dx * length * t, h / 2, az + dz * length * t), (0.018, h - 0.1, 0.018), CHAIN, yaw)
-        rows = max(1, int(h / wire))
-        for j in range(1, rows):
-            self.box((mid[0], h * j / rows, mid[1]), (length, 0.018, 0.018), CHAIN, yaw)
+        # the mesh itself: one see-through panel the shader draws the diamonds on
+        self.box((mid[0], h / 2, mid[1]), (length, h - 0.1, 0.01), CHAIN, yaw, surface="ChainLink")
         # barbed top
         self.box((mid[0], h + 0.12, mid[1]), (length, 0.03, 0.03), STEEL_DARK, yaw)
         self.collider((mid[0], h / 2, mid[1]), (length, h, 0.1), yaw, nav, "Metal")
@@ -194,7 +196,8 @@ class Geo:
                 if s > length:
                     continue
                 col = SANDBAG if (i + r) % 3 else SANDBAG_DARK
-                self.box((ax + dx * s, 0.11 + r * 0.22, az + dz * s), (bag * 0.96, 0.2, 0.4), col, yaw + ((i * 7 + r * 3) % 5 - 2))
+                self.box((ax + dx * s, 0.11 + r * 0.22, az + dz * s), (bag * 0.96, 0.2, 0.4), col,
+                         yaw + ((i * 7 + r * 3) % 5 - 2), surface="Sandbag")
         self.collider(((ax + bx) / 2, rows * 0.11, (az + bz) / 2), (length, rows * 0.22, 0.42), yaw, nav, "Grass")
 
     def floodlight(self, x, z, h=6.0, yaw=0.0):
@@ -212,7 +215,7 @@ class Geo:
         width = 6 * h / 7 * len(label) + 0.4
         x, y, z = c
         self.box((x, y, z), (width, h + 0.3, 0.06), board, yaw)
-        fx, fz = -math.sin(math.radians(yaw)) * 0.045, -math.cos(math.radians(yaw)) * 0.045
+        fx, fz = -math.sin(math.radians(yaw)) * 0.036, -math.cos(math.radians(yaw)) * 0.036
         self.text((x + fx, y, z + fz), label, h, ink, yaw)
         if posts:
             ph = post_h if post_h is not None else y - (h + 0.3) / 2
@@ -222,7 +225,7 @@ class Geo:
 
     def crate(self, c, s=0.6, color=WOOD, yaw=0.0):
         x, y, z = c
-        self.box((x, y + s / 2, z), (s, s, s), color, yaw)
+        self.box((x, y + s / 2, z), (s, s, s), color, yaw, surface="Wood")
         self.box((x, y + s / 2, z), (s + 0.02, 0.06, s + 0.02), WOOD_DARK, yaw)
 
     def barrel(self, c, color=RUST):
@@ -240,7 +243,8 @@ class Geo:
                 self.box((lx, (h - 0.06) / 2, lz), (0.06, h - 0.06, 0.06), legs)
         self.collider((cx, h / 2, cz), (w, h, d), 0, nav, "Wood")
 
-    def hut(self, x0, x1, z0, z1, h, color, door=None, roof=RUST, trim=GREEN_DARK, nav=True, thick=0.15):
+    def hut(self, x0, x1, z0, z1, h, color, door=None, roof=RUST, trim=GREEN_DARK, nav=True, thick=0.15,
+            surface="Corrugated"):
         """A prefab hut; door = (side, centre, width) with side in 'n','s','e','w'."""
         sides = {
             "s": ((x0, z0), (x1, z0)), "n": ((x0, z1), (x1, z1)),
@@ -253,16 +257,18 @@ class Geo:
                 lo = a[0] if horizontal else a[1]
                 hi = b[0] if horizontal else b[1]
                 if dc - dw / 2 - lo > 0.05:
-                    self.wall(a, (dc - dw / 2, a[1]) if horizontal else (a[0], dc - dw / 2), h, thick, color, nav=nav)
+                    self.wall(a, (dc - dw / 2, a[1]) if horizontal else (a[0], dc - dw / 2), h, thick, color, nav=nav,
+                              surface=surface)
                 if hi - (dc + dw / 2) > 0.05:
-                    self.wall((dc + dw / 2, a[1]) if horizontal else (a[0], dc + dw / 2), b, h, thick, color, nav=nav)
+                    self.wall((dc + dw / 2, a[1]) if horizontal else (a[0], dc + dw / 2), b, h, thick, color, nav=nav,
+                              surface=surface)
                 # lintel
                 lc = (dc, h - 0.25, a[1]) if horizontal else (a[0], h - 0.25, dc)
-                self.box(lc, (dw, 0.5, thick) if horizontal else (thick, 0.5, dw), color)
+                self.box(lc, (dw, 0.5, thick) if horizontal else (thick, 0.5, dw), color, surface=surface)
             else:
-                self.wall(a, b, h, thick, color, nav=nav)
+                self.wall(a, b, h, thick, color, nav=nav, surface=surface)
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-        self.box((cx, h + 0.08, cz), (x1 - x0 + 0.5, 0.16, z1 - z0 + 0.5), roof)
+        self.box((cx, h + 0.08, cz), (x1 - x0 + 0.5, 0.16, z1 - z0 + 0.5), roof, surface="Corrugated")
         self.box((cx, 0.1, cz), (x1 - x0, 0.06, z1 - z0), CONCRETE_DARK)
         self.box((cx, h - 0.05, z0 - 0.01), (x1 - x0 + 0.02, 0.1, 0.02), trim)
         self.box((cx, h - 0.05, z1 + 0.01), (x1 - x0 + 0.02, 0.1, 0.02), trim)
@@ -285,6 +291,7 @@ class Group(Obj):
             if not self.shadows:
                 comp["castShadows"] = False
             self.components.insert(0, comp)
+        wire_child(self, self.geo)
         if self.geo.colliders:
             holder = Obj("Colliders")
             for i, (name, c, size, yaw, nav, material, solid) in enumerate(self.geo.colliders):
@@ -297,6 +304,14 @@ class Group(Obj):
             self.children.insert(0, holder)
         j = super().json()
         return j
+
+
+def wire_child(o, pieces_geo):
+    """The geometry's chain-link panels as a child that casts no shadow."""
+    if pieces_geo.wire:
+        w = Obj("ChainLink")
+        w.comp("StaticGeometry", pieces=pieces_geo.wire, castShadows=False)
+        o.children.insert(0, w)
 
 
 def trigger(name, c, size, tag, yaw=0.0):
@@ -318,6 +333,7 @@ def box_collider(o, size, center=(0, 0, 0), material="Concrete", trigger_=False)
 
 def geometry(o, pieces_geo, shader="Lit"):
     o.comp("StaticGeometry", pieces=pieces_geo.pieces, **({"shader": shader} if shader != "Lit" else {}))
+    wire_child(o, pieces_geo)
 
 
 # =================================================================================================
@@ -341,6 +357,7 @@ sun = env.add(Obj("Sun", (0, 30, 0), (52, 215, 0)))
 sun.comp("Light", lightType=1, color="#FFF1DC", intensity=1.05, shadows=True)
 env.comp("SceneEnvironment", ambientColor="#5E646E", fog=True, fogMode=1, fogColor="#9AA3A8",
          fogStartDistance=45, fogEndDistance=190, skyHorizonColor="#B7BDBE", skyZenithColor="#6D8AA6")
+lamp_paths = []
 for name, pos, colour, intensity, rng in [
     ("DeskLight", (0.5, 3.0, -11.6), "#FFE2B0", 1.3, 9.0),
     ("GateLight", (0, 5.0, -20.5), "#FFD9A0", 1.1, 12.0),
@@ -351,26 +368,36 @@ for name, pos, colour, intensity, rng in [
 ]:
     l = env.add(Obj(name, pos))
     l.comp("Light", lightType=2, color=colour, intensity=intensity, range=rng)
+    lamp_paths.append("Environment/" + name)
+# The day's light and the evening's, once the desk's work is done: the sun low and warm in
+# the west, blue shadow, a dusky sky, the lamps' sodium light up.
+env.comp("DayLight", sun="Environment/Sun", environment="Environment", lamps=lamp_paths, blendTime=12,
+         day={"sunAngles": [52, 215, 0], "sunColour": "#FFF1DC", "sunIntensity": 1.05,
+              "ambient": "#5E646E", "fog": "#9AA3A8", "skyHorizon": "#B7BDBE", "skyZenith": "#6D8AA6",
+              "lampColour": "#FFFFFF", "lampFactor": 1.0},
+         evening={"sunAngles": [20, 78, 0], "sunColour": "#FFA45C", "sunIntensity": 1.0,
+                  "ambient": "#3D4C72", "fog": "#7A8199", "skyHorizon": "#E09A68", "skyZenith": "#3A5078",
+                  "lampColour": "#FFBE74", "lampFactor": 2.0})
 
 # ---- ground -------------------------------------------------------------------------------------
 ground = world.add(Group("Ground", shader="SimpleLit", shadows=False))
 g = ground.geo
-g.box((0, -0.05, -20), (240, 0.1, 200), GRASS)                     # the fields around
-g.box((0, 0.005, 0), (2 * WX, 0.02, 2 * WZ), GRAVEL)               # the yard
-g.box((0, 0.012, -38), (9, 0.02, 40), ASPHALT)                     # road to the gate
-g.box((0, 0.012, 45), (9, 0.02, 54), ASPHALT)                      # road north, for the convoy
-g.box((0, 0.012, -4), (5, 0.02, 16), DIRT)                         # the trodden path in
-g.box((6, 0.012, -6), (24, 0.02, 4), DIRT)
-g.box((-8, 0.012, -2), (14, 0.02, 3), DIRT)
+g.box((0, -0.05, -20), (240, 0.1, 200), GRASS, surface="Grass")   # the fields around
+g.box((0, 0.005, 0), (2 * WX, 0.02, 2 * WZ), GRAVEL, surface="Gravel")  # the yard
+g.box((0, 0.012, -38), (9, 0.02, 40), ASPHALT, surface="Asphalt")  # road to the gate
+g.box((0, 0.012, 45), (9, 0.02, 54), ASPHALT, surface="Asphalt")   # road north, for the convoy
+g.box((0, 0.012, -4), (5, 0.02, 16), DIRT, surface="Dirt")         # the trodden path in
+g.box((6, 0.012, -6), (24, 0.02, 4), DIRT, surface="Dirt")
+g.box((-8, 0.012, -2), (14, 0.02, 3), DIRT, surface="Dirt")
 for z in range(-56, -22, 4):
     g.box((0, 0.025, z), (0.15, 0.01, 2), PAINT_WHITE)
 g.box((0, 0.025, -16.8), (7.5, 0.01, 0.2), PAINT_YELLOW)            # stop line
 for i in range(-3, 4):
     g.box((i * 1.0, 0.026, -19.3), (0.5, 0.01, 1.6), PAINT_YELLOW, 35)
 # concrete pads of the yards
-g.box((17, 0.02, -8.5), (10, 0.02, 10), CONCRETE)                  # delivery bay
-g.box((14, 0.02, 10), (14, 0.02, 12), CONCRETE)                    # building plots
-g.box((0.5, 0.03, -12.5), (9, 0.02, 6.5), CONCRETE)                # checkpoint
+g.box((17, 0.02, -8.5), (10, 0.02, 10), CONCRETE, surface="Concrete")  # delivery bay
+g.box((14, 0.02, 10), (14, 0.02, 12), CONCRETE, surface="Concrete")    # building plots
+g.box((0.5, 0.03, -12.5), (9, 0.02, 6.5), CONCRETE, surface="Concrete")  # checkpoint
 # The physical floor and the walkable areas of the navigation mesh.
 floor = ground.add(Obj("Floor", (0, -0.5, -20)))
 box_collider(floor, (240, 1, 200), material="Concrete")
@@ -683,10 +710,7 @@ for name, hinge, dirz, opens in (("LeafSouth", -1.0, 1, [[0, -90, 0], [0, 90, 0]
     lg.box((0, 1.2, dirz * 0.97), (0.06, 2.3, 0.06), POST)
     for y in (0.1, 1.2, 2.3):
         lg.box((0, y, dirz * 0.5), (0.05, 0.05, 1.0), POST)
-    for i in range(1, 7):
-        lg.box((0, 1.2, dirz * i * 0.14), (0.018, 2.2, 0.018), CHAIN)
-    for j in range(1, 8):
-        lg.box((0, j * 0.29, dirz * 0.5), (0.018, 0.018, 1.0), CHAIN)
+    lg.box((0, 1.2, dirz * 0.5), (0.01, 2.2, 0.94), CHAIN, surface="ChainLink")
     geometry(leaf, lg)
     box_collider(leaf, (0.1, 2.3, 1.0), (0, 1.15, dirz * 0.5), "Metal")
     leaf.comp("DoorLeaf", swings=True, closedPoses=[[0, 0, 0], [0, 0, 0]], openPoses=opens,
@@ -736,7 +760,9 @@ qu = world.add(Group("Quarters"))
 g = qu.geo
 HX0, HX1, HZ0, HZ1 = 6.0, 10.0, -15.5, -11.5
 g.hut(HX0, HX1, HZ0, HZ1, 2.6, GREEN, door=("n", 8.0, 1.2), roof=RUST)
-g.sign((8.0, 2.95, HZ1 + 0.12), "QUARTERS", 180, 0.2, posts=False)
+# over the door, big enough to read from where the player wakes (north-east of the hut)
+g.sign((8.0, 2.38, HZ1 + 0.11), "QUARTERS", 180, 0.24, posts=False)
+qu.add(point("QuartersSign", (8.0, 2.38, HZ1 + 0.11)))
 g.box((6.6, 0.45, -13.5), (0.6, 0.9, 0.5), STEEL_DARK)          # locker
 g.box((9.3, 0.6, -12.2), (0.8, 0.04, 0.6), WOOD)                # little table
 g.box((9.3, 0.3, -12.2), (0.06, 0.6, 0.06), STEEL_DARK)
@@ -878,8 +904,8 @@ for i, (x, z) in enumerate(((-0.6, -30.5), (0.6, -31.5), (-0.6, -32.5), (0.6, -3
     spawns.add(point("SpawnPoint%d" % i, (x, 0, z)))
 sp.add(point("QueueAnchor", (0, 0, -14.6), 0))
 # where the player looks across the desk: a survivor's face at the check point
-sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 0.7)))
-sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 0.7), 0))
+sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 0.58)))
+sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 0.58), 0))
 sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 0.8), 0))
 sp.add(point("QuarantineCheckPoint", (-10.9, 0, -7.0), 90))
 sp.add(point("QuarantineLuggagePoint", (-10.95, 0, -3.9), 90))

@@ -25,6 +25,7 @@
 #include "game/ui/TabletMenu.h"
 #include "game/ui/TutorialPointer.h"
 #include "game/ui/UIManager.h"
+#include "game/world/DayLight.h"
 
 namespace gw {
 
@@ -128,6 +129,9 @@ void GameFlow::WireScene() {
     WireNight();
     if (SurvivorSpawner* spawner = SurvivorSpawner::Instance())
         spawner->LastSurvivorDone.AddListener(this, [] {
+            // The desk's work is done: the evening comes on.
+            if (DayLight* light = SceneManager::FindObjectOfType<DayLight>())
+                light->SetEvening(true);
             // Missing supplies are bought once a day, when the desk's work is done.
             const DayManager* days = DayManager::Instance();
             if (!GameUtils::AutoSupplyEnabled() || !days || days->Day() <= 3) return;
@@ -211,6 +215,8 @@ void GameFlow::StartNewDay(bool save) {
     if (auto* spawner = SurvivorSpawner::Instance()) spawner->PrepareDay();
     if (auto* base = BaseManager::Instance()) base->StartDay();
     if (save) data->SaveGame(true);
+    if (DayLight* light = SceneManager::FindObjectOfType<DayLight>())
+        light->SetEvening(false, true);
     DayStarted.Invoke(days ? days->Day() : 0);
 }
 

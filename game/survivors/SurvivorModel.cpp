@@ -1,5 +1,7 @@
 #include "game/survivors/SurvivorModel.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +19,7 @@
 #include "game/survivors/PartPieces.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorContent.h"
+#include "game/survivors/SurvivorLod.h"
 #include "game/survivors/SurvivorTrigger.h"
 
 namespace gw {
@@ -85,18 +88,22 @@ const Vector3 kSpine{0.f, 0.12f, 0.f};
 const Vector3 kChest{0.f, 0.25f, 0.f};
 const Vector3 kNeck{0.f, 0.2f, 0.f};
 const Vector3 kHead{0.f, 0.115f, 0.f};
-const float kMaleHeadScale = 1.15f;
+const float kMaleHeadScale = 1.22f;
 const float kFemaleHeadScale = 1.44f;
 const float kTorsoHeight = 0.62f;
 const float kArmLength = 0.64f;
 const float kLegLength = 0.9f;
+// Fatness widens clothing up to this height above the hips (the skin stops lower, so a top
+// stays outside it at every weight).
+const float kFatTop = 0.42f;
 
 std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
     return Cached(std::string("Torso") + b.name, [&b] {
         MeshBuilder mb;
-        mb.Add(*Remapped(Mesh::Capsule(b.torsoR, kTorsoHeight, 14), kTorsoRect),
+        mb.Add(*Remapped(Mesh::Capsule(b.torsoR, kTorsoHeight, 12), kTorsoRect),
                Place({0, 0.17f, 0}, {b.torsoSX, 1.f, 0.72f}), kSkin);
-        mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, 0.5f);
+        // Fatness widens the belly and waist; the shoulders keep their width.
+        mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, kFatTop - kSpine.y - 0.12f);
         mb.Add(*Remapped(Mesh::Sphere(b.hipR, 12, 8), kSpareRect),
                Place({0, -0.06f, 0}, {1.25f, 0.8f, 0.8f}), kSkin);
         mb.Add(*Remapped(Mesh::Cylinder(0.05f, 0.14f, 10), kSpareRect), Place({0, 0.5f, 0}), kSkin);
@@ -107,9 +114,9 @@ std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
 std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
     return Cached(std::string(left ? "ArmL" : "ArmR") + b.name, [&b, left] {
         MeshBuilder mb;
-        mb.Add(*Remapped(Mesh::Capsule(b.armR, kArmLength, 10), left ? kArmLRect : kArmRRect),
+        mb.Add(*Remapped(Mesh::Capsule(b.armR, kArmLength, 8), left ? kArmLRect : kArmRRect),
                Place({0, -kArmLength * 0.5f + b.armR, 0}), kSkin);
-        mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, 8, 6), kSpareRect),
+        mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, 6, 5), kSpareRect),
                Place({0, -kArmLength + b.armR * 0.5f, 0.01f}, {0.8f, 1.2f, 1.f}), kSkin);
         return mb.Build(left ? "ArmL" : "ArmR");
     });
@@ -118,7 +125,7 @@ std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
 std::shared_ptr<Mesh> LegMesh(const Build& b, bool left) {
     return Cached(std::string(left ? "LegL" : "LegR") + b.name, [&b, left] {
         MeshBuilder mb;
-        mb.Add(*Remapped(Mesh::Capsule(b.legR, kLegLength, 10), left ? kLegLRect : kLegRRect),
+        mb.Add(*Remapped(Mesh::Capsule(b.legR, kLegLength, 8), left ? kLegLRect : kLegRRect),
                Place({0, -kLegLength * 0.5f + b.legR * 0.5f, 0}), kSkin);
         mb.Add(*Remapped(Mesh::Box({0.09f, 0.06f, 0.22f}), kSpareRect),
                Place({0, -kLegLength + 0.03f, 0.05f}), kSkin);
@@ -154,10 +161,10 @@ std::shared_ptr<Mesh> EyesMesh() {
     return Cached("Eyes", [] {
         MeshBuilder mb;
         for (float x : {-0.037f, 0.037f}) {
-            mb.AddSphere({x, 0.015f, 0.085f}, 0.017f, Color::White(), 10, 8);
+            mb.AddSphere({x, 0.015f, 0.085f}, 0.017f, Color::White(), 8, 6);
             // The iris: a dark ring round the pupil that any tint of the eye darkens with it.
-            mb.AddSphere({x, 0.015f, 0.093f}, 0.0105f, kIris, 10, 6);
-            mb.AddSphere({x, 0.015f, 0.1f}, 0.006f, kDark, 8, 6);
+            mb.AddSphere({x, 0.015f, 0.093f}, 0.0105f, kIris, 8, 4);
+            mb.AddSphere({x, 0.015f, 0.1f}, 0.006f, kDark, 6, 4);
         }
         return mb.Build("Eyes");
     });
@@ -170,6 +177,111 @@ std::shared_ptr<Mesh> Simple(const std::string& name,
         fill(mb);
         return mb.Build(name);
     });
+}
+
+/// One ring of a lathed piece of clothing: its height and half width and depth.
+struct Ring {
+    float y, rx, rz;
+};
+
+/// A closed shell turned from rings (bottom first): a squarish cross-section, so cloth reads
+/// as flat panels with rounded edges rather than a balloon; both ends capped. UVs run round
+/// (u) and up (v).
+std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& rings, int segments = 16) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<Vector2> uv;
+    std::vector<std::uint32_t> idx;
+    const float exponent = 2.6f;  // superellipse: 2 is an ellipse, higher is boxier
+    const int n = static_cast<int>(rings.size());
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float c = std::cos(a), s = std::sin(a);
+            const float cx = std::copysign(std::pow(std::fabs(c), 2.f / exponent), c);
+            const float sz = std::copysign(std::pow(std::fabs(s), 2.f / exponent), s);
+            v.push_back({rings[k].rx * cx, rings[k].y, rings[k].rz * sz});
+            uv.push_back({static_cast<float>(i) / static_cast<float>(segments),
+                          static_cast<float>(k) / static_cast<float>(std::max(1, n - 1))});
+        }
+    const auto at = [segments](int k, int i) {
+        return static_cast<std::uint32_t>(k * (segments + 1) + i);
+    };
+    for (int k = 0; k + 1 < n; ++k)
+        for (int i = 0; i < segments; ++i) {
+            // Outward: the ring runs counter-clockwise seen from above (x to z).
+            idx.insert(idx.end(), {at(k, i), at(k + 1, i), at(k + 1, i + 1)});
+            idx.insert(idx.end(), {at(k, i), at(k + 1, i + 1), at(k, i + 1)});
+        }
+    // Caps: a fan round a centre vertex of their own.
+    for (int end : {0, n - 1}) {
+        const auto centre = static_cast<std::uint32_t>(v.size());
+        v.push_back({0.f, rings[end].y, 0.f});
+        uv.push_back({0.5f, end == 0 ? 0.f : 1.f});
+        const auto first = static_cast<std::uint32_t>(v.size());
+        for (int i = 0; i <= segments; ++i) {
+            v.push_back(v[at(end, i)]);
+            uv.push_back(uv[at(end, i)]);
+        }
+        for (int i = 0; i < segments; ++i) {
+            const auto a = first + static_cast<std::uint32_t>(i), b = a + 1;
+            if (end == 0)
+                idx.insert(idx.end(), {centre, a, b});
+            else
+                idx.insert(idx.end(), {centre, b, a});
+        }
+    }
+    mesh->SetVertices(std::move(v));
+    mesh->SetUV(std::move(uv));
+    mesh->SetIndices(std::move(idx));
+    mesh->RecalculateNormals();
+    // The seam's two copies of a vertex share one normal, so no line shows down the side.
+    std::vector<Vector3> normals = mesh->normals();
+    for (int k = 0; k < n; ++k) {
+        const Vector3 joined = glm::normalize(normals[at(k, 0)] + normals[at(k, segments)]);
+        normals[at(k, 0)] = normals[at(k, segments)] = joined;
+    }
+    mesh->SetNormals(std::move(normals));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+/// The top's shape, heights from the hips, `grow` added all round (a layer over it).
+std::vector<Ring> ShirtRings(bool female, float grow) {
+    std::vector<Ring> r =
+        female ? std::vector<Ring>{{-0.12f, 0.235f, 0.165f}, {-0.02f, 0.245f, 0.17f},
+                                   {0.14f, 0.205f, 0.15f},   {0.27f, 0.19f, 0.158f},
+                                   {0.4f, 0.19f, 0.146f},    {0.49f, 0.188f, 0.134f},
+                                   {0.55f, 0.15f, 0.108f},   {0.6f, 0.08f, 0.068f}}
+               : std::vector<Ring>{{-0.12f, 0.21f, 0.158f}, {-0.02f, 0.213f, 0.162f},
+                                   {0.12f, 0.205f, 0.152f},  {0.27f, 0.198f, 0.158f},
+                                   {0.42f, 0.205f, 0.152f},  {0.51f, 0.21f, 0.142f},
+                                   {0.57f, 0.17f, 0.118f},   {0.61f, 0.085f, 0.072f}};
+    for (Ring& ring : r) {
+        ring.rx += grow;
+        ring.rz += grow;
+    }
+    return r;
+}
+
+/// The trousers' seat (or a skirt), heights from the hips.
+std::vector<Ring> SeatRings(bool female, bool skirt) {
+    if (skirt)
+        return {{-0.47f, 0.28f, 0.24f},
+                {-0.44f, 0.285f, 0.245f},
+                {-0.2f, 0.255f, 0.2f},
+                {-0.06f, 0.238f, 0.165f},
+                {0.02f, 0.228f, 0.162f}};
+    if (female)
+        return {{-0.22f, 0.09f, 0.08f},
+                {-0.16f, 0.19f, 0.13f},
+                {-0.08f, 0.232f, 0.16f},
+                {0.02f, 0.228f, 0.162f}};
+    return {{-0.22f, 0.08f, 0.07f},
+            {-0.17f, 0.165f, 0.12f},
+            {-0.1f, 0.2f, 0.145f},
+            {0.f, 0.2f, 0.15f},
+            {0.08f, 0.195f, 0.145f}};
 }
 
 // ---- objects ----
@@ -259,7 +371,7 @@ void SurvivorModel::BuildSkeleton() {
     // Heads a little large for the body, as low-poly figures have them: the face is what the
     // player reads across the desk.
     head->SetLocalScale(Vector3(sex == Sex::Female ? kFemaleHeadScale : kMaleHeadScale));
-    const float shoulder = sex == Sex::Female ? 0.18f : 0.21f;
+    const float shoulder = sex == Sex::Female ? 0.2f : 0.225f;
     bone("ShoulderL", chest, {-shoulder, 0.16f, 0.f});
     bone("ShoulderR", chest, {shoulder, 0.16f, 0.f});
     bone("CarryPoint", chest, {0.f, 0.02f, -0.2f});
@@ -302,11 +414,12 @@ void SurvivorModel::BuildParts(Survivor& s) {
     };
 
     // Bodies: a lean and a sturdy build.
+    // The chest stays narrower than the shoulder joints, so the arms hang clear of the top.
     const Build builds[2] = {
-        female ? Build{"F0", 0.18f, 0.155f, 1.05f, 0.16f, 0.045f, 0.07f}
-               : Build{"M0", 0.21f, 0.165f, 1.12f, 0.14f, 0.05f, 0.075f},
-        female ? Build{"F1", 0.18f, 0.165f, 1.1f, 0.175f, 0.05f, 0.078f}
-               : Build{"M1", 0.21f, 0.18f, 1.2f, 0.15f, 0.058f, 0.082f},
+        female ? Build{"F0", 0.2f, 0.155f, 0.98f, 0.16f, 0.045f, 0.07f}
+               : Build{"M0", 0.225f, 0.165f, 1.f, 0.14f, 0.05f, 0.075f},
+        female ? Build{"F1", 0.2f, 0.165f, 1.02f, 0.17f, 0.05f, 0.078f}
+               : Build{"M1", 0.225f, 0.18f, 1.05f, 0.15f, 0.058f, 0.082f},
     };
     for (int i = 0; i < 2; ++i) {
         const Build& b = builds[i];
@@ -345,7 +458,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
         Dress(Piece(go, "BrowL"), false, brow, browMaterial, browL);
         Dress(Piece(go, "BrowR"), false, brow, browMaterial, browR);
         auto lid = Simple("Lid", [](MeshBuilder& mb) {
-            mb.AddSphere({0, 0, 0}, 0.019f, kSkin, 10, 8);
+            mb.AddSphere({0, 0, 0}, 0.019f, kSkin, 8, 5);
         });
         Dress(Piece(go, "LidL"), false, lid, skin, lidL);
         Dress(Piece(go, "LidR"), false, lid, skin, lidR);
@@ -365,7 +478,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
         const float hairline = female ? 0.07f : 0.062f;
         auto mesh = Simple(
             hairNames[i] + std::string(female ? "F" : "M"), [i, headR, hairline](MeshBuilder& mb) {
-                mb.AddSphere({0, hairline, -0.04f}, headR + 0.008f, Color::White(), 14, 10);
+                mb.AddSphere({0, hairline, -0.04f}, headR + 0.008f, Color::White(), 12, 9);
                 if (i == 1) mb.AddCylinder({0, -0.07f, -0.07f}, 0.085f, 0.22f, Color::White(), 12);
                 if (i == 2) mb.AddSphere({0, 0.1f, -0.12f}, 0.05f, Color::White(), 10, 8);
             });
@@ -407,11 +520,10 @@ void SurvivorModel::BuildParts(Survivor& s) {
         auto cloth = NewMaterial();
         auto shell = Cached(name, [female, name] {
             MeshBuilder mb;
-            // From below the waistband (hips - 0.09) to the neckline (hips + 0.59).
-            const float radius = female ? 0.2f : 0.205f;
-            mb.Add(*Mesh::Capsule(radius, 0.68f, 16),
-                   Place({0, 0.25f - kSpine.y, 0}, {1.2f, 1.f, 0.85f}));
-            mb.AddWidthBlendShape("Fat", 0.28f);
+            // From below the waistband to the neckline, shaped: hem, waist, chest, square
+            // shoulders sloping to the collar. Outside the skin of both builds everywhere.
+            mb.Add(*Lathe(ShirtRings(female, 0.f)), Place({0, -kSpine.y, 0}));
+            mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -1.f, kFatTop - kSpine.y);
             return mb.Build(name);
         });
         BodyPart part;
@@ -420,7 +532,9 @@ void SurvivorModel::BuildParts(Survivor& s) {
         if (i < 2) {
             const float length = i == 0 ? 0.26f : 0.58f;
             auto sleeve = Simple("Sleeve" + std::to_string(i), [length](MeshBuilder& mb) {
-                mb.AddCapsule({0, -length * 0.5f + 0.05f, 0}, 0.068f, length, Color::White(), 10);
+                // Its cap rises over the arm's round top, so no skin shows on the shoulder.
+                mb.AddCapsule({0, -length * 0.5f + 0.075f, 0}, 0.068f, length + 0.02f,
+                              Color::White(), 8);
             });
             Dress(Piece(go, "SleeveL"), false, sleeve, cloth, shoulderL);
             Dress(Piece(go, "SleeveR"), false, sleeve, cloth, shoulderR);
@@ -439,14 +553,9 @@ void SurvivorModel::BuildParts(Survivor& s) {
         const std::string seatName = std::string("Seat") + (female ? "F" : "M") + std::to_string(i);
         auto seat = Cached(seatName, [skirt, female, seatName] {
             MeshBuilder mb;
-            const float width = female ? 0.255f : 0.245f;
-            // Over the skin's pelvis: wider than it everywhere it shows.
-            mb.Add(*Mesh::Sphere(0.2f, 16, 10), Place({0, 0.04f, 0}, {width / 0.2f, 1.f, 0.86f}));
-            if (skirt) {
-                // A skirt flares from the seat down to the knees.
-                mb.AddCone({0, -0.2f, 0}, 0.31f, 0.46f, Color::White(), 16);
-                mb.AddCylinder({0, -0.02f, 0}, 0.235f, 0.12f, Color::White(), 16);
-            }
+            // Over the skin's pelvis, its waistband inside the top's hem; a skirt carries on
+            // down to the knees, flaring a little.
+            mb.Add(*Lathe(SeatRings(female, skirt)));
             mb.AddWidthBlendShape("Fat", 0.28f);
             return mb.Build(seatName);
         });
@@ -460,7 +569,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
             auto leg = Simple(legName, [length, radius, i](MeshBuilder& mb) {
                 // The leg's top is hidden inside the seat at every swing.
                 mb.AddCapsule({0, -length * 0.5f + 0.06f, 0}, radius, length + 0.04f,
-                              Color::White(), 10);
+                              Color::White(), 8);
                 if (i == 2)  // work trousers: a pocket on each thigh
                     mb.AddBox({0, -0.3f, 0}, {radius * 2.25f, 0.12f, 0.1f});
             });
@@ -489,11 +598,12 @@ void SurvivorModel::BuildParts(Survivor& s) {
         } else {
             auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [female] {
                 MeshBuilder mb;
-                // Over the top, from the waist to under the neckline.
-                const float radius = female ? 0.218f : 0.223f;
-                mb.Add(*Mesh::Capsule(radius, 0.54f, 16),
-                       Place({0, 0.33f - kSpine.y, 0}, {1.2f, 1.f, 0.88f}));
-                mb.AddWidthBlendShape("Fat", 0.28f);
+                // Over the top, from the waist to the shoulders; the top's collar shows.
+                std::vector<Ring> rings;
+                for (const Ring& r : ShirtRings(female, 0.014f))
+                    if (r.y >= -0.06f && r.y <= 0.56f) rings.push_back(r);
+                mb.Add(*Lathe(rings), Place({0, -kSpine.y, 0}));
+                mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -1.f, kFatTop - kSpine.y);
                 return mb.Build("Vest");
             });
             part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, vest, cloth, spine));
@@ -594,6 +704,20 @@ void SurvivorModel::BuildRig(Survivor& s) {
     cam->targetTexture = RenderTexture::Create(512, 512);
     photo->SetActive(false);
     s.photoCamera = Ref<Camera>(cam);
+
+    // Far away the body is drawn as one merged mesh, without the small face pieces.
+    auto* lod = GetComponent<SurvivorLod>();
+    if (!lod) lod = gameObject()->AddComponent<SurvivorLod>();
+    std::vector<MeshRenderer*> renderers;
+    gameObject()->GetComponentsInChildren(renderers, true);
+    for (MeshRenderer* r : renderers) {
+        const std::string& n = r->gameObject()->name;
+        if (n == "Eyes" || n == "BrowL" || n == "BrowR" || n == "LidL" || n == "LidR" ||
+            n == "Glasses") {
+            lod->detailPieces.push_back(Ref<GameObject>(r->gameObject()));
+            r->castShadows = false;  // too small to show in the sun's shadow map
+        }
+    }
 
     GameObject* anchor = CreateObject("MarkerAnchor", root);
     anchor->transform()->SetLocalPosition({0.f, 2.05f, 0.f});

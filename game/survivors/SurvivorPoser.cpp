@@ -13,6 +13,7 @@ namespace {
 constexpr float kStride = 1.7f;    // walk cycles a second at full speed
 constexpr float kLegSwing = 28.f;  // degrees
 constexpr float kArmSwing = 22.f;
+constexpr float kArmHang = 8.f;  // degrees out from the side, clear of the top
 constexpr float kBlinkTime = 0.14f;
 constexpr float kAttackTime = 0.6f;
 constexpr float kBlend = 6.f;  // how fast moods blend in, per second
@@ -88,9 +89,10 @@ void SurvivorPoser::Update() {
     const float reach = -80.f * zombie_ - 30.f * attack;
     if (Transform* t = shoulderL_.Get())
         t->SetLocalRotation(
-            math::Euler(-swing * kArmSwing * walk_ + reach, 0.f, -4.f + 3.f * sad_));
+            math::Euler(-swing * kArmSwing * walk_ + reach, 0.f, -kArmHang + 3.f * sad_));
     if (Transform* t = shoulderR_.Get())
-        t->SetLocalRotation(math::Euler(swing * kArmSwing * walk_ + reach, 0.f, 4.f - 3.f * sad_));
+        t->SetLocalRotation(
+            math::Euler(swing * kArmSwing * walk_ + reach, 0.f, kArmHang - 3.f * sad_));
 
     if (Transform* t = chest_.Get())
         t->SetLocalRotation(

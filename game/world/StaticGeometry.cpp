@@ -1,5 +1,6 @@
 #include "game/world/StaticGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -87,6 +88,7 @@ void GeometryPiece::Visit(FieldVisitor& v) {
     GW_FIELD(v, color);
     GW_FIELD(v, text);
     GW_FIELD(v, segments);
+    GW_FIELD(v, surface);
 }
 
 void StaticGeometry::Visit(FieldVisitor& v) {
@@ -94,6 +96,18 @@ void StaticGeometry::Visit(FieldVisitor& v) {
     GW_FIELD(v, shader);
     GW_FIELD(v, castShadows);
     GW_FIELD(v, receiveShadows);
+}
+
+bool StaticGeometry::SurfaceKindOf(const std::string& name, SurfaceKind& kind) {
+    static const char* const kNames[kSurfaceKindCount] = {
+        "",       "Concrete", "Asphalt", "Sandbag",    "ChainLink",
+        "Gravel", "Grass",    "Dirt",    "Corrugated", "Wood"};
+    for (int i = 0; i < kSurfaceKindCount; ++i)
+        if (name == kNames[i]) {
+            kind = static_cast<SurfaceKind>(i);
+            return true;
+        }
+    return false;
 }
 
 bool StaticGeometry::HasGlyph(char c) {
@@ -139,7 +153,13 @@ std::shared_ptr<Mesh> StaticGeometry::BuildMesh(const std::vector<GeometryPiece>
                                                 const std::string& label) {
     static const auto unitBox = Mesh::Box();
     MeshBuilder builder;
-    for (const GeometryPiece& p : pieces) {
+    for (const GeometryPiece& given : pieces) {
+        GeometryPiece p = given;
+        SurfaceKind kind = SurfaceKind::Plain;
+        if (!SurfaceKindOf(p.surface, kind))
+            LogError(label + ": unknown surface '" + p.surface + "' is drawn plain");
+        // The surface kind rides in the vertex alpha; the material draws its detail.
+        p.color.a = SurfaceAlpha(kind);
         const Matrix4 place = Placement(p.position, p.rotation);
         const int segments = std::max(3, p.segments);
         if (p.shape == "Box") {
@@ -170,6 +190,15 @@ void StaticGeometry::Awake() {
     renderer->receiveShadows = receiveShadows;
     if (renderer->sharedMaterials.empty())
         renderer->sharedMaterials.push_back(Material::Colored(Color::White(), shader));
+    // Only scenery with a surface draws the detail: the plain program is cheaper.
+    const bool surfaced = std::any_of(pieces.begin(), pieces.end(),
+                                      [](const GeometryPiece& p) { return !p.surface.empty(); });
+    if (Material* material = renderer->sharedMaterials.front().get()) {
+        if (surfaced)
+            material->EnableKeyword(kSurfaceDetailKeyword);
+        else
+            material->DisableKeyword(kSurfaceDetailKeyword);
+    }
 }
 
 }  // namespace gw

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 
 namespace gw {
 
@@ -30,6 +31,9 @@ struct GeometryPiece {
     std::string text;
     /// Round shapes: segments around.
     int segments = 10;
+    /// Procedural detail drawn on it: "" (plain), "Concrete", "Asphalt", "Sandbag",
+    /// "ChainLink" (see-through wire mesh), "Gravel", "Grass", "Dirt", "Corrugated", "Wood".
+    std::string surface;
 
     void Visit(FieldVisitor& v);
 };
@@ -57,6 +61,8 @@ public:
                         const Matrix4& placement, const Color& color);
     /// Letters in `text` that have a glyph (the rest show as gaps).
     static bool HasGlyph(char c);
+    /// The surface kind of a piece's `surface` name; false for an unknown name.
+    static bool SurfaceKindOf(const std::string& name, SurfaceKind& kind);
 };
 
 }  // namespace gw

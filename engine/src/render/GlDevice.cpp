@@ -126,7 +126,7 @@ GlDevice::GlDevice(const std::string& fontDir) {
         glsl::SurfaceVariant all;
         all.overlays = Material::kMaxOverlays;
         all.baseMap = all.dissolve = all.shadows = all.lightSpot = all.localLights = all.cutoff =
-            true;
+            all.surface = true;
         all.fog = 1;
         ok_ = Surface(all) != nullptr && Surface({}) != nullptr;
     }
@@ -480,6 +480,7 @@ void GlDevice::Collect(Renderer& r, unsigned cullingMask, const Matrix4& viewPro
     for (MeshRenderer* mr : renderers_) {
         if (!(cullingMask & (1u << (mr->gameObject()->layer & 31)))) continue;
         if (forShadows && (!mr->castShadows || mr->dissolve >= 1.f)) continue;
+        if (!forShadows && mr->shadowOnly) continue;
         auto drawn = mr->DrawnMesh();
         if (!drawn || drawn->indices().empty()) continue;
         Matrix4 model = mr->transform()->localToWorldMatrix();
@@ -602,6 +603,7 @@ void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShad
     variant.fog = env_ && env_->fog ? static_cast<int>(env_->fogMode) : 0;
     float cutoff = m.GetFloat("_Cutoff", 0.f);
     variant.cutoff = cutoff > 0.f;
+    variant.surface = m.IsKeywordEnabled(kSurfaceDetailKeyword);
 
     Program* program = Surface(variant);
     if (!program) program = Surface({});

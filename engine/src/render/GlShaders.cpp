@@ -19,6 +19,7 @@ std::string Defines(const SurfaceVariant& v) {
     def("LOCAL_LIGHTS", v.localLights);
     def("FOG", v.fog);
     def("CUTOFF", v.cutoff);
+    def("SURFACE", v.surface);
     return d;
 }
 }  // namespace
@@ -114,6 +115,91 @@ float noise(vec3 x) {
 }
 #endif
 
+#if SURFACE
+// Cheap 2D value noise: a software rasteriser pays for every call.
+float hash2(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float noise2(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), u.x),
+               mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), u.x), u.y);
+}
+// Fades a fine pattern out where a pixel covers more than a period of it (no shimmer).
+float fineFade(vec2 p) {
+    vec2 w = fwidth(p);
+    return 1.0 - smoothstep(0.35, 0.7, max(w.x, w.y));
+}
+// The detail of one surface kind as a colour multiplier; chain-link discards its holes.
+vec3 surfaceDetail(int kind, vec3 nrm) {
+    vec3 an = abs(nrm);
+    bool onFloor = an.y > max(an.x, an.z);
+    // World-space coordinates on the face: across and up on walls, x/z on floors.
+    vec2 p = onFloor ? vWorldPos.xz : (an.x > an.z ? vWorldPos.zy : vWorldPos.xy);
+    float coarse = noise2(p * 0.9);
+    float fine = noise2(p * 23.0);
+    float ff = fineFade(p * 23.0);
+    float v = 1.0;
+    vec3 tint = vec3(1.0);
+    if (kind == 1) {  // concrete: blotches, speckle, rain streaks, dirt at the foot, tie holes
+        v = 0.9 + 0.16 * coarse + 0.09 * (fine - 0.5) * ff;
+        if (!onFloor) {
+            float streak = noise2(vec2(p.x * 5.0, p.y * 0.4 + 3.7));
+            v *= 0.86 + 0.14 * streak;
+            v *= mix(0.72, 1.0, smoothstep(0.02, 0.55, vWorldPos.y));
+            vec2 cell = (fract(p / vec2(0.75, 0.6) + vec2(0.5, 0.3)) - 0.5) * vec2(0.75, 0.6);
+            v *= mix(0.55, 1.0, smoothstep(0.014, 0.022, length(cell)) * ff + (1.0 - ff));
+        }
+    } else if (kind == 2) {  // asphalt: grain, worn patches, a network of cracks
+        v = 0.86 + 0.2 * coarse + 0.16 * (fine - 0.5) * ff;
+        float crack = abs(noise2(p * 0.55 + 11.0) - 0.5);
+        float cw = fwidth(crack);
+        v *= mix(0.55, 1.0, smoothstep(0.004, 0.012 + cw, crack + cw * 0.5));
+    } else if (kind == 3) {  // sandbags: stuffed, darker in the seams, a coarse weave
+        vec2 e = min(vUV, 1.0 - vUV);
+        float pillow = smoothstep(0.0, 0.3, min(e.x, e.y));
+        float weave = sin(p.x * 300.0) * sin(p.y * 300.0);
+        v = (0.68 + 0.32 * pillow) * (0.92 + 0.12 * coarse) * (1.0 + 0.05 * weave * fineFade(p * 48.0));
+    } else if (kind == 4) {  // chain-link: wires 3 mm thick on a 6 cm diamond
+        vec2 d = vec2(p.x + p.y, p.x - p.y) * (1.0 / 0.085);
+        vec2 fw = fwidth(d);
+        float foot = max(fw.x, fw.y);
+        if (foot > 0.45) {
+            // Too far to draw single wires: a fine regular diamond of pixels, about the
+            // wires' coverage, that does not crawl as the view moves.
+            vec2 px = floor(gl_FragCoord.xy);
+            if (mod(px.x + px.y, 5.0) > 0.5 && mod(px.x - px.y, 5.0) > 0.5) discard;
+        } else {
+            vec2 f = abs(fract(d) - 0.5);
+            float dist = 0.5 - max(f.x, f.y);
+            if (dist > 0.035 + foot * 0.6) discard;
+        }
+        v = 0.85 + 0.3 * fine;
+    } else if (kind == 5) {  // gravel
+        v = 0.86 + 0.14 * coarse + 0.3 * (fine - 0.5) * ff;
+    } else if (kind == 6) {  // grass: patches, greener and drier
+        float dry = noise2(p * 0.12 + 5.0);
+        v = 0.85 + 0.25 * coarse + 0.1 * (fine - 0.5) * ff;
+        tint = mix(vec3(0.92, 1.04, 0.9), vec3(1.12, 1.04, 0.82), dry);
+    } else if (kind == 7) {  // trodden dirt
+        v = 0.82 + 0.26 * coarse + 0.14 * (fine - 0.5) * ff;
+    } else if (kind == 8) {  // corrugated sheet: ridges 7.6 cm apart, rust coming through
+        float ridge = sin(p.x * 82.7);
+        v = 0.86 + 0.14 * ridge * fineFade(p * 13.0);
+        tint = mix(vec3(1.0), vec3(1.15, 0.88, 0.72), smoothstep(0.45, 0.8, coarse));
+    } else if (kind == 9) {  // planks: grain and joints 15 cm apart
+        float plank = fract(p.y / 0.15);
+        v = (0.9 + 0.1 * noise2(vec2(p.x * 1.5, p.y * 40.0))) *
+            mix(0.7, 1.0, smoothstep(0.0, 0.06, min(plank, 1.0 - plank)) * ff + (1.0 - ff));
+    }
+    return tint * v;
+}
+#endif
+
 #if SHADOWS
 float shadowFactor(vec3 n) {
     vec3 p = vShadowPos.xyz / vShadowPos.w;
@@ -142,6 +228,11 @@ void main() {
     albedo *= texture(uBaseMap, vUV * uBaseMapST.xy + uBaseMapST.zw);
 #endif
     albedo.rgb *= uEyeColor.rgb;
+#if SURFACE
+    int surfaceKind = int(floor((1.0 - vColor.a) * 16.0 + 0.5));
+    albedo.a = uBaseColor.a;
+    if (surfaceKind > 0) albedo.rgb *= surfaceDetail(surfaceKind, normalize(vNormal));
+#endif
 )";
     for (int i = 0; i < variant.overlays && i < Material::kMaxOverlays; ++i) {
         std::string k = std::to_string(i);

@@ -16,11 +16,15 @@ struct SurfaceVariant {
     bool localLights = false;
     int fog = 0;  // 0 off, 1 linear, 2 exponential
     bool cutoff = false;
+    /// Procedural surface detail (concrete, asphalt, sandbags, chain-link …) chosen per vertex
+    /// by the colour's alpha: see SurfaceKind in engine/render/Material.h.
+    bool surface = false;
 
     unsigned Key() const {
         return unsigned(mode) | unsigned(overlays) << 2 | unsigned(baseMap) << 6 |
                unsigned(dissolve) << 7 | unsigned(shadows) << 8 | unsigned(lightSpot) << 9 |
-               unsigned(localLights) << 10 | unsigned(fog) << 11 | unsigned(cutoff) << 13;
+               unsigned(localLights) << 10 | unsigned(fog) << 11 | unsigned(cutoff) << 13 |
+               unsigned(surface) << 14;
     }
 };
 

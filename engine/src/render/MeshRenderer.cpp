@@ -20,6 +20,7 @@ void MeshRenderer::Visit(FieldVisitor& v) {
     GW_FIELD(v, color);
     GW_FIELD(v, castShadows);
     GW_FIELD(v, receiveShadows);
+    GW_FIELD(v, shadowOnly);
 }
 
 std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {

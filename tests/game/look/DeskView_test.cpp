@@ -32,6 +32,7 @@
 #include "game/core/SceneLoader.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorContent.h"
+#include "game/survivors/SurvivorLod.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "tests/game/core/FrameFixture.h"
 #include "tests/game/look/LookColour.h"
@@ -305,6 +306,56 @@ TEST_F(DeskView, EveryMarkCategoryStandsOutFromTheSkinOnTheFace) {
         Destroy(s->gameObject());
         Run(0.1f);
     }
+}
+
+TEST_F(DeskView, AFarSurvivorIsOneDrawAndComesBackInPiecesNearby) {
+    StandAtDesk();
+    Survivor* s = Place(Look("lod"));
+    ASSERT_NE(s, nullptr);
+    Run(0.5f);
+    auto* lod = s->GetComponent<SurvivorLod>();
+    ASSERT_NE(lod, nullptr);
+    std::vector<MeshRenderer*> pieces;
+    s->gameObject()->GetComponentsInChildren(pieces, false);
+    auto drawn = [&pieces, lod] {
+        int n = 0;
+        for (MeshRenderer* r : pieces)
+            if (r != lod->MergedRenderer() && r->enabled()) ++n;
+        return n;
+    };
+    // At the desk: every piece drawn; the merged stand-in only casts the shadow.
+    EXPECT_FALSE(lod->IsMerged());
+    const int near = drawn();
+    EXPECT_GT(near, 10);
+    ASSERT_NE(lod->MergedRenderer(), nullptr);
+    EXPECT_TRUE(lod->MergedRenderer()->shadowOnly);
+    for (MeshRenderer* r : pieces)
+        if (r != lod->MergedRenderer()) {
+            EXPECT_FALSE(r->castShadows) << r->gameObject()->name;
+        }
+    const int nearDraws = Renderer::Get().lastFrameStats().drawCalls;
+
+    // Far down the approach road: one mesh, far fewer triangles than its pieces.
+    const Vector3 desk = s->transform()->position();
+    s->transform()->SetPosition(desk + Vector3(0, 0, -25));
+    Run(0.2f);
+    EXPECT_TRUE(lod->IsMerged());
+    EXPECT_EQ(drawn(), 0);
+    EXPECT_TRUE(lod->MergedRenderer()->enabled());
+    EXPECT_FALSE(lod->MergedRenderer()->shadowOnly);
+    long long pieceTriangles = 0;
+    for (MeshRenderer* r : pieces)
+        if (r != lod->MergedRenderer() && r->mesh) pieceTriangles += r->mesh->triangleCount();
+    EXPECT_LT(lod->MergedRenderer()->mesh->triangleCount(), pieceTriangles / 3);
+    EXPECT_LT(Renderer::Get().lastFrameStats().drawCalls, nearDraws - 10);
+
+    // Back at the desk: the same pieces again.
+    s->transform()->SetPosition(desk);
+    Run(0.2f);
+    EXPECT_FALSE(lod->IsMerged());
+    EXPECT_EQ(drawn(), near);
+    Destroy(s->gameObject());
+    Run(0.1f);
 }
 
 // The pictures of docs/gallery.sh: every tint and mark category at the desk, with and

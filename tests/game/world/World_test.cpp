@@ -20,8 +20,10 @@
 #include "engine/io/Paths.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneEnvironment.h"
 #include "game/base/BedBuilding.h"
 #include "game/base/ConfiscationGrid.h"
 #include "game/base/SupplyArea.h"
@@ -34,6 +36,7 @@
 #include "game/player/DoorGroup.h"
 #include "game/player/QuarantineSwitch.h"
 #include "game/player/ToolPickup.h"
+#include "game/world/DayLight.h"
 #include "game/world/NavMeshBaker.h"
 #include "game/world/StaticGeometry.h"
 
@@ -370,6 +373,97 @@ TEST(StaticGeometry, BlockLettersAreOneBoxPerRunOfLitPixels) {
     EXPECT_NEAR(mesh->bounds().min().x, -0.55f, 1e-4f);
     EXPECT_NEAR(mesh->bounds().max().x, 0.55f, 1e-4f);
     EXPECT_NEAR(mesh->bounds().max().y, 0.35f, 1e-4f);
+}
+
+TEST_F(WorldTest, ChainLinkIsSeeThroughAndCastsNoSolidShadow) {
+    // A chain-link panel is one see-through piece; its shadow would be a solid sheet, so it
+    // lives in scenery that casts none. Walls and the roads carry their surface detail.
+    std::vector<StaticGeometry*> scenery;
+    world->GetComponentsInChildren(scenery, true);
+    int panels = 0, concrete = 0, asphalt = 0, sandbags = 0;
+    for (StaticGeometry* s : scenery)
+        for (const GeometryPiece& p : s->pieces) {
+            if (p.surface == "ChainLink") {
+                ++panels;
+                EXPECT_FALSE(s->castShadows) << s->gameObject()->name;
+            }
+            concrete += p.surface == "Concrete";
+            asphalt += p.surface == "Asphalt";
+            sandbags += p.surface == "Sandbag";
+            SurfaceKind kind;
+            EXPECT_TRUE(StaticGeometry::SurfaceKindOf(p.surface, kind)) << p.surface;
+        }
+    EXPECT_GT(panels, 10);
+    EXPECT_GT(concrete, 10);
+    EXPECT_GT(asphalt, 1);
+    EXPECT_GT(sandbags, 20);
+}
+
+TEST_F(WorldTest, TheEveningComesOverItsBlendAndANewDayStartsInDaylight) {
+    auto* light = world->GetComponentInChildren<DayLight>(true);
+    ASSERT_NE(light, nullptr);
+    Light* sun = light->sun.Get();
+    SceneEnvironment* env = light->environment.Get();
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(env, nullptr);
+    ASSERT_FALSE(light->lamps.empty());
+    Light* lamp = light->lamps.front().Get();
+    ASSERT_NE(lamp, nullptr);
+    const float dayLamp = lamp->intensity;
+    const Vector3 daySun = sun->direction();
+    EXPECT_NEAR(env->settings.ambientColor.b, light->day.ambient.b, 1e-4f);
+
+    light->SetEvening(true);
+    for (float t = 0; t < light->blendTime * 0.5f; t += 1 / 60.f) engine->Step(1 / 60.f);
+    EXPECT_GT(light->Evening(), 0.3f);
+    EXPECT_LT(light->Evening(), 0.7f) << "the light turns over its blend time, not at once";
+    for (float t = 0; t < light->blendTime * 0.6f; t += 1 / 60.f) engine->Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(light->Evening(), 1.f);
+    // A low sun from the west, warm; blue shadow; the lamps up.
+    EXPECT_GT(sun->direction().x, 0.5f) << "the evening sun shines from the west";
+    EXPECT_LT(sun->direction().y, -0.2f);
+    EXPECT_GT(glm::dot(sun->direction(), daySun), -1.f);
+    EXPECT_GT(sun->color.r, sun->color.b + 0.3f);
+    EXPECT_GT(env->settings.ambientColor.b, env->settings.ambientColor.r + 0.1f);
+    EXPECT_GT(lamp->intensity, dayLamp * 1.5f);
+
+    light->SetEvening(false, true);
+    EXPECT_FLOAT_EQ(light->Evening(), 0.f);
+    EXPECT_NEAR(lamp->intensity, dayLamp, 1e-4f);
+    EXPECT_NEAR(glm::dot(sun->direction(), daySun), 1.f, 1e-4f);
+}
+
+TEST(StaticGeometry, TheSurfaceKindRidesInTheVertexAlpha) {
+    struct Case {
+        const char* surface;
+        SurfaceKind kind;
+    };
+    for (const Case& c : {Case{"", SurfaceKind::Plain}, Case{"Concrete", SurfaceKind::Concrete},
+                          Case{"ChainLink", SurfaceKind::ChainLink},
+                          Case{"Wood", SurfaceKind::Wood}, Case{"Marble", SurfaceKind::Plain}}) {
+        GeometryPiece p;
+        p.surface = c.surface;
+        p.color = Color{0.2f, 0.4f, 0.6f, 0.5f};  // a colour's own alpha never picks a surface
+        auto mesh = StaticGeometry::BuildMesh({p}, "case");
+        ASSERT_FALSE(mesh->colors().empty());
+        for (const Color& v : mesh->colors()) {
+            EXPECT_FLOAT_EQ(v.a, SurfaceAlpha(c.kind)) << c.surface;
+            EXPECT_FLOAT_EQ(v.b, 0.6f);
+        }
+    }
+    // Only scenery with a surface draws the detail (a cheaper program for the rest).
+    Engine engine;
+    for (bool surfaced : {false, true}) {
+        GameObject* go = CreateObject(surfaced ? "Surfaced" : "Plain");
+        auto* geometry = go->AddComponent<StaticGeometry>();
+        GeometryPiece p;
+        if (surfaced) p.surface = "Asphalt";
+        geometry->pieces = {p};
+        geometry->Awake();
+        auto* renderer = go->GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->sharedMaterial()->IsKeywordEnabled(kSurfaceDetailKeyword), surfaced);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,29 @@ inline constexpr const char* kSimpleLit = "SimpleLit";  // sun and ambient only:
 inline constexpr const char* kUnlit = "Unlit";          // colour and textures, no lighting
 }  // namespace shaders
 
+/// Detail a surface of a material with keyword kSurfaceDetailKeyword draws procedurally, in
+/// world space: concrete blotches and rain streaks, asphalt grain and cracks, stuffed sandbags,
+/// chain-link (a see-through diamond mesh). Chosen per vertex through the vertex colour's
+/// alpha (SurfaceAlpha), so one merged scenery mesh holds many surfaces in one draw.
+enum class SurfaceKind {
+    Plain = 0,
+    Concrete,
+    Asphalt,
+    Sandbag,
+    ChainLink,
+    Gravel,
+    Grass,
+    Dirt,
+    Corrugated,
+    Wood,
+};
+inline constexpr int kSurfaceKindCount = 10;
+inline constexpr const char* kSurfaceDetailKeyword = "_SURFACE_DETAIL";
+/// The vertex alpha that selects `kind` (plain is 1, so ordinary colours stay plain).
+constexpr float SurfaceAlpha(SurfaceKind kind) {
+    return 1.f - static_cast<float>(kind) / 16.f;
+}
+
 /// A texture property: the picture with its placement (uv * scale + offset).
 struct TextureSlot {
     std::shared_ptr<Texture2D> texture;

@@ -23,6 +23,9 @@ public:
 
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Drawn into the sun's shadow map only, never seen: a cheap stand-in casting the shadow
+    /// of a detailed model whose own pieces cast none.
+    bool shadowOnly = false;
     /// Scene-file shorthand: a primitive name ("Box", "Sphere", …) made into `mesh` when the
     /// component wakes with no mesh, coloured `color` through a lit material.
     std::string primitive;
