@@ -904,8 +904,8 @@ for i, (x, z) in enumerate(((-0.6, -30.5), (0.6, -31.5), (-0.6, -32.5), (0.6, -3
     spawns.add(point("SpawnPoint%d" % i, (x, 0, z)))
 sp.add(point("QueueAnchor", (0, 0, -14.6), 0))
 # where the player looks across the desk: a survivor's face at the check point
-sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 0.58)))
-sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 0.58), 0))
+sp.add(point("DeskView", (0.05, 1.55, COUNTER_Z - 0.7)))
+sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 0.7), 0))
 sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 0.8), 0))
 sp.add(point("QuarantineCheckPoint", (-10.9, 0, -7.0), 90))
 sp.add(point("QuarantineLuggagePoint", (-10.95, 0, -3.9), 90))
