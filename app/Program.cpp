@@ -90,7 +90,7 @@ int WatchInWindow(Engine& engine, const ProgramOptions& options, std::istream* s
     {
         HeadlessLoop loop(engine, options.frameTime);
         platform::Window* shown = window.get();
-        loop.beforeFrame = [shown, &engine] {
+        loop.beforeFrame = [shown] {
             shown->PollEvents();
             if (shown->quitRequested()) Application::Quit();
         };

@@ -107,7 +107,7 @@ void SuppliesPage::Start() {
         });
     if (Button* b = buyButton.Get()) b->onClick.AddListener(this, [this] { Buy(); });
     if (Button* b = autoSupplyButton.Get())
-        b->onClick.AddListener(this, [this] {
+        b->onClick.AddListener(this, [] {
             PlayButtonClick();
             GameUtils::SetAutoSupplyEnabled(!GameUtils::AutoSupplyEnabled());
         });

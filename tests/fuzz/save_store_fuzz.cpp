@@ -14,6 +14,7 @@
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/survivors/SurvivorSaveRecord.h"
 
 namespace {
 template <class Record>
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReadAs<gw::BaseSaveRecord>(record);
         ReadAs<gw::BoughtFlagSaveRecord>(record);
         ReadAs<gw::EquipmentSaveRecord>(record);
+        ReadAs<gw::SurvivorSaveRecord>(record);
     }
     (void)store.ToText();
     return 0;
