@@ -109,7 +109,10 @@ void DayManager::SetUpDay(int day) {
             break;
         case 5:
             SetTutorialStep(0);
-            after(StepPause(5, 0), [this] { SetTutorialStep(1); });
+            // Not when the day was already over (a game resumed at its night).
+            after(StepPause(5, 0), [this] {
+                if (tutorialStep_ == 0) SetTutorialStep(1);
+            });
             break;
         case 4:
         case 6:

@@ -195,6 +195,9 @@ void AttackDirector::StartConvoyEscort() {
             player->transform()->SetLocalPosition(Vector3(0));
             player->transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
         }
+        // The view starts on the road ahead and the trucks below, not on the sky.
+        if (Transform* holder = player->CameraHolder())
+            holder->SetLocalEulerAngles(Vector3(kEscortViewPitch, 0.f, 0.f));
     }
     std::string error;
     if (!Validate(error)) {

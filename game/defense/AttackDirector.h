@@ -31,6 +31,8 @@ public:
     static constexpr float kEscortSpeedFactor = 0.95f;
     static constexpr float kEscortTurnRate = 0.5f;
     static constexpr int kOverlapCapacity = 32;
+    /// Degrees the escort view starts looking down.
+    static constexpr float kEscortViewPitch = 30.f;
     static constexpr std::uint32_t kZombieMask = 1u << 11;
 
     // Scene settings.

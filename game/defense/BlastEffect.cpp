@@ -32,10 +32,11 @@ void BlastEffect::Update() {
         f->SetLocalPosition(Vector3(0, size * 0.2f * (1.f - fade), 0));
     }
     if (Transform* s = smoke.Get()) {
-        const float grow = math::Clamp01(age_ / (swellTime + fadeTime * 2.f));
+        // A puff that rises and is gone within three seconds: the crowd stays in sight.
+        const float grow = math::Clamp01(age_ / (swellTime + fadeTime));
         s->SetLocalScale(Vector3(
-            size * (0.4f + 0.8f * grow) * (1.f - math::Clamp01((age_ - 4.f) / 2.f)) + 0.001f));
-        s->SetLocalPosition(Vector3(0, size * 0.3f + age_ * 1.2f, 0));
+            size * (0.25f + 0.4f * grow) * (1.f - math::Clamp01((age_ - 1.8f) / 1.2f)) + 0.001f));
+        s->SetLocalPosition(Vector3(0, size * 0.3f + age_ * 2.f, 0));
     }
     if (Light* l = flash.Get())
         l->intensity = (flashIntensity_ < 0.f ? l->intensity : flashIntensity_) * (1.f - fade);

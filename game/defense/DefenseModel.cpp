@@ -135,14 +135,16 @@ void LineMarker(MeshBuilder& b) {
     b.AddBox({0, 0.02f, 0}, {0.2f, 0.02f, 0.2f}, Hex(0xFF6A20));
 }
 
+// The drone view shows the world without colour: the blast must read by its brightness, a
+// near-white core in a light shell, and its smoke must not hide the road for long.
 void Blast(MeshBuilder& b) {
-    b.AddSphere({0, 0, 0}, 0.5f, Hex(0xFF7A1E), 12, 8);
-    b.AddSphere({0, 0.1f, 0}, 0.36f, Hex(0xFFE07A), 10, 6);
+    b.AddSphere({0, 0, 0}, 0.5f, Hex(0xFFB347), 12, 8);
+    b.AddSphere({0, 0.1f, 0}, 0.4f, Hex(0xFFF4C8), 10, 6);
 }
 
 void Smoke(MeshBuilder& b) {
-    b.AddSphere({0, 0, 0}, 0.5f, Hex(0x3A3836), 10, 6);
-    b.AddSphere({0.3f, 0.25f, 0.1f}, 0.35f, Hex(0x4A4744), 8, 6);
+    b.AddSphere({0, 0, 0}, 0.5f, Hex(0x5E5A56), 10, 6);
+    b.AddSphere({0.3f, 0.25f, 0.1f}, 0.35f, Hex(0x6E6A66), 8, 6);
 }
 
 void Impact(MeshBuilder& b, int surface) {

@@ -18,6 +18,7 @@
 #include "game/defense/EffectPool.h"
 #include "game/defense/VictoryPanel.h"
 #include "game/flow/GameFlow.h"
+#include "game/ui/HintPanel.h"
 
 namespace gw {
 
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kNightKey = "Night";
 // The tutorial's step of day 3 once the report sent the player to the defense computer.
 constexpr int kDayThreeNightStep = 10;
+// A step past every lesson of a tutorial day: a night resumed on day 5 plays none of them.
+constexpr int kPastTheLessons = 100;
 
 // The night still to fight when the game was left: its day (0 for none) and the balance the
 // day closed with.
@@ -124,6 +127,8 @@ void GameFlow::ResumeNight() {
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
         return;
     }
+    if (days->Day() <= DayManager::kTutorialDays) days->SetTutorialStep(kPastTheLessons);
+    if (auto* hints = HintPanel::Instance()) hints->HideHint();
     DefensePrepScreen* prep = DefensePrepScreen::Instance();
     if (prep) prep->SetVisible(true);
     if (!prep || !prep->IsVisible()) {

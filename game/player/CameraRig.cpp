@@ -188,6 +188,9 @@ void CameraRig::FocusOn(Transform* target) {
 void CameraRig::ReleaseFocus() {
     auto home = [this] {
         focused_ = false;
+        // A defense begun while the view came back keeps the day's HUD out of the drone view.
+        if (const PlayerController* p = PlayerController::Existing(); p && p->defenseViewActive)
+            return;
         if (CheckpointHud* hud = CheckpointHud::Existing()) hud->SetVisible(true);
         if (TabletMenu* menu = TabletMenu::Existing()) menu->SetVisible(true);
     };
