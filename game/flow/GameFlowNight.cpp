@@ -19,6 +19,7 @@
 #include "game/defense/VictoryPanel.h"
 #include "game/flow/GameFlow.h"
 #include "game/ui/HintPanel.h"
+#include "game/ui/TutorialPointer.h"
 
 namespace gw {
 
@@ -121,7 +122,11 @@ void GameFlow::ResumeNight() {
     data->SetDayClosed(true);
     data->SetMoney(nightMoney_);
     if (days->IsAttackNight()) {
-        if (days->Day() == 3) days->SetTutorialStep(kDayThreeNightStep);
+        if (days->Day() == 3) {
+            // The day's first lesson (the pointer at the tablet) is long over.
+            if (auto* pointer = TutorialPointer::Instance()) pointer->SetShown(false, false);
+            days->SetTutorialStep(kDayThreeNightStep);
+        }
         if (auto* base = BaseManager::Instance())
             if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);

@@ -151,3 +151,25 @@ TEST_F(NightResume, AnEvacuationDayLeftOnItsReportComesBackToTheEscortsPreparati
     ASSERT_EQ(RunGame11(dir, resume, out), 0) << out;
     EXPECT_EQ(SavedEntry(dir, "Night"), Json::parse(R"({"day":5,"money":7620})"));
 }
+
+TEST_F(NightResume, DayThreesFirstNightLeftOnItsReportComesBackToTheComputerWithoutTheDaysLessons) {
+    const fs::path dir = gw::testing::FreshTestDir("night-resume-day-three");
+    std::string out;
+    // A new game played through day 3 to its report ($1200), and closed there.
+    const fs::path toReport = WriteScript(
+        dir, "report.gw", ScenarioUpTo("days_one_to_three.gw", "until money == 1200 0") + "quit\n");
+    ASSERT_EQ(RunGame11(dir, toReport, out), 0) << out;
+    EXPECT_EQ(SavedEntry(dir, "Night"), Json::parse(R"({"day":3,"money":1200})"));
+    // Back in: no pointer at the tablet (the morning's lesson), the computer opens its screen.
+    const fs::path resume =
+        WriteScript(dir, "resume.gw",
+                    std::string(kContinue) +
+                        "until day == 3 2\n"
+                        "until money == 1200 0\n"
+                        "until tutorialStep == 10 0\n"
+                        "interact DefensePC\n"
+                        "until visible:DefensePrepScreen/startButton == true 3\n"
+                        "until visible:TutorialPointer/pointerButton == false 0\n"
+                        "quit\n");
+    ASSERT_EQ(RunGame11(dir, resume, out), 0) << out;
+}
