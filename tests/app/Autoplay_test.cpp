@@ -114,7 +114,9 @@ TEST(Autoplay, PlaysTheFirstThreeDays) {
                     EXPECT_LT(row.at("amount").get<int>(), 0);
             }
         }
-        // The report accounts for every change of money that day.
+        // The report accounts for every change of money that day; day 3 first lifts a
+        // balance below zero to nothing, before the government's grant.
+        if (i + 1 == 3 && money < 0) money = 0;
         EXPECT_EQ(d.at("money").get<int>(), money + Sum(d.at("income")) + Sum(d.at("expenses")));
         money = d.at("money").get<int>();
         EXPECT_GE(d.at("residents").get<int>(), 0);

@@ -52,7 +52,7 @@ TEST_P(Soak, DaysOneToSixKeepEveryCrateAndEndEveryWalk) {
     for (std::string line; std::getline(lines, line);) {
         const Json j = Json::parse(line, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
-        if (!j.contains("night")) days.push_back(j);
+        if (j.contains("day")) days.push_back(j);  // not the night lines nor the summary
     }
     ASSERT_EQ(days.size(), static_cast<std::size_t>(kDays)) << out.str();
     for (const Json& day : days) {
