@@ -19,7 +19,6 @@ namespace {
 
 // Checklist categories and where their toggles start (not-infector 0-7, possible 8 + value,
 // definite 20 + value).
-constexpr int kNotInfector = 0;
 constexpr int kPossible = 1;
 constexpr int kDefinite = 2;
 constexpr int kToggleOffset[3] = {0, 8, 20};
