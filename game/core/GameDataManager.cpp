@@ -40,7 +40,9 @@ void GameDataManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, ambiencePlayLength);
 }
 
-void GameDataManager::Awake() { GameUtils::UseTextPalette(); }
+void GameDataManager::Awake() {
+    GameUtils::UseTextPalette();
+}
 
 void GameDataManager::Start() {
     helicopterInterval_ = Draw(helicopterIntervalRange);

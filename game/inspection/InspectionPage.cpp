@@ -96,8 +96,9 @@ void InspectionPage::Awake() {
 void InspectionPage::Start() {
     // The subtitles step aside while a verdict waits for its confirmation.
     if (HintPanel* hints = HintPanel::Existing())
-        hints->HoldBackWhileShown(questionBox ? questionBox.Get()
-                                              : (questionText ? questionText->gameObject() : nullptr));
+        hints->HoldBackWhileShown(questionBox
+                                      ? questionBox.Get()
+                                      : (questionText ? questionText->gameObject() : nullptr));
     lockTimer_ = DelayTimer::Register(
         kTutorialLockDelay,
         [self = Ref<InspectionPage>(this)] {

@@ -248,15 +248,15 @@ std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& rings, int segments = 16) {
 
 /// The top's shape, heights from the hips, `grow` added all round (a layer over it).
 std::vector<Ring> ShirtRings(bool female, float grow) {
-    std::vector<Ring> r =
-        female ? std::vector<Ring>{{-0.12f, 0.235f, 0.165f}, {-0.02f, 0.245f, 0.17f},
-                                   {0.14f, 0.205f, 0.15f},   {0.27f, 0.19f, 0.158f},
-                                   {0.4f, 0.19f, 0.146f},    {0.49f, 0.188f, 0.134f},
-                                   {0.55f, 0.15f, 0.108f},   {0.6f, 0.08f, 0.068f}}
-               : std::vector<Ring>{{-0.12f, 0.21f, 0.158f}, {-0.02f, 0.213f, 0.162f},
-                                   {0.12f, 0.205f, 0.152f},  {0.27f, 0.198f, 0.158f},
-                                   {0.42f, 0.205f, 0.152f},  {0.51f, 0.21f, 0.142f},
-                                   {0.57f, 0.17f, 0.118f},   {0.61f, 0.085f, 0.072f}};
+    std::vector<Ring> r = female
+                              ? std::vector<Ring>{{-0.12f, 0.235f, 0.165f}, {-0.02f, 0.245f, 0.17f},
+                                                  {0.14f, 0.205f, 0.15f},   {0.27f, 0.19f, 0.158f},
+                                                  {0.4f, 0.19f, 0.146f},    {0.49f, 0.188f, 0.134f},
+                                                  {0.55f, 0.15f, 0.108f},   {0.6f, 0.08f, 0.068f}}
+                              : std::vector<Ring>{{-0.12f, 0.21f, 0.158f}, {-0.02f, 0.213f, 0.162f},
+                                                  {0.12f, 0.205f, 0.152f}, {0.27f, 0.198f, 0.158f},
+                                                  {0.42f, 0.205f, 0.152f}, {0.51f, 0.21f, 0.142f},
+                                                  {0.57f, 0.17f, 0.118f},  {0.61f, 0.085f, 0.072f}};
     for (Ring& ring : r) {
         ring.rx += grow;
         ring.rz += grow;

@@ -32,28 +32,34 @@ void Walk(const GameObject* go, std::vector<ui::Rect>& out, bool texts) {
                              (touch && touch->enabled() && !dynamic_cast<const TouchPad*>(touch));
         const Image* plate = EndsWith(go->name, "Plate") ? go->GetComponent<Image>() : nullptr;
         const Text* label = texts ? go->GetComponent<Text>() : nullptr;
-        const bool written = label && label->enabled() && label->text.find_first_not_of(' ') != std::string::npos;
+        const bool written =
+            label && label->enabled() && label->text.find_first_not_of(' ') != std::string::npos;
         if (control || (plate && plate->enabled()) || written) {
             const ui::Rect r = rect->GetWorldRect();
             // A little room round each, so nothing ends up touching it.
-            if (r.width > 0.5f && r.height > 0.5f) out.emplace_back(r.x - 3.f, r.y - 3.f, r.width + 6.f, r.height + 6.f);
+            if (r.width > 0.5f && r.height > 0.5f)
+                out.emplace_back(r.x - 3.f, r.y - 3.f, r.width + 6.f, r.height + 6.f);
         }
     }
     for (Transform* child : go->transform()->children()) Walk(child->gameObject(), out, texts);
 }
 
-void Collect(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder, const Canvas* except, bool texts) {
+void Collect(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
+             const Canvas* except, bool texts) {
     std::vector<Canvas*> canvases;
     ui::CollectCanvases(canvases);
     for (const Canvas* canvas : canvases) {
-        if (canvas == except || canvas->sortOrder < fromSortOrder || canvas->sortOrder >= belowSortOrder) continue;
+        if (canvas == except || canvas->sortOrder < fromSortOrder ||
+            canvas->sortOrder >= belowSortOrder)
+            continue;
         Walk(canvas->gameObject(), out, texts);
     }
 }
 
 }  // namespace
 
-void CollectKeepClear(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder, const Canvas* except) {
+void CollectKeepClear(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
+                      const Canvas* except) {
     Collect(out, fromSortOrder, belowSortOrder, except, false);
 }
 

@@ -63,10 +63,12 @@ void TutorialPointer::Layout() {
     if (RectTransform* target = target_.Get()) {
         const ui::Rect r = target->GetWorldRect();
         Vector2 lo, hi;
-        if (area->ScreenToLocal(Vector2(r.x, r.yMax()), lo) && area->ScreenToLocal(Vector2(r.xMax(), r.y), hi)) {
+        if (area->ScreenToLocal(Vector2(r.x, r.yMax()), lo) &&
+            area->ScreenToLocal(Vector2(r.xMax(), r.y), hi)) {
             Vector2 centre = (lo + hi) * 0.5f;
             const float side = std::min(minSide_, kTouchSide);
-            Vector2 size(std::max(hi.x - lo.x + 2 * margin, side), std::max(hi.y - lo.y + 2 * margin, side));
+            Vector2 size(std::max(hi.x - lo.x + 2 * margin, side),
+                         std::max(hi.y - lo.y + 2 * margin, side));
             Span(hole, centre - size * 0.5f, centre + size * 0.5f);
         }
     }
@@ -76,10 +78,10 @@ void TutorialPointer::Layout() {
     const Vector2 fullLo(full.xMin(), full.yMin());
     const Vector2 fullHi(full.xMax(), full.yMax());
     if (dimParts.size() >= 4) {
-        Span(dimParts[0].Get(), Vector2(fullLo.x, hi.y), fullHi);                  // above
-        Span(dimParts[1].Get(), fullLo, Vector2(fullHi.x, lo.y));                  // below
-        Span(dimParts[2].Get(), Vector2(fullLo.x, lo.y), Vector2(lo.x, hi.y));     // left
-        Span(dimParts[3].Get(), Vector2(hi.x, lo.y), Vector2(fullHi.x, hi.y));     // right
+        Span(dimParts[0].Get(), Vector2(fullLo.x, hi.y), fullHi);               // above
+        Span(dimParts[1].Get(), fullLo, Vector2(fullHi.x, lo.y));               // below
+        Span(dimParts[2].Get(), Vector2(fullLo.x, lo.y), Vector2(lo.x, hi.y));  // left
+        Span(dimParts[3].Get(), Vector2(hi.x, lo.y), Vector2(fullHi.x, hi.y));  // right
     }
     // The border's children stretch over it and draw a band round its edge, outside the hole.
     if (RectTransform* border = frame.Get()) {
@@ -97,9 +99,12 @@ void TutorialPointer::Layout() {
         captionFor_[1] = hi;
         const Vector2 size = plate->sizeDelta;
         const float room = pulseAmount + 24.f;
-        const float midX = (lo.x + hi.x) * 0.5f - size.x * 0.5f, midY = (lo.y + hi.y) * 0.5f - size.y * 0.5f;
-        const Vector2 spots[] = {{midX, lo.y - room - size.y}, {midX, hi.y + room},
-                                 {lo.x - room - size.x, midY}, {hi.x + room, midY}};
+        const float midX = (lo.x + hi.x) * 0.5f - size.x * 0.5f,
+                    midY = (lo.y + hi.y) * 0.5f - size.y * 0.5f;
+        const Vector2 spots[] = {{midX, lo.y - room - size.y},
+                                 {midX, hi.y + room},
+                                 {lo.x - room - size.x, midY},
+                                 {hi.x + room, midY}};
         const Canvas* own = GetComponent<Canvas>();
         const float scale = own ? own->scaleFactor() : 1.f;
         const ui::Affine2 toScreen = area->LocalToScreen();
@@ -113,7 +118,8 @@ void TutorialPointer::Layout() {
             // Clamped onto the hole: not this side.
             if (p.x < hi.x && lo.x < p.x + size.x && p.y < hi.y && lo.y < p.y + size.y) continue;
             const Vector2 a = ui::Apply(toScreen, p), b = ui::Apply(toScreen, p + size);
-            const ui::Rect onScreen(std::min(a.x, b.x), std::min(a.y, b.y), size.x * scale, size.y * scale);
+            const ui::Rect onScreen(std::min(a.x, b.x), std::min(a.y, b.y), size.x * scale,
+                                    size.y * scale);
             if (chosen.x < -1e8f) chosen = p;  // the first side that fits, in case none is free
             if (screenroom::OverlapArea(onScreen, keepClear_) <= 0.f) {
                 chosen = p;
@@ -131,7 +137,8 @@ void TutorialPointer::PointAt(std::function<void()> action, RectTransform* rect,
     minSide_ = sizeDelta;
     if (RectTransform* hole = pointerRect.Get(); hole && !rect) {
         // Nothing to point at: a hole of the asked size in the middle.
-        Span(hole, Vector2(-sizeDelta * 0.5f, -sizeDelta * 0.5f), Vector2(sizeDelta * 0.5f, sizeDelta * 0.5f));
+        Span(hole, Vector2(-sizeDelta * 0.5f, -sizeDelta * 0.5f),
+             Vector2(sizeDelta * 0.5f, sizeDelta * 0.5f));
     }
     Layout();
     pendingAction_ = std::move(action);

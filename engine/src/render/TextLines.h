@@ -34,14 +34,15 @@ inline constexpr float kLineSpacing = 1.15f;
 /// Lines of `text` at `size` pixels wrapped at `wrapWidth`; `fontFor(bold)` picks the face.
 /// False when a font is missing. `widestWord` (optional) gets the widest word's width.
 template <typename FontFor>
-bool BreakLines(const Text& text, float size, float wrapWidth, FontFor fontFor, std::vector<TextLine>& lines,
-                float* widestWord = nullptr) {
+bool BreakLines(const Text& text, float size, float wrapWidth, FontFor fontFor,
+                std::vector<TextLine>& lines, float* widestWord = nullptr) {
     lines.assign(1, TextLine{});
     for (const auto& run : text.Runs()) {
         ImFont* font = fontFor(run.bold || text.fontStyle == FontStyle::Bold);
         if (!font) return false;
-        const Color c = run.color ? Color(run.color->r, run.color->g, run.color->b, run.color->a * text.color.a)
-                                  : text.color;
+        const Color c =
+            run.color ? Color(run.color->r, run.color->g, run.color->b, run.color->a * text.color.a)
+                      : text.color;
         const char* p = run.text.data();
         const char* end = p + run.text.size();
         while (p < end) {

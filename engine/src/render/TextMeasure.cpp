@@ -30,8 +30,9 @@ struct MeasureFonts {
         ImFontConfig config;
         config.OversampleH = 1;
         config.OversampleV = 1;
-        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400, 0x04FF,
-                                         0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0};
+        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370,
+                                         0x03FF, 0x0400, 0x04FF, 0x2010, 0x2027,
+                                         0x20AC, 0x20AC, 0x2190, 0x2193, 0};
         auto load = [&](bool isBold) -> ImFont* {
             const std::string path = FindFontFile("DejaVu Sans", isBold);
             if (path.empty()) return nullptr;
@@ -56,7 +57,8 @@ TextExtent MeasureText(const Text& label, float pixelSize, float wrapWidth) {
     TextExtent out;
     std::vector<TextLine> lines;
     const float size = std::max(1.f, pixelSize);
-    if (!BreakLines(label, size, label.wrap ? wrapWidth : FLT_MAX, FontFor, lines, &out.widestWord)) return out;
+    if (!BreakLines(label, size, label.wrap ? wrapWidth : FLT_MAX, FontFor, lines, &out.widestWord))
+        return out;
     if (label.Runs().empty()) return out;
     out.lines = static_cast<int>(lines.size());
     for (const TextLine& line : lines) out.size.x = std::max(out.size.x, line.VisibleWidth(size));

@@ -137,10 +137,12 @@ TEST_F(ShopTest, TheFiguresFollowTheBase) {
     EXPECT_EQ(TextOf("SuppliesPage/weakenedText"), "1");
     EXPECT_EQ(TextOf("SuppliesPage/healthyText"), "0");
     EXPECT_EQ(TextOf("SuppliesPage/foodNeedText"), "2");
-    EXPECT_EQ(supplies->foodNeedText->color, SuppliesPage::kShortColour);  // nothing stored covers it
+    EXPECT_EQ(supplies->foodNeedText->color,
+              SuppliesPage::kShortColour);  // nothing stored covers it
     EXPECT_EQ(TextOf("SuppliesPage/medkitNeedText"), "1");
     EXPECT_EQ(supplies->medkitNeedText->color, SuppliesPage::kShortColour);
-    EXPECT_EQ(supplies->fuelNeedText->color, SuppliesPage::kShortColour);  // one crate a day, none stored
+    EXPECT_EQ(supplies->fuelNeedText->color,
+              SuppliesPage::kShortColour);  // one crate a day, none stored
 }
 
 TEST_F(ShopTest, AnOrderOfTwoProvisionsOneMedkitAndThreeFuelCosts540) {

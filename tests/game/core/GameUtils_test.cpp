@@ -8,9 +8,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/platform/DesktopBindings.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/DesktopBindings.h"
 #include "game/core/GameUtils.h"
 #include "tests/game/core/FrameFixture.h"
 

@@ -31,11 +31,11 @@ namespace {
 
 // The screens a player reads during the day: the HUD, the tablet and its shop, the windows
 // the shop opens, the daily report and the settings.
-const std::set<std::string> kScreens = {"CheckpointHud", "TabletMenu",        "HintPanel",
-                                        "Hud",           "TutorialPointer",   "MarkerPool",
-                                        "UIManager",     "BuildingWindow",    "TestKitOfferWindow",
-                                        "DailyReportScreen", "SettingsMenu",  "KeyBindingsMenu",
-                                        "PauseMenu",     "DrivingPanel"};
+const std::set<std::string> kScreens = {
+    "CheckpointHud",      "TabletMenu",        "HintPanel",    "Hud",
+    "TutorialPointer",    "MarkerPool",        "UIManager",    "BuildingWindow",
+    "TestKitOfferWindow", "DailyReportScreen", "SettingsMenu", "KeyBindingsMenu",
+    "PauseMenu",          "DrivingPanel"};
 
 // Worlds behind a see-through panel: night and a sunlit wall.
 const Color kDarkWorld{0.02f, 0.02f, 0.02f, 1};
@@ -49,10 +49,12 @@ protected:
     }
     void Boot() {
         SceneManager::LoadScene("BootScene");
-        ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenuScene"; }, 2.f));
+        ASSERT_TRUE(RunUntil(
+            [] { return SceneManager::GetActiveScene()->name() == "MainMenuScene"; }, 2.f));
         engine->Step(1 / 60.f);
         ASSERT_TRUE(ui::Click("MainMenu/newGameButton").ok());
-        ASSERT_TRUE(RunUntil([] { return SceneManager::GetActiveScene()->name() == "GameScene"; }, 3.f));
+        ASSERT_TRUE(
+            RunUntil([] { return SceneManager::GetActiveScene()->name() == "GameScene"; }, 3.f));
         ASSERT_TRUE(RunUntil([] { return !SceneLoader::Instance()->IsShown(); }, 2.f));
         ASSERT_TRUE(RunUntil([] { return GameDataManager::Existing()->Money() == 1200; }, 2.f));
     }
@@ -83,7 +85,8 @@ protected:
         GameDataManager* data = GameDataManager::Existing();
         data->SetMoney(money);
         GameUtils::SetAutoSupplyEnabled(money >= 0);  // the switch's on and off colours
-        HintPanel::Instance()->ShowMoneyMessage(GameUtils::Localize("HUD_NOTIFY_NORMAL_FINE"), money, 3.f);
+        HintPanel::Instance()->ShowMoneyMessage(GameUtils::Localize("HUD_NOTIFY_NORMAL_FINE"),
+                                                money, 3.f);
         if (auto* page = dynamic_cast<InspectionPage*>(UIManager::Instance()->Page(0))) {
             page->OnQuarantineCountChanged(2);
             page->OnResidentsAndBedsChanged(money < 0 ? 5 : 3, 4);
@@ -108,12 +111,14 @@ TEST_F(Readability, EveryTextStandsOutFromWhatItStandsOn) {
                 const Color under = BackgroundOf(*label, world);
                 // A lone sign drawn as text (an arrow head) is a picture: 3 : 1 is enough.
                 const std::string plain = label->PlainText();
-                const bool sign = plain.size() == 1 && !std::isalnum(static_cast<unsigned char>(plain[0]));
+                const bool sign =
+                    plain.size() == 1 && !std::isalnum(static_cast<unsigned char>(plain[0]));
                 for (const Color& colour : TextColoursOf(*label)) {
                     const double ratio = Contrast(Over(colour, under), under);
-                    EXPECT_GE(ratio, sign ? 3.0 : 4.5) << PathOf(label->gameObject()) << " \"" << label->PlainText() << "\": "
-                                          << HexOf(colour) << " on " << HexOf(under) << " (world "
-                                          << HexOf(world) << ")";
+                    EXPECT_GE(ratio, sign ? 3.0 : 4.5)
+                        << PathOf(label->gameObject()) << " \"" << label->PlainText()
+                        << "\": " << HexOf(colour) << " on " << HexOf(under) << " (world "
+                        << HexOf(world) << ")";
                     ++checked;
                 }
             }
@@ -128,9 +133,12 @@ TEST_F(Readability, TextIsAtLeast28PixelsAt1080p) {
     for (Text* label : Labels()) {
         // The shop's map of the base's buildings is still drawn for the old sizes: its cells
         // hold a name, a level and four figures each.
-        if (PathOf(label->gameObject()).find("SuppliesPage/figuresView/baseMenu/") != std::string::npos) continue;
+        if (PathOf(label->gameObject()).find("SuppliesPage/figuresView/baseMenu/") !=
+            std::string::npos)
+            continue;
         float scale = 1.f;
-        for (Transform* t = label->transform(); t && !t->gameObject()->GetComponent<Canvas>(); t = t->parent())
+        for (Transform* t = label->transform(); t && !t->gameObject()->GetComponent<Canvas>();
+             t = t->parent())
             scale *= t->localScale().y;
         EXPECT_GE(label->fontSize * scale, 28.f - 0.01f) << PathOf(label->gameObject());
     }
@@ -138,7 +146,9 @@ TEST_F(Readability, TextIsAtLeast28PixelsAt1080p) {
 
 // At each shape the text of every label fits its box: no word wider than a wrapping box, no
 // single line wider than a box that does not wrap, and no more lines than the box is high.
-TEST_F(Readability, NoTextRunsOutOfItsBox) { ExpectEveryTextFits(); }
+TEST_F(Readability, NoTextRunsOutOfItsBox) {
+    ExpectEveryTextFits();
+}
 
 // German words run longest.
 class ReadabilityInGerman : public Readability {
@@ -173,13 +183,17 @@ void Readability::ExpectEveryTextFits() {
             const ui::Rect box = rect->GetWorldRect();
             if (local.height <= 0 || local.width <= 0) continue;
             const float pixelScale = box.height / local.height;
-            const float size = Screen::TextPixelSize(static_cast<float>(label->fontSize), pixelScale);
+            const float size =
+                Screen::TextPixelSize(static_cast<float>(label->fontSize), pixelScale);
             const render::TextExtent e = render::MeasureText(*label, size, box.width);
             ASSERT_GT(e.lines, 0) << "no font to measure with";
-            const std::string where = PathOf(label->gameObject()) + " \"" + label->PlainText() + "\" at " +
-                                      std::to_string(w) + "x" + std::to_string(h);
-            if (label->wrap) EXPECT_LE(e.widestWord, box.width + 1.f) << where << ": a word is wider than its box";
-            else EXPECT_LE(e.size.x, box.width + 1.f) << where << ": the line is wider than its box";
+            const std::string where = PathOf(label->gameObject()) + " \"" + label->PlainText() +
+                                      "\" at " + std::to_string(w) + "x" + std::to_string(h);
+            if (label->wrap)
+                EXPECT_LE(e.widestWord, box.width + 1.f)
+                    << where << ": a word is wider than its box";
+            else
+                EXPECT_LE(e.size.x, box.width + 1.f) << where << ": the line is wider than its box";
             // The last line's leading may hang out; its letters may not.
             EXPECT_LE(e.size.y - size * 0.15f, box.height + 1.f)
                 << where << ": " << e.lines << " lines in a box " << box.height << " px high";
