@@ -135,10 +135,10 @@ void LineMarker(MeshBuilder& b) {
     b.AddBox({0, 0.02f, 0}, {0.2f, 0.02f, 0.2f}, Hex(0xFF6A20));
 }
 
-// The drone view shows the world without colour: the blast must read by its brightness, a
-// near-white core in a light shell, and its smoke must not hide the road for long.
+// The drone view greys the world but leaves the blast its colour: a near-white core in a
+// red-orange shell, and its smoke must not hide the road for long.
 void Blast(MeshBuilder& b) {
-    b.AddSphere({0, 0, 0}, 0.5f, Hex(0xFFB347), 12, 8);
+    b.AddSphere({0, 0, 0}, 0.5f, Hex(0xFF5A1E), 12, 8);
     b.AddSphere({0, 0.1f, 0}, 0.4f, Hex(0xFFF4C8), 10, 6);
 }
 
@@ -152,7 +152,7 @@ void Impact(MeshBuilder& b, int surface) {
     static const Color kColours[6] = {Hex(0xC8C4B8), Hex(0x6A4A2C), Hex(0x2A2A2A),
                                       Hex(0x5C4A36), Hex(0x77746E), Hex(0xA0140E)};
     const Color c = kColours[surface];
-    b.AddBox({0, 0, 0.005f}, {0.12f, 0.12f, 0.01f}, Hex(0x151515));
+    b.AddBox({0, 0, 0.005f}, {0.12f, 0.12f, 0.01f}, surface == 5 ? Hex(0x4A0806) : Hex(0x151515));
     const int bits = surface == 5 ? 6 : 4;
     for (int i = 0; i < bits; ++i) {
         const float a = static_cast<float>(i) * 2.f * math::kPi / static_cast<float>(bits) + 0.4f;
@@ -216,6 +216,7 @@ std::shared_ptr<Mesh> DefenseModel::Build(const std::string& part) {
 void DefenseModel::Visit(FieldVisitor& v) {
     GW_FIELD(v, part);
     GW_FIELD(v, unlit);
+    GW_FIELD(v, keepsColour);
 }
 
 void DefenseModel::Awake() {
@@ -228,9 +229,15 @@ void DefenseModel::Awake() {
     }
     renderer->mesh = mesh;
     renderer->castShadows = false;
-    if (unlit) {
-        static std::shared_ptr<Material> glow = Material::Colored(Color::White(), shaders::kUnlit);
-        renderer->SetSharedMaterial(glow);
+    if (unlit || keepsColour) {
+        // One shared material per kind: the parts take their colours from the mesh.
+        static std::shared_ptr<Material> looks[2][2];
+        std::shared_ptr<Material>& look = looks[unlit ? 1 : 0][keepsColour ? 1 : 0];
+        if (!look) {
+            look = Material::Colored(Color::White(), unlit ? shaders::kUnlit : shaders::kLit);
+            if (keepsColour) look->SetFloat("_KeepColour", 1.f);
+        }
+        renderer->SetSharedMaterial(look);
     }
 }
 

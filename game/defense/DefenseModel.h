@@ -18,6 +18,8 @@ public:
     std::string part;
     /// Drawn without light (markers, muzzle flashes, the blast's glow).
     bool unlit = false;
+    /// Keeps its colour when the drone view greys the picture (the blast's fire, blood).
+    bool keepsColour = false;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;

@@ -86,14 +86,25 @@ void EffectPool::SpawnImpact(const RaycastHit& hitInfo, const Ray& ray, bool) {
     const int surface = collider && !collider->material().empty()
                             ? GameUtils::SurfaceIndex(collider->material())
                             : 3;
+    PlaceImpact(surface, hitInfo.point - ray.direction * 0.01f, math::LookRotation(hitInfo.normal),
+                1.f, collider && collider->gameObject() ? collider->transform() : nullptr);
+}
+
+void EffectPool::SpawnBlood(const Vector3& ground) {
+    // A pool wide enough to read from the drone, lying flat.
+    PlaceImpact(GameUtils::SurfaceIndex("Flesh"), ground + Vector3(0, 0.02f, 0),
+                math::LookRotation(Vector3(0, 1, 0), Vector3(0, 0, 1)), kBloodScale, nullptr);
+}
+
+void EffectPool::PlaceImpact(int surface, const Vector3& at, const Quaternion& facing, float scale,
+                             Transform* stickTo) {
     GameObject* impact = GetImpact(surface);
     if (!impact) return;
     Transform* t = impact->transform();
     t->SetParent(transform(), true);
-    t->SetPositionAndRotation(hitInfo.point - ray.direction * 0.01f,
-                              math::LookRotation(hitInfo.normal));
-    t->SetLocalScale(Vector3(1));
-    if (collider && collider->gameObject()) t->SetParent(collider->transform(), true);
+    t->SetPositionAndRotation(at, facing);
+    t->SetLocalScale(Vector3(scale));
+    if (stickTo) t->SetParent(stickTo, true);
     // The impact may go with what it sticks to; the handle then finds nothing to return.
     Ref<GameObject> handle(impact);
     Ref<EffectPool> self(this);

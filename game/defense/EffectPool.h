@@ -23,6 +23,8 @@ public:
     /// How long an impact effect stays.
     static constexpr float kImpactLife = 5.f;
     static constexpr int kSurfaceCount = 6;
+    /// The flesh impact's size as blood on the ground.
+    static constexpr float kBloodScale = 5.f;
 
     /// One impact prefab per surface index (metal, wood, other, dirt, rock, flesh).
     std::vector<std::string> impactTemplates;
@@ -38,6 +40,8 @@ public:
     void ReturnImpact(int surface, GameObject* impact);
     /// The impact of a hit: on the hit surface, facing out of it, back to the pool in 5 s.
     void SpawnImpact(const RaycastHit& hitInfo, const Ray& ray, bool isBullet);
+    /// Blood on the ground where a zombie fell, back to the pool in 5 s.
+    void SpawnBlood(const Vector3& ground);
     /// An idle strike marker (activated), or a new one made from `markerPre`.
     StrikeMarker* GetStrikeMarker(const std::string& markerPre);
     void ReturnStrikeMarker(StrikeMarker* marker);
@@ -49,6 +53,8 @@ public:
     int IdleImpacts(int surface) const;
 
 private:
+    void PlaceImpact(int surface, const Vector3& at, const Quaternion& facing, float scale,
+                     Transform* stickTo);
     template <class T>
     static T* TakeIdle(std::vector<Ref<T>>& list);
     template <class T>

@@ -77,4 +77,28 @@ void Gun::Fire() {
 
 GW_REGISTER_COMPONENT(Gun);
 
+void Gun::RaiseAmmo(int current, int magazineSize) {
+    if (ammoChanged) ammoChanged(slotIndex, current, magazineSize);
+}
+
+bool Gun::SpendRound(int& ammo, int magazineSize) {
+    --ammo;
+    RaiseAmmo(ammo, magazineSize);
+    return ammo <= 0;
+}
+
+void Gun::StartReload(float reloadTime, bool& reloading, int& ammo, int magazineSize) {
+    reloading = true;
+    DelayTimer::Cancel(reloadTimer_);
+    // The counters are this weapon's own fields: the timer goes with the weapon.
+    reloadTimer_ = DelayTimer::Register(
+        reloadTime,
+        [this, &reloading, &ammo, magazineSize] {
+            reloading = false;
+            ammo = magazineSize;
+            RaiseAmmo(magazineSize, magazineSize);
+        },
+        {}, false, false, this);
+}
+
 }  // namespace gw

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DelayTimer.h"
 #include "engine/physics/Physics.h"
 #include "game/inspection/NamedClip.h"
 #include "game/inspection/Tool.h"
@@ -42,6 +43,19 @@ public:
     void UseEnd() override;
     /// One shot.
     virtual void Fire();
+
+protected:
+    // The rounds of the weapons fed from a magazine (the magazine guns, the rotary gun).
+    /// Shows `current` of `magazineSize` rounds on the HUD.
+    void RaiseAmmo(int current, int magazineSize);
+    /// A round spent by the shot just fired, shown; true when the magazine is now empty.
+    bool SpendRound(int& ammo, int magazineSize);
+    /// `reloading` for reloadTime, then a full magazine, shown.
+    void StartReload(float reloadTime, bool& reloading, int& ammo, int magazineSize);
+    void CancelReload() { DelayTimer::Cancel(reloadTimer_); }
+
+private:
+    TimerHandle reloadTimer_ = 0;
 };
 
 }  // namespace gw

@@ -12,42 +12,28 @@ void MagazineGun::Visit(FieldVisitor& v) {
 }
 
 void MagazineGun::OnDestroy() {
-    DelayTimer::Cancel(reloadTimer_);
+    CancelReload();
 }
 
 bool MagazineGun::CanUse() {
     return Gun::CanUse() && !reloading;
 }
 
-void MagazineGun::RaiseAmmo(int current) {
-    if (ammoChanged) ammoChanged(slotIndex, current, magazineSize);
-}
-
 void MagazineGun::Equip() {
     Gun::Equip();
-    RaiseAmmo(ammo);
+    RaiseAmmo(ammo, magazineSize);
 }
 
 void MagazineGun::Fire() {
     Gun::Fire();
-    --ammo;
-    RaiseAmmo(ammo);
-    if (ammo <= 0) Reload();
+    if (SpendRound(ammo, magazineSize)) Reload();
 }
 
 void MagazineGun::Reload() {
     if (reloading) return;
-    reloading = true;
     if (AudioSource* source = audioSource.Get())
         if (const AudioClipPtr& clip = reloadClip.Get()) source->PlayOneShot(clip);
-    reloadTimer_ = DelayTimer::Register(
-        reloadTime,
-        [this] {
-            reloading = false;
-            ammo = magazineSize;
-            RaiseAmmo(magazineSize);
-        },
-        {}, false, false, this);
+    StartReload(reloadTime, reloading, ammo, magazineSize);
 }
 
 GW_REGISTER_COMPONENT(MagazineGun);

@@ -1,7 +1,6 @@
 #pragma once
 // A gun fed from a magazine: it reloads by itself after the last round and on the reload
 // button at any count; the HUD follows the rounds left.
-#include "engine/core/DelayTimer.h"
 #include "game/defense/Gun.h"
 
 namespace gw {
@@ -23,9 +22,7 @@ public:
     void Reload() override;
 
 protected:
-    void RaiseAmmo(int current);
     NamedClip reloadClip{std::string("Reload")};
-    TimerHandle reloadTimer_ = 0;
 };
 
 /// The launcher: one round, then a reload.

@@ -22,15 +22,11 @@ void RotaryGun::Visit(FieldVisitor& v) {
 
 void RotaryGun::OnDestroy() {
     DelayTimer::Cancel(spinUpTimer_);
-    DelayTimer::Cancel(reloadTimer_);
+    CancelReload();
 }
 
 bool RotaryGun::CanUse() {
     return Gun::CanUse() && !reloading;
-}
-
-void RotaryGun::RaiseAmmo(int current) {
-    if (ammoChanged) ammoChanged(slotIndex, current, magazineSize);
 }
 
 void RotaryGun::PlayOneShot(NamedClip& clip) {
@@ -72,9 +68,7 @@ void RotaryGun::Update() {
         if (Transform* b = barrel.Get()) b->Rotate(Vector3(spin * dt, 0, 0));
         if (spunUp && CanUse()) {
             Fire();
-            --ammo;
-            RaiseAmmo(ammo);
-            if (ammo <= 0) {
+            if (SpendRound(ammo, magazineSize)) {
                 StopFiringSound();
                 PlayOneShot(stopClip);
                 Reload();
@@ -104,22 +98,14 @@ void RotaryGun::UseEnd() {
 void RotaryGun::Equip() {
     Gun::Equip();
     triggerHeld = false;
-    RaiseAmmo(ammo);
+    RaiseAmmo(ammo, magazineSize);
 }
 
 void RotaryGun::Reload() {
     if (reloading) return;
     triggerHeld = false;
     spunUp = false;
-    reloading = true;
-    reloadTimer_ = DelayTimer::Register(
-        reloadTime,
-        [this] {
-            reloading = false;
-            ammo = magazineSize;
-            RaiseAmmo(magazineSize);
-        },
-        {}, false, false, this);
+    StartReload(reloadTime, reloading, ammo, magazineSize);
 }
 
 GW_REGISTER_COMPONENT(RotaryGun);

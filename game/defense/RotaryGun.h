@@ -41,11 +41,9 @@ public:
     bool SpinUpPending() const { return DelayTimer::IsPending(spinUpTimer_); }
 
 private:
-    void RaiseAmmo(int current);
     void StopFiringSound();
     void PlayOneShot(NamedClip& clip);
     TimerHandle spinUpTimer_ = 0;
-    TimerHandle reloadTimer_ = 0;
 };
 
 }  // namespace gw

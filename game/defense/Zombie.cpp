@@ -11,6 +11,7 @@
 #include "game/core/AudioManager.h"
 #include "game/days/BaseManager.h"
 #include "game/defense/AttackDirector.h"
+#include "game/defense/EffectPool.h"
 
 namespace gw {
 
@@ -124,6 +125,7 @@ void Zombie::Die() {
     dying_ = true;
     if (auto* audio = AudioManager::Existing())
         audio->PlayAt("ZombieBekill", transform()->position(), kDeathSoundDistance, 1.f, false);
+    if (auto* pool = EffectPool::Existing()) pool->SpawnBlood(transform()->position());
     if (auto* director = AttackDirector::Existing()) director->OnZombieKilled(this);
     Destroy(gameObject());
 }

@@ -17,13 +17,14 @@ void ColorAdjustment::SetContrast(float value) {
     contrast_ = std::clamp(value, -100.f, 100.f);
 }
 
-Color ColorAdjustment::Apply(const Color& in) const {
+Color ColorAdjustment::Apply(const Color& in, float keepColour) const {
     Vector3 c(in.r, in.g, in.b);
     c *= std::exp2(postExposure);
     c = (c - 0.5f) * (contrast_ / 100.f + 1.f) + 0.5f;
     c *= Vector3(colorFilter.r, colorFilter.g, colorFilter.b);
     float luma = glm::dot(c, Vector3(0.2126729f, 0.7151522f, 0.0721750f));
-    c = Vector3(luma) + (saturation_ / 100.f + 1.f) * (c - Vector3(luma));
+    const float share = 1.f - math::Clamp01(keepColour);
+    c = Vector3(luma) + (saturation_ * share / 100.f + 1.f) * (c - Vector3(luma));
     c = glm::clamp(c, Vector3(0), Vector3(1));
     return {c.x, c.y, c.z, in.a};
 }

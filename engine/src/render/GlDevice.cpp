@@ -645,6 +645,7 @@ void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShad
     if (variant.dissolve) glUniform1f(p.U("uDissolve"), dissolve);
     if (variant.cutoff) glUniform1f(p.U("uCutoff"), cutoff);
     glUniform1i(p.U("uTransparent"), m.transparent() ? 1 : 0);
+    glUniform1f(p.U("uKeepColour"), m.GetFloat("_KeepColour", 0.f));
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else

@@ -79,6 +79,7 @@ uniform vec4 uSpotColor;        // rgb colour, a falloff
 uniform float uDissolve;
 uniform float uCutoff;
 uniform int uTransparent;
+uniform float uKeepColour;     // 1: the screen pass leaves this surface's colour as it is
 
 uniform vec3 uSunDir;           // towards the sun
 uniform vec3 uSunColor;
@@ -288,7 +289,8 @@ void main() {
 #endif
     color = mix(uFogColor.rgb, color, f);
 #endif
-    fragColor = vec4(color, uTransparent != 0 ? albedo.a : 1.0);
+    // Opaque surfaces write in alpha how much of the screen's saturation change they take.
+    fragColor = vec4(color, uTransparent != 0 ? albedo.a : 1.0 - uKeepColour);
 }
 )";
     return s;
@@ -351,12 +353,14 @@ uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uFilter;
 void main() {
-    vec3 c = texture(uScene, vUV).rgb;
+    vec4 scene = texture(uScene, vUV);
+    vec3 c = scene.rgb;
     c *= exp2(uExposure);
     c = (c - 0.5) * (uContrast / 100.0 + 1.0) + 0.5;
     c *= uFilter;
     float luma = dot(c, vec3(0.2126729, 0.7151522, 0.0721750));
-    c = vec3(luma) + (uSaturation / 100.0 + 1.0) * (c - vec3(luma));
+    // Alpha: the share of the saturation change this pixel takes (blood and fire keep theirs).
+    c = vec3(luma) + (uSaturation * scene.a / 100.0 + 1.0) * (c - vec3(luma));
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -107,6 +107,43 @@ TEST_F(WindowTest, ColourAdjustmentSaturationReachesTheScreen) {
     EXPECT_TRUE(Near(TopLeft(*Frame(), kWidth / 2, kHeight / 2), {0.9f, 0.1f, 0.1f}));
 }
 
+TEST_F(WindowTest, SurfacesThatKeepTheirColourStayRedInAGreyedPicture) {
+    // The defense view greys everything; fire and blood keep their red, and smoke drifting over
+    // them greys them by its own cover.
+    auto* cam = MakeCamera({0, 0, -5});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    auto plain = Unlit(red);
+    auto kept = Unlit(red);
+    kept->SetFloat("_KeepColour", 1.f);
+    auto smoke = Unlit({0.5f, 0.5f, 0.5f, 0.5f});
+    smoke->SetTransparent(true);
+    MakeRenderer("Plain", Mesh::Quad(1.5f, 1.5f), plain, {-2, 0, 0});
+    MakeRenderer("Kept", Mesh::Quad(1.5f, 1.5f), kept, {0, 0, 0});
+    MakeRenderer("UnderSmoke", Mesh::Quad(1.5f, 1.5f), kept, {2, 0, 0});
+    MakeRenderer("Smoke", Mesh::Quad(1.5f, 1.5f), smoke, {2, 0, -0.5f});
+    auto* adj = CreateObject("Volume")->AddComponent<ColorAdjustment>();
+    adj->SetSaturation(-100);
+
+    auto shot = Frame();
+    const Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    const Vector3 left = cam->WorldToScreenPoint({-2, 0, 0});
+    const Vector3 right = cam->WorldToScreenPoint({2, 0, -0.5f});
+    const Color pPlain = TopLeft(*shot, int(left.x), kHeight - int(left.y));
+    const Color pKept = TopLeft(*shot, int(centre.x), kHeight - int(centre.y));
+    const Color pSmoked = TopLeft(*shot, int(right.x), kHeight - int(right.y));
+    EXPECT_LT(std::abs(pPlain.r - pPlain.g), 0.02f) << "an ordinary surface goes grey";
+    EXPECT_TRUE(Near(pKept, red, 4.f / 255.f)) << "a kept surface is untouched";
+    EXPECT_TRUE(Near(pKept, adj->Apply(red, 1.f), 4.f / 255.f));
+    // Half-covered by smoke: half the saturation change, on the blended colour.
+    const Color blended{red.r * 0.5f + 0.25f, red.g * 0.5f + 0.25f, red.b * 0.5f + 0.25f, 1};
+    EXPECT_TRUE(Near(pSmoked, adj->Apply(blended, 0.5f), 6.f / 255.f))
+        << pSmoked.r << " " << pSmoked.g << " " << pSmoked.b;
+    EXPECT_GT(pSmoked.r - pSmoked.g, 0.1f);
+    EXPECT_LT(pSmoked.r - pSmoked.g, pKept.r - pKept.g);
+}
+
 TEST_F(WindowTest, RepeatedMeshesAreInstancedAndLookTheSame) {
     auto* cam = MakeCamera({0, 20, -20}, {45, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;

@@ -119,6 +119,19 @@ TEST_F(WeaponsTest, ABulletKillsTheZombieItHitsAndMarksTheGroundElsewhere) {
     p->Launch(100.f);
     Run(0.3f);
     EXPECT_TRUE(z->IsDying());
+    // It falls in its blood: the flesh mark lies flat where it stood, wide enough for the drone.
+    Transform* blood = nullptr;
+    for (int i = 0; i < pool->transform()->childCount(); ++i) {
+        Transform* c = pool->transform()->GetChild(i);
+        if (c->gameObject()->activeSelf() && c->gameObject()->name.rfind("Impact5", 0) == 0)
+            blood = c;
+    }
+    ASSERT_TRUE(blood);
+    EXPECT_NEAR(blood->position().x, 0.f, 0.05f);
+    EXPECT_NEAR(blood->position().z, 10.f, 0.05f);
+    EXPECT_LT(blood->position().y, 0.1f);
+    EXPECT_GT(blood->forward().y, 0.99f);
+    EXPECT_GE(blood->localScale().x, 3.f);
     Projectile* q = pool->GetProjectile(0, "prefabs/Defense/Bullet.json");
     q->transform()->SetPositionAndRotation({5, 3, 0}, math::LookRotation({0, -1, 0.2f}));
     q->Launch(80.f);
@@ -126,6 +139,7 @@ TEST_F(WeaponsTest, ABulletKillsTheZombieItHitsAndMarksTheGroundElsewhere) {
     EXPECT_FALSE(q->flying);
     Run(5.2f);
     EXPECT_EQ(pool->IdleImpacts(3), 1);  // the floor has no material: dirt
+    EXPECT_EQ(pool->IdleImpacts(5), 1);  // the blood is gone too
 }
 
 TEST_F(WeaponsTest, AnImpactThatWentWithItsTargetIsSkipped) {

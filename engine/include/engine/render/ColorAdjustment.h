@@ -20,7 +20,9 @@ public:
     Color colorFilter = Color::White();
 
     /// The colour a pixel takes (linear 0..1 values), the same maths the screen pass uses.
-    Color Apply(const Color& c) const;
+    /// `keepColour` is the drawn material's "_KeepColour": the share of the saturation change
+    /// the pixel is spared.
+    Color Apply(const Color& c, float keepColour = 0.f) const;
 
     void Awake() override;
     void Visit(FieldVisitor& v) override;

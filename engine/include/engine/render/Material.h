@@ -9,7 +9,9 @@
 //   at the property's offset and scale (marks, face details; up to kMaxOverlays, in property-name
 //   order), "_LightColor", "_LightFalloff",
 //   "_LightPosition", "_LightRadius" (a coloured light spot painted on the surface around a
-//   world point), "_Cutoff" (alpha below it is discarded). Keywords: "_EMISSION" switches
+//   world point), "_Cutoff" (alpha below it is discarded), "_KeepColour" (1 on an opaque
+//   material: the screen's saturation change leaves it alone, so fire and blood stay red in a
+//   greyed picture; 0 by default). Keywords: "_EMISSION" switches
 //   emission on, "_NORMALMAP" is kept for content that swaps shaders by quality (no normal
 //   maps are drawn).
 #include <cstdint>
