@@ -134,6 +134,8 @@ int Autoplay::Run() {
                     {"outcome", outcome_},
                     {"money", Value("money")},
                     {"verdicts", VerdictsJson(runTally_)},
+                    {"luggage", LuggageJson(runBags_)},
+                    {"testKits", KitsJson(runKits_)},
                     {"nights", {{"won", nightsWon_}, {"lost", nightsLost_}}}};
     out_ << Json{{"summary", summary}}.dump() << "\n" << std::flush;
     if (status_ == 0) Command("quit");
@@ -187,6 +189,10 @@ void Autoplay::Tick() {
         lastQueue_ = queue;
         lastArrivalChange_ = Now();
     }
+    if (day != morningDay_) {
+        morningDay_ = day;
+        if (onMorning) onMorning(day);
+    }
     if (HandleReport()) return;
     // The tutorial's pointer dims everything else: follow it first.
     if (Reachable("TutorialPointer/pointerButton")) {
@@ -214,8 +220,12 @@ bool Autoplay::HandleReport() {
                      {"residents", Value("residents")},
                      {"quarantined", Value("quarantined")},
                      {"checks", Value("day-checks")},
-                     {"verdicts", VerdictsJson(dayTally_)}};
+                     {"verdicts", VerdictsJson(dayTally_)},
+                     {"luggage", LuggageJson(dayBags_)},
+                     {"testKits", KitsJson(dayKits_)}};
         dayTally_ = Tally{};
+        dayBags_ = LuggageTally{};
+        dayKits_ = KitTally{};
         if (IsEvacuationDay(day))
             line["evacuation"] = EvacuationSettlement(line["income"], line["expenses"]);
         out_ << line.dump() << "\n" << std::flush;
@@ -420,7 +430,7 @@ bool Autoplay::HandleBed(int day, int step) {
     const double now = Now();
     // Arrivals come a few seconds apart: wait a little after the queue last changed.
     if (now - lastArrivalChange_ < 8.0) return false;
-    if (HandleDeliveries(day) || HandleBuildings(day)) return true;
+    if (HandleDeliveries(day) || HandleBuildings(day) || HandleTestKits(day)) return true;
     if (now - bedTriedAt_ < 15.0) return false;
     if (Must("interact Bed")) {
         Wait(1.0);

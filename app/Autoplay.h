@@ -5,22 +5,26 @@
 // the tutorial (its pointers, markers and lessons), calls each survivor to the desk and
 // judges it by what a player can perceive: the document on the tablet, what the tools in its
 // hand show (`query readout`), the sounds the survivor makes (`query heard`) and the marks and
-// colours the camera can see (`query visible-marks`). It ticks what it perceived on the
+// colours the camera can see (`query visible-marks`), and what a bag opened on the check
+// table holds (`query luggage`). It ticks what it perceived on the
 // checklist and passes the verdict the checklist's rules give: a definite sign or a red test
 // means liquidation, possible signs quarantine, nothing the block; a survivor called back from
 // quarantine who has not changed goes to the block. Only after the verdict does it read the
 // survivor's truth, to score itself.
 //
-// Three temperaments (`--bot`): careful measures with every tool it has, listens a while,
-// tests the doubtful and rechecks the quarantine every day; hasty uses one tool and skips the
-// rechecks; careless looks and lets almost everyone in, and buys whatever it can pay for.
+// Three temperaments (`--bot`): careful searches bags, measures with every tool it has,
+// listens a while, tests the doubtful (buying kits when out and the money allows) and
+// rechecks the quarantine every day; hasty searches bags, uses one tool and skips the
+// rechecks; careless looks, leaves bags shut, lets the kit decide the doubtful and everyone
+// else in, and buys whatever it can pay for.
 // Each keeps the base going: the trolley runs from the delivery shelves to the stores,
 // buildings bought through the building window, nights and evacuations.
 //
 // After each day's report it prints one JSON line:
 //   {"day":d,"money":m,"income":[…],"expenses":[…],"residents":r,"quarantined":q,
 //    "verdicts":{"right":n,"wrong":n,"quarantine":{"right":n,"wrong":n},"liquidation":{…},
-//                "block":{…}}}
+//                "block":{…}},
+//    "luggage":{"bags":n,"searched":n,"contraband":n,"signs":n},"testKits":{"bought":n,"used":n}}
 // and on evacuation days "evacuation":{"correctlySorted":n,"noRule":n,"wronglySorted":n}.
 // A verdict is right when it keeps an infected survivor out of the base (quarantine or
 // liquidation) or lets a healthy one in (block).
@@ -74,6 +78,8 @@ public:
     Temperament temperament = Temperament::Careful;
     /// The game's seed, for the summary line.
     std::optional<std::uint64_t> seed;
+    /// Called once on each day's first look at the game scene, before the bot acts that day.
+    std::function<void(int day)> onMorning;
 
     /// The day lines printed so far.
     const std::vector<Json>& Reports() const { return reports_; }
@@ -146,6 +152,8 @@ private:
     void UseMultitool(Perception& seen);
     void UseDetector(Perception& seen);
     void UseTestKit(Perception& seen);
+    /// The doubtful: possible signs and no definite one.
+    static bool Doubtful(const Perception& seen);
     /// 0 quarantine, 1 liquidation, 2 block, by the checklist's rules and the temperament.
     int Decide(const Perception& seen) const;
     bool OpenTablet();
@@ -161,6 +169,23 @@ private:
     bool SurvivorAtDesk();
     bool Careful() const { return temperament == Temperament::Careful; }
     bool Careless() const { return temperament == Temperament::Careless; }
+
+    // ---- bags and test kits (AutoplayLuggage.cpp) ----
+    /// The bag on the table: opened, contraband taken, what it shows added to what was seen.
+    /// True when the bot went to the table.
+    bool SearchBag(Perception& seen);
+    bool SearchesBags() const { return !Careless(); }
+    /// Ten test kits through the tablet menu's button once the kit is empty, when the money
+    /// allows (the hasty never buy: they use one tool).
+    bool HandleTestKits(int day);
+    struct LuggageTally {
+        int bags = 0, searched = 0, contraband = 0, signs = 0;
+    };
+    struct KitTally {
+        int bought = 0, used = 0;
+    };
+    static Json LuggageJson(const LuggageTally& tally);
+    static Json KitsJson(const KitTally& tally);
 
     // ---- the base (AutoplayBase.cpp) ----
     /// A trolley run from the delivery shelves to the stores once crates wait there.
@@ -210,6 +235,10 @@ private:
     std::set<std::string> sentToQuarantine_;  // names it quarantined and may call back
     Tally dayTally_, runTally_;
     int nightsWon_ = 0, nightsLost_ = 0;
+    LuggageTally dayBags_, runBags_;
+    KitTally dayKits_, runKits_;
+    int morningDay_ = 0;   // the day onMorning was last called for
+    int testKitDay_ = 0;   // the day the kits were last looked at
     int deliveryDay_ = 0;  // the day whose crates have been brought in
     int deliveryTries_ = 0;
     int buildingsDay_ = 0;  // the day the base menu was looked at

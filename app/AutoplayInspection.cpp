@@ -99,7 +99,19 @@ void Autoplay::Perceive(Perception& seen) {
         distance();
     }
     Look(seen, false);
-    if (Careless()) return;
+    if (!seen.recheck) {
+        // Back within the tools' reach if the table took the player away.
+        if (SearchBag(seen) && distance() > kToolReach &&
+            Command("goto CheckpointArea").value("ok", false))
+            Command("lookat DeskView");
+    }
+    if (Careless()) {
+        // The careless let a machine decide the doubtful while the kit has charges.
+        if (Doubtful(seen) && !seen.recheck && IntOf(Value("tool testKits")) > 0 &&
+            SlotOf("RapidTestKit") >= 0)
+            UseTestKit(seen);
+        return;
+    }
     if (temperament == Temperament::Hasty) {
         // One tool: the multitool when there is one, else whatever the bar holds first.
         if (SlotOf("Multitool") >= 0)
@@ -115,14 +127,17 @@ void Autoplay::Perceive(Perception& seen) {
     if (SlotOf("Detector") >= 0) UseDetector(seen);
     Listen(seen, kListenSeconds - (Now() - start));
     // The doubtful with no room left in quarantine: the test kit decides, while it has charges.
-    const bool definite = std::any_of(seen.signs.begin(), seen.signs.end(),
-                                      [](const auto& s) { return s.first == kDefinite; });
-    const bool possible = std::any_of(seen.signs.begin(), seen.signs.end(),
-                                      [](const auto& s) { return s.first == kPossible; });
-    if (possible && !definite && !seen.recheck &&
-        IntOf(Value("quarantined")) >= kQuarantinePlaces && IntOf(Value("tool testKits")) > 0 &&
-        SlotOf("RapidTestKit") >= 0)
+    if (Doubtful(seen) && !seen.recheck && IntOf(Value("quarantined")) >= kQuarantinePlaces &&
+        IntOf(Value("tool testKits")) > 0 && SlotOf("RapidTestKit") >= 0)
         UseTestKit(seen);
+}
+
+bool Autoplay::Doubtful(const Perception& seen) {
+    auto any = [&seen](int category) {
+        return std::any_of(seen.signs.begin(), seen.signs.end(),
+                           [category](const auto& s) { return s.first == category; });
+    };
+    return any(kPossible) && !any(kDefinite);
 }
 
 void Autoplay::Look(Perception& seen, bool withLamp) {
@@ -227,6 +242,7 @@ void Autoplay::UseTestKit(Perception& seen) {
     if (!TakeTool(slot)) return;
     Command("lookat survivor:current");
     Command("press useButton");
+    for (KitTally* tally : {&dayKits_, &runKits_}) ++tally->used;
     // The tube fills, the kit comes back and lights its result for a moment.
     for (int i = 0; i < 30 && seen.testResult < 0; ++i) {
         Wait(0.2);
@@ -321,8 +337,8 @@ void Autoplay::Score(int verdict) {
     const bool infected = BoolOf(truth["profile"].value("isInfected", Json()));
     const bool right = verdict == kVerdictBlock ? !infected : infected;
     for (Tally* tally : {&dayTally_, &runTally_}) (right ? tally->right : tally->wrong)[verdict]++;
-    if (trace_)
-        log_ << "autoplay: " << kVerdictNames[verdict] << (right ? " (right)" : " (wrong)") << "\n";
+    log_ << "autoplay: verdict " << kVerdictNames[verdict] << (right ? " (right)" : " (wrong)")
+         << "\n";
 }
 
 Json Autoplay::VerdictsJson(const Tally& tally) const {
