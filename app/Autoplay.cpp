@@ -277,7 +277,10 @@ bool Autoplay::HandleTutorial(int day, int step) {
         if (SurvivorAtDesk() || IntOf(Value("quarantined")) == 0) return false;
         const std::string name = NameOf(Observe("quarantine:0"));
         if (rechecked_.count(name)) return false;
-        if (Must("interact survivor:quarantine:0")) rechecked_.insert(name);
+        if (Must("interact survivor:quarantine:0"))
+            rechecked_.insert(name);
+        else if (trace_)
+            log_ << "autoplay: held " << Observe("quarantine:0").dump() << "\n";
         return true;
     }
     if (day == 2 && step == 3) {

@@ -481,7 +481,13 @@ void Survivor::ApplyTurnedState() {
 }
 
 void Survivor::AdvanceQuarantineDay() {
-    if (!isSettledInQuarantine) return;
+    // The night counts for everyone the base holds in quarantine, also one still walking to its
+    // place when the player went to bed: skipped, it could not be called back the next day.
+    const BaseManager* base = BaseManager::Existing();
+    const bool held =
+        base && std::any_of(base->quarantined.begin(), base->quarantined.end(),
+                            [this](const Ref<Survivor>& r) { return r.Get() == this; });
+    if (isDead || !(isSettledInQuarantine || held)) return;
     ++quarantineDays;
     // The day-one tutorial survivor recovers.
     if (CurrentDay() == 2 && Has(NI::FaceTint)) {

@@ -194,6 +194,19 @@ TEST(Autoplay, TheCarefulBotFindsWhatOnlyItsToolsShowAndRecordsIt) {
     }
 }
 
+TEST(Autoplay, ASurvivorStillWalkingIntoQuarantineAtBedtimeCountsTheNight) {
+    // Seed 2, hasty: day 1's last verdict is passed quickly and the bed follows while the
+    // tutorial's face-tint survivor is still walking to her place in the pen. She must count
+    // the night all the same, or day 2's lesson (call her back) could never go on.
+    const fs::path dir = FreshDir();
+    BotRun r = Autoplay(dir, 2, 2, "hasty");
+    ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    ASSERT_EQ(r.days.size(), 2u) << r.out;
+    EXPECT_EQ(r.days[0].at("quarantined"), 1);
+    EXPECT_EQ(r.days[1].at("quarantined"), 0) << "the held survivor was not called back";
+    fs::remove_all(dir);
+}
+
 TEST(Autoplay, SortsTheResidentsOfADayFiveSaveByTheirDocumentsAndRecordedSymptoms) {
     // Four residents: two healthy women, a healthy man, and a man whose inspection recorded
     // possible signs (he is infected).
