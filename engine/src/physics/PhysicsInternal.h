@@ -122,6 +122,19 @@ private:
     const PhysicsWorld::Impl& impl_;
 };
 
+/// The dispatcher runs the narrow phase of the world's step only for pairs that can push
+/// each other: a trigger's contacts are found once, in the trigger pass (`triggerPass`), from
+/// its own pair list.
+class PhysicsDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!triggerPass && (!a->hasContactResponse() || !b->hasContactResponse())) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+    bool triggerPass = false;
+};
+
 struct SweepHit {
     bool hit = false;
     float distance = 0;
@@ -158,7 +171,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    detail::PhysicsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

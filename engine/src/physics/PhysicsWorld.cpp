@@ -62,6 +62,11 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.f - std::pow(perStep, 1.f / dt), 0.f, 1.f);
 }
 
+/// A solid collider that moves with no body or controller: the world's walls, floors, doors.
+bool IsStaticGeometry(const ObjectTag& t) {
+    return !t.mover && !t.trigger && !t.dynamic;
+}
+
 PairKey MakeKey(std::uint32_t x, std::uint32_t y) {
     return x < y ? PairKey{x, y} : PairKey{y, x};
 }
@@ -89,6 +94,8 @@ bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
     if (!t0->mover && !t1->mover && !t0->dynamic && !t1->dynamic) return false;
     // Only simulated bodies and triggers need pairs; controllers sweep on their own.
     if (!t0->dynamic && !t1->dynamic && !t0->trigger && !t1->trigger) return false;
+    // A trigger meets only other triggers and what moves: walls and floors tell it nothing.
+    if ((t0->trigger && IsStaticGeometry(*t1)) || (t1->trigger && IsStaticGeometry(*t0))) return false;
     return impl_.LayersCollide(t0->layer, t1->layer);
 }
 
@@ -749,6 +756,7 @@ bool PhysicsWorld::Impl::PairEligible(const ColliderRecord& a, const ColliderRec
     if (!a.trigger && !b.trigger) return false;
     if (!a.mover && !b.mover) return false;
     if (a.mover && a.mover == b.mover) return false;
+    if ((a.trigger && !b.trigger && !b.mover) || (b.trigger && !a.trigger && !a.mover)) return false;
     if (a.collider->IsDestroyed() || b.collider->IsDestroyed()) return false;
     return LayersCollide(a.layer, b.layer);
 }
@@ -757,7 +765,9 @@ void PhysicsWorld::Impl::CollectTriggerPairs(ColliderRecord& trigger) {
     auto* ghost = static_cast<btPairCachingGhostObject*>(trigger.object.get());
     btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
     // The pair list is only AABB overlap; the narrow phase says whether they really touch.
+    dispatcher.triggerPass = true;
     dispatcher.dispatchAllCollisionPairs(cache, world.getDispatchInfo(), &dispatcher);
+    dispatcher.triggerPass = false;
     btBroadphasePairArray& list = cache->getOverlappingPairArray();
     for (int i = 0; i < list.size(); ++i) {
         btBroadphasePair& pair = list[i];

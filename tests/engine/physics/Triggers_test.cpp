@@ -223,6 +223,7 @@ TEST_F(TriggerTest, WhoReportsToWhom) {
         bool visitorBody;
         int visitorLayer;
         bool reports;
+        bool sensorMoves = false;
     };
     Physics::IgnoreLayerCollision(0, 12);
     const Case cases[] = {
@@ -231,9 +232,13 @@ TEST_F(TriggerTest, WhoReportsToWhom) {
         {"moving trigger in a static trigger", true, true, 0, true},
         {"moving collider in a static trigger", false, true, 0, true},
         {"moving collider on an ignored layer", false, true, 12, false},
+        {"static collider in a moving trigger", false, false, 0, false, true},
+        {"static trigger in a moving trigger", true, false, 0, true, true},
+        {"moving collider in a moving trigger", false, true, 0, true, true},
     };
     for (const Case& c : cases) {
         GameObject* sensor = Sensor();
+        if (c.sensorMoves) sensor->AddComponent<Rigidbody>()->SetIsKinematic(true);
         auto* sensorLog = sensor->AddComponent<TriggerLog>();
         GameObject* visitor = Box("Visitor", {0, 1, 0}, Vector3(0.5f), c.visitorLayer);
         visitor->GetComponent<BoxCollider>()->SetIsTrigger(c.visitorTrigger);

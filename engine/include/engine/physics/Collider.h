@@ -10,6 +10,9 @@
 //    a parent. Two colliders that only ever move by their transforms never report to each
 //    other, so a door panel sliding through its own sensor is not counted by it. Give an
 //    object moved by code (a walking agent) a kinematic Rigidbody if it must meet static triggers.
+//  - A trigger meets only other triggers and colliders that move: static geometry (a solid
+//    collider with no body or controller, a wall, a floor, a door panel) never reports, so a
+//    moving trigger sliding along the floor costs nothing.
 //  - Colliders that share a body or controller never report to each other.
 //  - Enter and exit go to every enabled component of both objects, and also to the object of
 //    the attached Rigidbody when the collider sits on a child. Each pair enters once and
