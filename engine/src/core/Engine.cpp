@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "EngineState.h"
@@ -37,6 +38,7 @@ Engine::~Engine() {
     while (!serviceOrder_.empty()) {
         EngineSystem* sys = serviceOrder_.back();
         serviceOrder_.pop_back();
+        std::replace(slots_.begin(), slots_.end(), sys, static_cast<EngineSystem*>(nullptr));
         for (auto it = services_.begin(); it != services_.end(); ++it) {
             if (it->second.get() == sys) {
                 auto owned = std::move(it->second);
@@ -55,6 +57,11 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+std::size_t Engine::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void Engine::Fail(std::string message) {
     if (failure_.empty()) {

@@ -200,10 +200,20 @@ Component* GameObject::AddComponentByName(std::string_view typeName) {
 }
 
 // ---- Transform ----
+void Transform::MarkSubtreeMoved() {
+    stale_ = kAllStale;
+    for (Transform* child : children_)
+        if (child->stale_ != kAllStale) child->MarkSubtreeMoved();
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (stale_ & kStaleMatrix) {
+        Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) *
+                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.f), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        stale_ = static_cast<std::uint8_t>(stale_ & ~kStaleMatrix);
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -212,24 +222,35 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    if (!parent_) {
+    if (!parent_)
         localPosition_ = p;
-        return;
-    }
-    localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.f));
+    else
+        localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.f));
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (stale_ & kStaleRotation) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        stale_ = static_cast<std::uint8_t>(stale_ & ~kStaleRotation);
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     Quaternion n = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (stale_ & kStaleScale) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        stale_ = static_cast<std::uint8_t>(stale_ & ~kStaleScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -254,7 +275,7 @@ void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * r);
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
@@ -276,13 +297,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject()->activeInHierarchy();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkSubtreeMoved();
     TouchHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-        localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                              ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                              ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     gameObject()->PropagateActive(wasActive);
 }

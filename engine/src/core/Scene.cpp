@@ -116,6 +116,7 @@ void Scene::DestroyNow(GameObject* object) {
     for (GameObject* go : subtree) {
         detail::CoreAccess::Parent(go->transform()) = nullptr;
         detail::CoreAccess::Children(go->transform()).clear();
+        detail::CoreAccess::Moved(go->transform());
     }
     std::vector<std::unique_ptr<GameObject>> doomed;
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),

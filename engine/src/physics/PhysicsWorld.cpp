@@ -95,7 +95,8 @@ bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
     // Only simulated bodies and triggers need pairs; controllers sweep on their own.
     if (!t0->dynamic && !t1->dynamic && !t0->trigger && !t1->trigger) return false;
     // A trigger meets only other triggers and what moves: walls and floors tell it nothing.
-    if ((t0->trigger && IsStaticGeometry(*t1)) || (t1->trigger && IsStaticGeometry(*t0))) return false;
+    if ((t0->trigger && IsStaticGeometry(*t1)) || (t1->trigger && IsStaticGeometry(*t0)))
+        return false;
     return impl_.LayersCollide(t0->layer, t1->layer);
 }
 
@@ -756,7 +757,8 @@ bool PhysicsWorld::Impl::PairEligible(const ColliderRecord& a, const ColliderRec
     if (!a.trigger && !b.trigger) return false;
     if (!a.mover && !b.mover) return false;
     if (a.mover && a.mover == b.mover) return false;
-    if ((a.trigger && !b.trigger && !b.mover) || (b.trigger && !a.trigger && !a.mover)) return false;
+    if ((a.trigger && !b.trigger && !b.mover) || (b.trigger && !a.trigger && !a.mover))
+        return false;
     if (a.collider->IsDestroyed() || b.collider->IsDestroyed()) return false;
     return LayersCollide(a.layer, b.layer);
 }

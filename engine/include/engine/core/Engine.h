@@ -56,19 +56,28 @@ public:
 
     template <class T>
     T& Service() {
+        // Asked many times a frame (the screen size, the physics world): a slot per class.
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < slots_.size() && slots_[slot]) return static_cast<T&>(*slots_[slot]);
         auto key = std::type_index(typeid(T));
         auto it = services_.find(key);
+        T* raw = nullptr;
         if (it == services_.end()) {
             auto owned = std::make_unique<T>();
-            T* raw = owned.get();
+            raw = owned.get();
             serviceOrder_.push_back(raw);
             services_.emplace(key, std::move(owned));
-            return *raw;
+        } else {
+            raw = static_cast<T*>(it->second.get());
         }
-        return static_cast<T&>(*it->second);
+        if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+        slots_[slot] = raw;
+        return *raw;
     }
     template <class T>
     T* FindService() const {
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < slots_.size() && slots_[slot]) return static_cast<T*>(slots_[slot]);
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -93,6 +102,14 @@ private:
     std::unique_ptr<State> state_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> services_;
     std::vector<EngineSystem*> serviceOrder_;
+    /// Services by ServiceSlot<T>(); null where not made yet (or already gone).
+    std::vector<EngineSystem*> slots_;
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
     std::string failure_;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

@@ -149,13 +149,25 @@ class Transform final : public Component {
 public:
     // Local pose.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = math::Euler(e);
+        Moved();
+    }
 
     // World pose.
     Vector3 position() const;
@@ -202,12 +214,30 @@ public:
     std::string Path() const;
 
 private:
+    // The world pose is kept from the last time it was asked for, per part, until this
+    // transform or one above it moves. A part stale here is stale in every descendant too, so
+    // marking a moved subtree stops where it finds everything stale already.
+    enum Stale : std::uint8_t {
+        kStaleMatrix = 1,
+        kStaleRotation = 2,
+        kStaleScale = 4,
+        kAllStale = 7
+    };
+    void Moved() {
+        if (stale_ != kAllStale) MarkSubtreeMoved();
+    }
+    void MarkSubtreeMoved();
+
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
     friend struct detail::CoreAccess;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4 world_{1.f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1};
+    mutable std::uint8_t stale_ = kAllStale;
 };
 
 class GameObject final : public Object {
