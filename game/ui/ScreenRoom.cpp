@@ -46,7 +46,7 @@ void Walk(const GameObject* go, std::vector<ui::Rect>& out, bool texts) {
 
 void Collect(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
              const Canvas* except, bool texts) {
-    std::vector<Canvas*> canvases;
+    static thread_local std::vector<Canvas*> canvases;  // kept: asked every frame
     ui::CollectCanvases(canvases);
     for (const Canvas* canvas : canvases) {
         if (canvas == except || canvas->sortOrder < fromSortOrder ||

@@ -70,7 +70,7 @@ Store& Loaded() {
 
 const Json* Find(std::string_view key) {
     Store& s = Loaded();
-    auto it = s.values.find(std::string(key));
+    auto it = s.values.find(key);  // looked up as it is: settings are read every frame
     return it == s.values.end() ? nullptr : &*it;
 }
 

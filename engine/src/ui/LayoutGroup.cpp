@@ -38,13 +38,15 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
         if (go->IsDestroyed() || !go->activeSelf()) continue;
         RectTransform* rt = go->GetComponent<RectTransform>();
         if (!rt) continue;
-        if (const LayoutElement* e = go->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout)
+        if (const LayoutElement* e = go->GetComponent<LayoutElement>();
+            e && e->enabled() && e->ignoreLayout)
             continue;
         out.push_back(rt);
     }
 }
 
-void LayoutGroup::PlaceChild(RectTransform& child, float left, float top, float width, float height) {
+void LayoutGroup::PlaceChild(RectTransform& child, float left, float top, float width,
+                             float height) {
     child.anchorMin = child.anchorMax = Vector2(0, 1);
     child.sizeDelta = Vector2(width, height);
     child.anchoredPosition =
@@ -79,9 +81,14 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
 
     // Work in (main, cross) coordinates measured from the top-left, y down.
     const int mainAxis = vertical ? 1 : 0, crossAxis = vertical ? 0 : 1;
-    Vector2 groupSize = self->rect().size();
+    const ui::Rect groupRect = self->rect();
+    Vector2 groupSize = groupRect.size();
+    // A child's rect follows from the group's alone (a child that is a canvas outside any
+    // other canvas would cover the screen instead: asked the long way).
+    const bool inCanvas = self->canvas() != nullptr;
     Vector2 padStart(padding.left, padding.top);
-    Vector2 available = groupSize - Vector2(padding.left + padding.right, padding.top + padding.bottom);
+    Vector2 available =
+        groupSize - Vector2(padding.left + padding.right, padding.top + padding.bottom);
     const bool controlMain = vertical ? childControlHeight : childControlWidth;
     const bool controlCross = vertical ? childControlWidth : childControlHeight;
     const bool expandMain = vertical ? childForceExpandHeight : childForceExpandWidth;
@@ -93,7 +100,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
     sizes.assign(n, Vector2(0));
     float total = spacing * static_cast<float>(n - 1);
     for (std::size_t i = 0; i < n; ++i) {
-        Vector2 current = children[i]->rect().size();
+        Vector2 current =
+            (inCanvas ? ui::ChildRect(groupRect, *children[i]) : children[i]->rect()).size();
         // A controlled size starts from the preferred size; when it also expands, from
         // nothing, so the children share the space equally.
         Vector2 fallback = current;
@@ -117,7 +125,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
         if (controlCross && expandCross) size[crossAxis] = available[crossAxis];
         Vector2 pos;
         pos[mainAxis] = cursor + (slot - size[mainAxis]) * align[mainAxis];
-        pos[crossAxis] = padStart[crossAxis] + (available[crossAxis] - size[crossAxis]) * align[crossAxis];
+        pos[crossAxis] =
+            padStart[crossAxis] + (available[crossAxis] - size[crossAxis]) * align[crossAxis];
         PlaceChild(*children[i], pos.x, pos.y, size.x, size.y);
         cursor += slot + spacing;
     }
@@ -141,7 +150,8 @@ void GridLayoutGroup::Rebuild() {
     if (children.empty()) return;
     const int n = static_cast<int>(children.size());
     Vector2 groupSize = self->rect().size();
-    Vector2 available = groupSize - Vector2(padding.left + padding.right, padding.top + padding.bottom);
+    Vector2 available =
+        groupSize - Vector2(padding.left + padding.right, padding.top + padding.bottom);
     Vector2 step = cellSize + spacing;
 
     auto fit = [](float space, float cell, float gap) {
@@ -169,11 +179,14 @@ void GridLayoutGroup::Rebuild() {
             }
             break;
     }
-    Vector2 block(cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y);
+    Vector2 block(cols * cellSize.x + (cols - 1) * spacing.x,
+                  rows * cellSize.y + (rows - 1) * spacing.y);
     Vector2 origin(padding.left + (available.x - block.x) * ui::AlignX(childAlignment),
                    padding.top + (available.y - block.y) * ui::AlignY(childAlignment));
-    const bool fromRight = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
-    const bool fromBottom = startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
+    const bool fromRight =
+        startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
+    const bool fromBottom =
+        startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
     for (int i = 0; i < n; ++i) {
         int col, row;
         if (startAxis == GridAxis::Horizontal) {
@@ -185,8 +198,8 @@ void GridLayoutGroup::Rebuild() {
         }
         if (fromRight) col = cols - 1 - col;
         if (fromBottom) row = rows - 1 - row;
-        PlaceChild(*children[static_cast<std::size_t>(i)], origin.x + col * step.x, origin.y + row * step.y,
-                   cellSize.x, cellSize.y);
+        PlaceChild(*children[static_cast<std::size_t>(i)], origin.x + col * step.x,
+                   origin.y + row * step.y, cellSize.x, cellSize.y);
     }
 }
 

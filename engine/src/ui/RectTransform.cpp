@@ -70,20 +70,32 @@ Frame CanvasFrame(const Canvas& canvas) {
     return f;
 }
 
+Rect ChildRect(const Rect& p, const RectTransform& child) {
+    Vector2 a0 = p.min() + child.anchorMin * p.size();
+    Vector2 a1 = p.min() + child.anchorMax * p.size();
+    Vector2 size = (a1 - a0) + child.sizeDelta;
+    return Rect(-child.pivot.x * size.x, -child.pivot.y * size.y, size.x, size.y);
+}
+
 Frame ChildFrame(const Frame& parent, const RectTransform& child) {
     const Rect& p = parent.rect;
     Vector2 a0 = p.min() + child.anchorMin * p.size();
     Vector2 a1 = p.min() + child.anchorMax * p.size();
-    Vector2 size = (a1 - a0) + child.sizeDelta;
     Vector2 pivotPos = a0 + (a1 - a0) * child.pivot + child.anchoredPosition;
     const Transform* t = child.transform();
     Vector3 scale = t->localScale();
-    Vector3 axis = t->localRotation() * Vector3(1, 0, 0);
-    float angle = std::atan2(axis.y, axis.x) * math::kRad2Deg;
-    Affine2 local = Translation(pivotPos) * Rotation(angle) * Scaling(Vector2(scale.x, scale.y));
+    Quaternion q = t->localRotation();
     Frame f;
-    f.toScreen = parent.toScreen * local;
-    f.rect = Rect(-child.pivot.x * size.x, -child.pivot.y * size.y, size.x, size.y);
+    if (q == Quaternion(1, 0, 0, 0) && scale.x == 1.f && scale.y == 1.f) {
+        // Most widgets are neither turned nor scaled: the pivot's offset is all there is.
+        f.toScreen = parent.toScreen * Translation(pivotPos);
+    } else {
+        Vector3 axis = q * Vector3(1, 0, 0);
+        float angle = std::atan2(axis.y, axis.x) * math::kRad2Deg;
+        f.toScreen = parent.toScreen *
+                     (Translation(pivotPos) * Rotation(angle) * Scaling(Vector2(scale.x, scale.y)));
+    }
+    f.rect = ChildRect(p, child);
     return f;
 }
 
@@ -154,8 +166,10 @@ std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
     ui::Frame parent, own;
     Frames(*this, parent, own);
     const ui::Rect& r = own.rect;
-    return {ui::Apply(own.toScreen, {r.xMin(), r.yMin()}), ui::Apply(own.toScreen, {r.xMin(), r.yMax()}),
-            ui::Apply(own.toScreen, {r.xMax(), r.yMax()}), ui::Apply(own.toScreen, {r.xMax(), r.yMin()})};
+    return {ui::Apply(own.toScreen, {r.xMin(), r.yMin()}),
+            ui::Apply(own.toScreen, {r.xMin(), r.yMax()}),
+            ui::Apply(own.toScreen, {r.xMax(), r.yMax()}),
+            ui::Apply(own.toScreen, {r.xMax(), r.yMin()})};
 }
 
 ui::Rect RectTransform::GetWorldRect() const {
@@ -168,7 +182,9 @@ ui::Rect RectTransform::GetWorldRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Vector2 RectTransform::screenPosition() const { return ui::Apply(LocalToScreen(), Vector2(0)); }
+Vector2 RectTransform::screenPosition() const {
+    return ui::Apply(LocalToScreen(), Vector2(0));
+}
 
 void RectTransform::SetScreenPosition(const Vector2& screenPoint) {
     ui::Frame parent, own;

@@ -111,7 +111,8 @@ public:
         for (Canvas* c : roots) {
             Inherited top;
             top.frame = CanvasFrame(*c);
-            units_.push_back({c, c->gameObject(), top, c->sortOrder, static_cast<int>(units_.size())});
+            units_.push_back(
+                {c, c->gameObject(), top, c->sortOrder, static_cast<int>(units_.size())});
         }
         // Units found while walking (nested canvases that sort themselves) are appended.
         for (std::size_t i = 0; i < units_.size(); ++i) {
@@ -141,8 +142,10 @@ private:
         v.localToScreen = in.frame.toScreen;
         v.localRect = in.frame.rect;
         const Rect& r = v.localRect;
-        v.corners = {Apply(v.localToScreen, {r.xMin(), r.yMin()}), Apply(v.localToScreen, {r.xMin(), r.yMax()}),
-                     Apply(v.localToScreen, {r.xMax(), r.yMax()}), Apply(v.localToScreen, {r.xMax(), r.yMin()})};
+        v.corners = {Apply(v.localToScreen, {r.xMin(), r.yMin()}),
+                     Apply(v.localToScreen, {r.xMin(), r.yMax()}),
+                     Apply(v.localToScreen, {r.xMax(), r.yMax()}),
+                     Apply(v.localToScreen, {r.xMax(), r.yMin()})};
         Vector2 lo = v.corners[0], hi = v.corners[0];
         for (const Vector2& p : v.corners) {
             lo = glm::min(lo, p);
@@ -154,7 +157,8 @@ private:
         v.groupsInteractable = in.interactable;
         v.groupsBlockRaycasts = in.blocks;
         v.graphic = go->GetComponent<Graphic>();
-        v.raycastTarget = v.graphic && v.graphic->enabled() && v.graphic->raycastTarget && in.blocks;
+        v.raycastTarget =
+            v.graphic && v.graphic->enabled() && v.graphic->raycastTarget && in.blocks;
         v.depth = in.depth;
         out_.push_back(v);
 
@@ -164,7 +168,8 @@ private:
             GameObject* c = t->gameObject();
             if (Canvas* nested = EnabledCanvas(c); nested && nested->overrideSorting) {
                 if (c->IsDestroyed() || !c->activeSelf()) continue;
-                units_.push_back({nested, c, child, nested->sortOrder, static_cast<int>(units_.size())});
+                units_.push_back(
+                    {nested, c, child, nested->sortOrder, static_cast<int>(units_.size())});
                 continue;
             }
             Walk(canvas, c, child, false);
@@ -173,9 +178,9 @@ private:
 
     /// Units in sort order (stable), each unit's widgets kept together.
     void Order() {
-        bool sorted = std::is_sorted(units_.begin(), units_.end(), [](const Unit& a, const Unit& b) {
-            return a.sortOrder < b.sortOrder;
-        });
+        bool sorted =
+            std::is_sorted(units_.begin(), units_.end(),
+                           [](const Unit& a, const Unit& b) { return a.sortOrder < b.sortOrder; });
         // Units were walked in discovery order; widgets are contiguous per unit in that order.
         bool contiguous = true;
         for (std::size_t i = 1; i < units_.size(); ++i)
@@ -230,8 +235,10 @@ void RebuildLayouts() {
 
 void CollectCanvases(std::vector<Canvas*>& out) {
     RootCanvases(out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable insertion sort: a handful of canvases, and no scratch buffer to allocate.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->sortOrder > out[j]->sortOrder; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace gw::ui

@@ -75,6 +75,8 @@ struct Frame {
 Frame FrameOf(const GameObject* object);
 /// The frame of a child RectTransform inside its parent frame.
 Frame ChildFrame(const Frame& parent, const RectTransform& child);
+/// Only the rect of that frame: a child's size needs nothing but its parent's rect.
+Rect ChildRect(const Rect& parent, const RectTransform& child);
 /// The frame of a root canvas: the whole screen in canvas units.
 Frame CanvasFrame(const Canvas& canvas);
 
