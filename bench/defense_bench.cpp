@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,10 +153,15 @@ void BM_GateDefensePeakFrame(benchmark::State& state) {
         for (int i = 0; i < 600; ++i) night.Frame();
 
         double ms = 0, frames = 0, allocations = 0, walking = 0, striking = 0, flying = 0;
+        // GW_BENCH_TRACE_ALLOCATIONS=1: every allocation of the measured frames prints its stack.
+        const char* trace = std::getenv("GW_BENCH_TRACE_ALLOCATIONS");
+        const bool tracing = trace && *trace && std::string(trace) != "0";
         for (auto _ : state) {
             const std::uint64_t before = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
+            bench::TraceAllocations(tracing);
             for (int i = 0; i < kMeasuredFrames; ++i) night.Frame();
+            bench::TraceAllocations(false);
             ms += Milliseconds(start);
             allocations += static_cast<double>(bench::AllocationCount() - before);
             frames += kMeasuredFrames;

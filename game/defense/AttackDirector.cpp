@@ -183,6 +183,8 @@ void AttackDirector::StartConvoyEscort() {
     DestroyAllTrucks();
     BeginDefense();
     mode_ = DefenseMode::ConvoyEscort;
+    // The convoy counts no kills: the last gate night's count must not show as this night's.
+    killCount_ = 0;
     SetPaused(false);
     if (auto* base = BaseManager::Existing()) base->ResetConvoyHealth();
     Transform* vehicle = escortVehicle.Get();

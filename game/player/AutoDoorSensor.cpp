@@ -7,6 +7,10 @@
 
 namespace gw {
 
+namespace {
+constexpr std::size_t kCrowdRoom = 8;
+}  // namespace
+
 void AutoDoorSensor::Visit(FieldVisitor& v) {
     GW_FIELD(v, group);
     GW_FIELD(v, autoOpen);
@@ -14,6 +18,8 @@ void AutoDoorSensor::Visit(FieldVisitor& v) {
 
 void AutoDoorSensor::Awake() {
     if (!group) group = Ref<DoorGroup>(gameObject()->GetComponentInParent<DoorGroup>());
+    // Room for a crowd in the doorway: people passing do not grow the list.
+    inside_.reserve(kCrowdRoom);
 }
 
 std::string AutoDoorSensor::GetHint() {

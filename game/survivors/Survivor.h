@@ -253,6 +253,9 @@ public:
     struct IdleState {
         float lastSoundTime = 0, blinkWindow = 0, lastBlinkTime = 0;
         int blinkCount = 0;
+        /// Blinks of the current round still to come, the next one at nextBlinkAt.
+        int blinksLeft = 0;
+        float nextBlinkAt = 0;
         float browWindow = 0, lastBrowTime = 0, browTargetH = 0, browTargetV = 0, browH = 0,
               browV = 0;
         float lookWindow = 0, lastLookTime = 0, lookTargetH = 0, lookTargetV = 0, lookH = 0,

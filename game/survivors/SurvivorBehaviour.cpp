@@ -44,6 +44,13 @@ void Survivor::Update() {
 void Survivor::UpdateIdle() {
     const float t = Time::time();
     const float dt = Time::deltaTime();
+    // A round's blinks close the eyes one after another; counted here rather than by a timer
+    // each, so a crowd of residents blinks without a heap allocation.
+    if (idle_.blinksLeft > 0 && t >= idle_.nextBlinkAt) {
+        --idle_.blinksLeft;
+        idle_.nextBlinkAt += kBlinkSpacing;
+        SetAnimatorTrigger(survivor_anim::kCloseEye);
+    }
     if (isTurned) {
         if (t - turnedAt > attackInterval) {
             turnedAt = t;
@@ -83,15 +90,8 @@ void Survivor::UpdateIdle() {
             idle_.blinkWindow = Random::Range(5.f, 14.f);
         }
         idle_.lastBlinkTime = t;
-        for (int i = 0; i < idle_.blinkCount; ++i) {
-            Ref<Animator> target = animator;
-            DelayTimer::Register(
-                i * kBlinkSpacing + kBlinkDelay,
-                [target] {
-                    if (Animator* a = target.Get()) a->SetTrigger(survivor_anim::kCloseEye);
-                },
-                {}, false, false, this);
-        }
+        idle_.blinksLeft = idle_.blinkCount;
+        idle_.nextBlinkAt = t + kBlinkDelay;
     }
 
     if (t - idle_.lastBrowTime > idle_.browWindow) {

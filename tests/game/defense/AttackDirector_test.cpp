@@ -111,8 +111,15 @@ TEST_F(AttackDirectorTest, ZombiesInRadiusHonoursMaxCountAndTheBufferOf32) {
 }
 
 TEST_F(AttackDirectorTest, ConvoyHaltsEveryoneAndTheHaltLiftsAfterTwentySeconds) {
+    // A gate night with kills before it, as in a game (day 3, then the evacuation of day 5).
+    days->SetDay(3);
+    director->StartGateDefense();
+    Run(1.f);
+    for (Zombie* z : director->LiveZombies()) z->Die();
+    ASSERT_GT(director->KillCount(), 0);
     days->SetDay(5);
     director->StartConvoyEscort();
+    EXPECT_EQ(director->KillCount(), 0) << "the gate night's kills are not the convoy's";
     Run(9.f);
     ASSERT_EQ(director->Trucks().size(), 5u);
     ASSERT_TRUE(director->Paused());
