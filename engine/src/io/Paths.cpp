@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PathState {
+    std::uint64_t generation = 0;
     fs::path overrideDir;
     fs::path createdData, createdConfig, createdCache;  // each dir once created (or found)
 };
@@ -67,10 +68,15 @@ fs::path Paths::DefaultCacheDir() {
 
 void Paths::SetDataDir(fs::path dir) {
     PathState& s = State();
+    ++s.generation;
     s.overrideDir = dir.empty() ? fs::path() : fs::absolute(dir).lexically_normal();
     s.createdData.clear();
     s.createdConfig.clear();
     s.createdCache.clear();
+}
+
+std::uint64_t Paths::Generation() {
+    return State().generation;
 }
 
 bool Paths::HasOverride() {

@@ -1,6 +1,7 @@
 #include "engine/io/Preferences.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -18,7 +19,15 @@ struct Store {
     bool dirty = false;
     fs::path file;
     Json values = Json::object();
+    // What placed `file`: settings are read every frame, and working the path out allocates.
+    std::uint64_t pathsGeneration = 0;
+    std::string xdgConfigHome, home;
+    bool hasXdgConfigHome = false, hasHome = false;
 };
+
+bool SameVariable(const char* value, bool had, const std::string& was) {
+    return value ? had && was == value : !had;
+}
 
 Store& TheStore() {
     static Store store;
@@ -42,12 +51,29 @@ void MoveFromDataDir(const fs::path& file) {
 
 Store& Loaded() {
     Store& s = TheStore();
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (s.loaded && s.pathsGeneration == Paths::Generation() &&
+        SameVariable(xdg, s.hasXdgConfigHome, s.xdgConfigHome) &&
+        SameVariable(home, s.hasHome, s.home))
+        return s;
     fs::path file = Paths::ConfigDir() / Preferences::kFileName;
+    const auto placed = [&](Store& store) {
+        store.pathsGeneration = Paths::Generation();
+        store.hasXdgConfigHome = xdg != nullptr;
+        store.xdgConfigHome = xdg ? xdg : "";
+        store.hasHome = home != nullptr;
+        store.home = home ? home : "";
+    };
     // The config dir may change between runs in one process (tests, --data-dir): follow it.
-    if (s.loaded && s.file == file) return s;
+    if (s.loaded && s.file == file) {
+        placed(s);
+        return s;
+    }
     s = Store{};
     s.loaded = true;
     s.file = file;
+    placed(s);
     MoveFromDataDir(file);
     RemoveStaleTemporaries(file);
     std::string text;

@@ -67,3 +67,23 @@ TEST_F(PreferencesLocationTest, DataDirOptionKeepsThemWithTheSave) {
     EXPECT_TRUE(fs::exists(one / Preferences::kFileName));
     EXPECT_TRUE(fs::exists(oldFile));
 }
+
+// The store keeps where its file is between reads; a new data dir or a new config home must
+// still be followed at the next read, without a Reload.
+TEST_F(PreferencesLocationTest, FollowsAMovedConfigDirWithoutAReload) {
+    WriteText(newFile, R"({"QualityLevel": 0})");
+    const fs::path other = root / "other-config";
+    WriteText(other / "gatewarden" / Preferences::kFileName, R"({"QualityLevel": 2})");
+    const fs::path dataDir = root / "data-dir";
+    WriteText(dataDir / Preferences::kFileName, R"({"QualityLevel": 1})");
+    EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 0);
+    {
+        ScopedEnv moved{"XDG_CONFIG_HOME", other.c_str()};
+        EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 2) << "a new config home";
+    }
+    EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 0) << "the old config home again";
+    Paths::SetDataDir(dataDir);
+    EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 1) << "the data-dir option";
+    Paths::SetDataDir({});
+    EXPECT_EQ(Preferences::GetInt("QualityLevel", 5), 0) << "the option dropped";
+}

@@ -4,6 +4,7 @@
 // file) and the cache dir (the navigation cache, rebuilt when missing). The --data-dir option
 // puts all three in one folder. The content dir holds what the game ships (scenes, prefabs,
 // ui, locale, names, icons).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     static void SetDataDir(std::filesystem::path dir);
     /// True while SetDataDir holds a folder.
     static bool HasOverride();
+    /// Counts the calls of SetDataDir: whoever keeps a path worked out from these dirs works it
+    /// out again when this changes (or the environment that places them does).
+    static std::uint64_t Generation();
     /// The default dirs for the current environment (no override, nothing created). A
     /// relative XDG variable is ignored, as the XDG layout asks.
     static std::filesystem::path DefaultDataDir();
