@@ -289,10 +289,9 @@ void SuppliesPage::After(float seconds, std::function<void()> action) {
 
 void SuppliesPage::StartShopTutorial() {
     tutorialStarted_ = true;
-    After(kPointerDelay, [] {
-        if (TutorialPointer* pointer = TutorialPointer::Instance()) pointer->SetShown(true, false);
-    });
-    After(kFirstPointerDelay, [this] {
+    // The order button is shown as the shop's first line begins: the shop is dimmed around it
+    // while the voice introduces the figures and asks for the order.
+    After(kPointerDelay, [this] {
         TutorialPointer* pointer = TutorialPointer::Instance();
         if (!pointer) return;
         pointer->PointAt(

@@ -28,7 +28,6 @@ public:
     static constexpr int kFuelPrice = 60;
     static constexpr float kMessageTime = 3.f;
     static constexpr float kPointerDelay = 0.1f;
-    static constexpr float kFirstPointerDelay = 3.f;
     static constexpr float kButtonPointerSize = 90.f;
     /// A need the stores do not cover: a red light enough to read on the shop's dark panels.
     static constexpr Color kShortColour{1.f, 0.48f, 0.42f, 1.f};

@@ -270,6 +270,7 @@ private:
     Routine RestoreRoutine(SurvivorSaveRecord record);
     void BeginInitializing();
     void ChooseLook();
+    void DressForLesson();
     void ApplyFatness(BodyPart& part) const;
     void RenderPhoto();
     void RollSymptoms();
@@ -297,6 +298,7 @@ private:
     void PlaceAt(const Vector3& target);
     Routine CollectBag();
     Routine MoveWaitCheck(QueuePosition queuePosition, bool isFirst);
+    Routine OfferWhenAsked();
     Routine MoveCheckMain();
     Routine MoveCheckQuarantine();
     Routine ToQuarantine();
@@ -336,6 +338,7 @@ private:
     IdleState idle_;
     bool removedRaised_ = false;
     RoutineId queueRoutine_ = 0;  // the walk to the current queue place
+    RoutineId offerRoutine_ = 0;  // day one: offers the first survivor when the tutorial asks
     bool walking_ = false;
     float walkStartedAt_ = 0.f;
     int walkSerial_ = 0;  // which walk walking_ belongs to (a new route may start the next)

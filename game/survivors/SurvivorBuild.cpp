@@ -33,9 +33,12 @@ constexpr float kAccessoryChance = 0.2f;
 constexpr int kPhotoSize = 512;
 
 // The placements the day-one tutorial keeps clear of the definite mark (hidden or hard to
-// see on each template).
-constexpr int kDayOneExcludedFemale[] = {0, 1, 2, 3, 4, 6, 8, 9};
-constexpr int kDayOneExcludedMale[] = {0, 1, 2, 4, 6, 7};
+// see from the desk): the torso and legs, the forearms, which hang beside the top's hem, and
+// the left upper arm's spot, which turns to the side. The right upper arm's faces the desk.
+constexpr int kDayOneExcluded[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10};
+// What the day-one lesson's survivor wears (part names of the body builder).
+constexpr const char* kLessonTop = "Shirt2";
+constexpr const char* kLessonOuter = "Boots";
 
 template <class T>
 bool Contains(const std::vector<T>& list, T value) {
@@ -167,10 +170,26 @@ void Survivor::ChooseLook() {
     choose(BodySlot::Clothing1);
     choose(BodySlot::Clothing2);
     choose(BodySlot::Clothing3);
+    if (CurrentDay() == 1 && profile_.isInfected) DressForLesson();
 
     for (const auto& [slot, variant] : chosenVariants_)
         if (GameObject* go = partVariants[static_cast<int>(slot)][variant].RendererObject())
             go->SetActive(true);
+}
+
+// Day one's infected survivor teaches the first definite mark, painted on an arm: it comes in
+// a sleeveless top and without a vest, so nothing of its clothing hides the arms at the desk.
+void Survivor::DressForLesson() {
+    auto wear = [this](BodySlot slot, const char* name) {
+        const auto& variants = partVariants[static_cast<int>(slot)];
+        for (int i = 0; i < static_cast<int>(variants.size()); ++i)
+            if (const GameObject* go = variants[i].RendererObject(); go && go->name == name) {
+                chosenVariants_[slot] = i;
+                return;
+            }
+    };
+    wear(BodySlot::Clothing1, kLessonTop);
+    wear(BodySlot::Clothing3, kLessonOuter);
 }
 
 void Survivor::ApplyFaceDetail() {
@@ -463,16 +482,11 @@ bool Survivor::PlaceMark(const ScarData& scarData, std::vector<PaintType>& paint
     std::vector<int> indices;
     for (int i = 0; i < static_cast<int>(scarData.placements.size()); ++i)
         if (scarData.placements[i].paintType == chosen) indices.push_back(i);
-    if (dayOneRule) {
-        auto excluded = [this](int i) {
-            if (sex == Sex::Female)
-                return std::find(std::begin(kDayOneExcludedFemale), std::end(kDayOneExcludedFemale),
-                                 i) != std::end(kDayOneExcludedFemale);
-            return std::find(std::begin(kDayOneExcludedMale), std::end(kDayOneExcludedMale), i) !=
-                   std::end(kDayOneExcludedMale);
-        };
-        std::erase_if(indices, excluded);
-    }
+    if (dayOneRule)
+        std::erase_if(indices, [](int i) {
+            return std::find(std::begin(kDayOneExcluded), std::end(kDayOneExcluded), i) !=
+                   std::end(kDayOneExcluded);
+        });
 
     const BodySlot targetSlot = chosen == PaintType::Face ? BodySlot::Head : BodySlot::Body;
     BodyPart* target = ChosenPart(targetSlot);
@@ -491,7 +505,10 @@ bool Survivor::PlaceMark(const ScarData& scarData, std::vector<PaintType>& paint
         placement = &scarData.placements[index];
     }
 
-    const Vector2 offset = placement->DrawOffset();
+    // The lesson's mark sits square on its spot, turned to the desk; others vary a little.
+    const Vector2 offset = dayOneRule ? Vector2((placement->xRange.x + placement->xRange.y) * 0.5f,
+                                                (placement->yRange.x + placement->yRange.y) * 0.5f)
+                                      : placement->DrawOffset();
     PaintMark(scarData, *target, *placement, offset);
     const MarkRecord record{scarData.kind, targetSlot, placement->index, offset};
     const int value = SymptomRules::SymptomValueOf(scarData.kind);
@@ -573,8 +590,9 @@ Routine Survivor::RestoreRoutine(SurvivorSaveRecord record) {
         const BodySlot slot = static_cast<BodySlot>(entry.slot);
         auto& variants = partVariants[entry.slot];
         if (entry.variant < 0 || entry.variant >= static_cast<int>(variants.size())) {
-            LogWarning("Survivor: saved part variant " + std::to_string(entry.variant) + " of slot " +
-                std::to_string(entry.slot) + " does not exist; the slot stays empty");
+            LogWarning("Survivor: saved part variant " + std::to_string(entry.variant) +
+                       " of slot " + std::to_string(entry.slot) +
+                       " does not exist; the slot stays empty");
             continue;
         }
         chosenVariants_[slot] = entry.variant;

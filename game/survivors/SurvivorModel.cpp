@@ -1,5 +1,6 @@
 #include "game/survivors/SurvivorModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,19 @@ std::shared_ptr<Mesh> Remapped(const std::shared_ptr<Mesh>& prim, const UvRect& 
     return m;
 }
 
+/// A capsule whose picture runs evenly along its height, as the mark placements are laid out
+/// (the plain primitive's picture follows latitude, which gives its whole straight part one
+/// row of the picture and puts every mark off its middle onto an end).
+std::shared_ptr<Mesh> BodyCapsule(float radius, float height, int segments) {
+    auto m = Mesh::Capsule(radius, height, segments)->Clone();
+    std::vector<Vector2> uv = m->uv();
+    const std::vector<Vector3>& at = m->vertices();
+    for (std::size_t i = 0; i < uv.size() && i < at.size(); ++i)
+        uv[i].y = std::clamp(at[i].y / height + 0.5f, 0.f, 1.f);
+    m->SetUV(std::move(uv));
+    return m;
+}
+
 Matrix4 Place(const Vector3& p, const Vector3& scale = Vector3(1),
               const Quaternion& r = Quaternion(1, 0, 0, 0)) {
     return glm::translate(Matrix4(1.f), p) * glm::mat4_cast(r) * glm::scale(Matrix4(1.f), scale);
@@ -100,7 +114,7 @@ const float kFatTop = 0.42f;
 std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
     return Cached(std::string("Torso") + b.name, [&b] {
         MeshBuilder mb;
-        mb.Add(*Remapped(Mesh::Capsule(b.torsoR, kTorsoHeight, 12), kTorsoRect),
+        mb.Add(*Remapped(BodyCapsule(b.torsoR, kTorsoHeight, 12), kTorsoRect),
                Place({0, 0.17f, 0}, {b.torsoSX, 1.f, 0.72f}), kSkin);
         // Fatness widens the belly and waist; the shoulders keep their width.
         mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, kFatTop - kSpine.y - 0.12f);
@@ -114,7 +128,7 @@ std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
 std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
     return Cached(std::string(left ? "ArmL" : "ArmR") + b.name, [&b, left] {
         MeshBuilder mb;
-        mb.Add(*Remapped(Mesh::Capsule(b.armR, kArmLength, 8), left ? kArmLRect : kArmRRect),
+        mb.Add(*Remapped(BodyCapsule(b.armR, kArmLength, 8), left ? kArmLRect : kArmRRect),
                Place({0, -kArmLength * 0.5f + b.armR, 0}), kSkin);
         mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, 6, 5), kSpareRect),
                Place({0, -kArmLength + b.armR * 0.5f, 0.01f}, {0.8f, 1.2f, 1.f}), kSkin);
@@ -125,7 +139,7 @@ std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
 std::shared_ptr<Mesh> LegMesh(const Build& b, bool left) {
     return Cached(std::string(left ? "LegL" : "LegR") + b.name, [&b, left] {
         MeshBuilder mb;
-        mb.Add(*Remapped(Mesh::Capsule(b.legR, kLegLength, 8), left ? kLegLRect : kLegRRect),
+        mb.Add(*Remapped(BodyCapsule(b.legR, kLegLength, 8), left ? kLegLRect : kLegRRect),
                Place({0, -kLegLength * 0.5f + b.legR * 0.5f, 0}), kSkin);
         mb.Add(*Remapped(Mesh::Box({0.09f, 0.06f, 0.22f}), kSpareRect),
                Place({0, -kLegLength + 0.03f, 0.05f}), kSkin);

@@ -71,6 +71,12 @@ bool HintSpeaking() {
     HintPanel* hint = HintPanel::Existing();
     return hint && hint->IsSpeaking();
 }
+/// Lets the player call the queue's head, when the desk is free.
+void OfferNextSurvivor() {
+    SurvivorSpawner* spawner = SurvivorSpawner::Existing();
+    if (spawner && !spawner->current())
+        if (CheckpointHud* hud = CheckpointHud::Existing()) hud->SetNextSurvivorInteractable(true);
+}
 void ShowMoney(const char* key, int money) {
     if (HintPanel* hint = HintPanel::Existing())
         hint->ShowMoneyMessage(GameUtils::Localize(key), money, kNotifyTime);
@@ -233,19 +239,23 @@ void Survivor::JoinQueue(const QueuePosition& queuePosition, bool isFirst) {
 }
 
 Routine Survivor::MoveWaitCheck(QueuePosition queuePosition, bool isFirst) {
+    const int day = CurrentDay();
+    // Day one's first survivor is offered the moment the tutorial's line asks for the press,
+    // even while it still walks up to the head of the queue: the pointer comes with the words.
+    if (isFirst && day == 1 && Step() <= 2) {
+        StopRoutine(offerRoutine_);
+        offerRoutine_ = StartRoutine(OfferWhenAsked());
+    }
     co_await Walk(queuePosition.position);
     TurnTo(queuePosition.rotation, kQueueTurn);
-    if (!isFirst) co_return;
-    const int day = CurrentDay();
-    if (day == 1) {
-        co_await WaitUntil([] { return Step() == 2; });
-        co_await WaitUntil([] { return !HintSpeaking(); });
-    } else if (day == 2) {
-        co_return;  // the tutorial offers the next survivor itself
-    }
-    SurvivorSpawner* spawner = SurvivorSpawner::Existing();
-    if (spawner && !spawner->current())
-        if (CheckpointHud* hud = CheckpointHud::Existing()) hud->SetNextSurvivorInteractable(true);
+    if (!isFirst || day == 1) co_return;
+    if (day == 2) co_return;  // the tutorial offers the next survivor itself
+    OfferNextSurvivor();
+}
+
+Routine Survivor::OfferWhenAsked() {
+    co_await WaitUntil([] { return Step() == 2; });
+    OfferNextSurvivor();
 }
 
 void Survivor::GoToCheck() {

@@ -138,8 +138,12 @@ TEST(Autoplay, PlaysTheFirstThreeDays) {
     // An infected resident dies at the day's end: the healthy one is left.
     EXPECT_EQ(r.days[0].at("residents"), 1);
     EXPECT_EQ(r.days[0].at("quarantined"), 1);
-    // Day 2: the quarantined survivor was called back and sent on, so nobody is left there.
-    EXPECT_EQ(r.days[1].at("quarantined"), 0);
+    // Day 2: the quarantined survivor was called back and sent on, so only those the bot
+    // quarantined that day are there.
+    const Json& secondVerdicts = r.days[1].at("verdicts").at("quarantine");
+    EXPECT_EQ(r.days[1].at("quarantined").get<int>(),
+              secondVerdicts.at("right").get<int>() + secondVerdicts.at("wrong").get<int>())
+        << r.days[1].dump();
     // Day 3: nobody comes; the grant comes in and the bot's first order goes out.
     const Json& third = r.days[2];
     ASSERT_FALSE(third.at("income").empty());
@@ -203,7 +207,11 @@ TEST(Autoplay, ASurvivorStillWalkingIntoQuarantineAtBedtimeCountsTheNight) {
     ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
     ASSERT_EQ(r.days.size(), 2u) << r.out;
     EXPECT_EQ(r.days[0].at("quarantined"), 1);
-    EXPECT_EQ(r.days[1].at("quarantined"), 0) << "the held survivor was not called back";
+    // Called back and sent on: only those quarantined on day 2 are there.
+    const Json& verdicts = r.days[1].at("verdicts").at("quarantine");
+    EXPECT_EQ(r.days[1].at("quarantined").get<int>(),
+              verdicts.at("right").get<int>() + verdicts.at("wrong").get<int>())
+        << "the held survivor was not called back: " << r.days[1].dump();
     fs::remove_all(dir);
 }
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "tests/app/ScriptRun.h"
 
 namespace fs = std::filesystem;
 using gw::Json;
@@ -66,26 +66,13 @@ GameRun Play(const std::string& tag, const std::string& save, const std::vector<
         "query supplies\n";
     for (const std::string& step : steps) script += step + "\nquery supplies\n";
     script += "quit\n";
-    Write(dir / "run.gw", script);
-
-    const std::string dirText = dir.string(), scriptText = (dir / "run.gw").string();
-    const std::string seedText = std::to_string(seed);
-    const char* argv[] = {"gatewarden", "--headless",    "--seed",   seedText.c_str(),
-                          "--data-dir", dirText.c_str(), "--script", scriptText.c_str()};
-    std::istringstream in;
-    std::ostringstream out, err;
+    const gw::testing::ScriptOutput run = gw::testing::RunScript(dir, script, seed);
     GameRun r;
-    r.status = gw::app::RunProgram(static_cast<int>(std::size(argv)), argv, in, out, err);
-    r.err = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        const Json j = Json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("value") && j["value"].is_object() &&
-            j["value"].contains("shelfCrates"))
+    r.status = run.status;
+    r.err = run.err;
+    for (const Json& j : run.Replies())
+        if (j.contains("value") && j["value"].is_object() && j["value"].contains("shelfCrates"))
             r.supplies.push_back(j["value"]);
-    }
-    gw::Paths::SetDataDir({});
-    gw::Preferences::Reload();
     fs::remove_all(dir);
     return r;
 }

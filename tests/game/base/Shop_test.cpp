@@ -403,10 +403,9 @@ protected:
 TEST_F(ShopTutorialTest, ThePointerWalksThroughAFirstOrderOfProvisionsAndFuel) {
     supplies->SetShown(true);
     Run(0.15f);
+    // As the shop's first line begins: everything blocked but the order button's hole.
     EXPECT_TRUE(Pointer()->IsShown());
-    EXPECT_FALSE(Shown("TutorialPointer/pointerButton"));  // everything blocked, nothing to press
     EXPECT_FALSE(Click("SuppliesPage/orderButton"));
-    Run(3.f);
     ASSERT_TRUE(Click("TutorialPointer/pointerButton"));  // over the order button
     EXPECT_TRUE(Shown("SuppliesPage/buyButton") || supplies->orderView->IsShown());
     for (int i = 0; i < 5; ++i) {

@@ -46,11 +46,9 @@ protected:
 };
 
 // The day-one tutorial always brings the same three: a healthy one with a flushed face, a
-// healthy one with nothing, and an infected one with one definite MarkB on an arm, away
-// from the placements a beginner would not find.
+// healthy one with nothing, and an infected one with one definite MarkB on an arm (that the
+// desk's camera sees it is played through the real scene in tests/app/Tutorial_test).
 TEST_F(SurvivorGeneration, DayOneBringsTheTutorialTrioInOrder) {
-    const std::set<int> excludedFemale{0, 1, 2, 3, 4, 6, 8, 9};
-    const std::set<int> excludedMale{0, 1, 2, 4, 6, 7};
     for (std::uint64_t seed : {1u, 2u, 3u, 5u, 8u, 13u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         StartEngine(seed);
@@ -83,10 +81,7 @@ TEST_F(SurvivorGeneration, DayOneBringsTheTutorialTrioInOrder) {
         const ScarData* scar = infected->ScarOf(MarkKind::DefiniteMarkB);
         ASSERT_NE(scar, nullptr);
         const PaintType painted = scar->placements.at(mark.placement).paintType;
-        EXPECT_NE(painted, PaintType::Body1);
-        EXPECT_NE(painted, PaintType::Body3);
-        const auto& excluded = infected->GetSex() == Sex::Female ? excludedFemale : excludedMale;
-        EXPECT_EQ(excluded.count(mark.placement), 0u) << "placement " << mark.placement;
+        EXPECT_EQ(painted, PaintType::Body2);
         for (Survivor* s : arrived) EXPECT_TRUE(s->LuggageItems().empty());
     }
 }
