@@ -16,7 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
-#include "game/player/SupplyKind.h"
+#include "game/core/SupplyKind.h"
 
 namespace gw {
 

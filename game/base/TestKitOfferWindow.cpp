@@ -7,6 +7,7 @@
 #include "game/core/GameUtils.h"
 #include "game/inspection/EquipmentManager.h"
 #include "game/ui/HintPanel.h"
+#include "game/ui/TabletMenu.h"
 
 namespace gw {
 
@@ -25,6 +26,13 @@ void TestKitOfferWindow::Start() {
             SetVisible(false);
         });
     if (Button* b = testKitButton.Get()) b->onClick.AddListener(this, [this] { BuyTestKits(); });
+    if (TabletMenu* menu = TabletMenu::Instance()) {
+        menu->OffersRequested.AddListener(this, [this] { SetVisible(true); });
+        // Short of the price the window opens instead of a message.
+        menu->TestKitsRequested.AddListener(this, [this] {
+            if (!Buy()) SetVisible(true);
+        });
+    }
 }
 
 void TestKitOfferWindow::SetVisible(bool isActive) {

@@ -18,9 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
-#include "game/player/SupplyKind.h"
-#include "game/survivors/SurvivorRecords.h"
-#include "game/survivors/SurvivorSaveRecord.h"
+#include "game/core/SupplyKind.h"
 
 namespace gw {
 
@@ -39,20 +37,12 @@ class SupplyItem;
 class SupplyShelf;
 class SupplyTrolley;
 class Survivor;
+struct QueuePosition;
 
 /// A resting place of the block handed to a resident: where it stands and its index.
 struct RestingPlace {
     Vector3 point{0};
     int index = -1;  // -1: no place was free
-};
-
-struct BaseSaveRecord {
-    std::vector<SurvivorSaveRecord> survivorsInBase;
-    std::vector<SurvivorSaveRecord> survivorsInQuarantine;
-    void Visit(FieldVisitor& v) {
-        GW_FIELD(v, survivorsInBase);
-        GW_FIELD(v, survivorsInQuarantine);
-    }
 };
 
 class BaseManager final : public Component, public SceneSingleton<BaseManager> {

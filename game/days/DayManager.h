@@ -11,7 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
-#include "game/days/SpeechLine.h"
+#include "game/ui/DayProgress.h"
+#include "game/ui/SpeechLine.h"
 
 namespace gw {
 
@@ -22,7 +23,7 @@ struct DaySaveRecord {
     void Visit(FieldVisitor& v) { GW_FIELD(v, day); }
 };
 
-class DayManager final : public Component, public SceneSingleton<DayManager> {
+class DayManager final : public DayProgress, public SceneSingleton<DayManager> {
     GW_COMPONENT(DayManager)
 public:
     static constexpr int kTutorialDays = 6;
@@ -45,15 +46,15 @@ public:
     void Visit(FieldVisitor& v) override;
     void OnDestroy() override;
 
-    int Day() const { return day_; }
+    int Day() const override { return day_; }
     /// Raised with the new day by SetDay.
     ui::Event<int> DayChanged;
     /// The day set-up; 0 or less means the next day.
     void SetDay(int day);
 
-    int TutorialStep() const { return tutorialStep_; }
+    int TutorialStep() const override { return tutorialStep_; }
     /// Shows the step's line and runs its marker and timer actions.
-    void SetTutorialStep(int step);
+    void SetTutorialStep(int step) override;
 
     bool IsAttackNight() const { return IsAttackNight(day_); }
     bool IsEvacuationDay() const { return IsEvacuationDay(day_); }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
 #include "game/base/BuildingWindow.h"
 #include "game/base/TestKitOfferWindow.h"
 #include "game/base/UpgradeOffer.h"
@@ -22,6 +23,7 @@
 #include "game/ui/DrivingPanel.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/MarkerPool.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/TabletMenu.h"
 #include "game/ui/TutorialPointer.h"
 #include "game/ui/UIManager.h"
@@ -127,7 +129,23 @@ void GameFlow::WireScene() {
     if (DailyReportScreen* report = DailyReportScreen::Instance())
         report->MorningRequested.AddListener(this, [this] { StartNewDay(true); });
     WireNight();
-    if (SurvivorSpawner* spawner = SurvivorSpawner::Instance())
+    // Leaving the game (for the main menu or by quitting) commits a day whose report is open,
+    // as the report's button would: a finished day is never played again with its money kept.
+    auto commitReportedDay = [] {
+        DailyReportScreen* report = DailyReportScreen::Existing();
+        if (report && report->IsShown()) report->Continue();
+    };
+    if (PauseMenu* pause = PauseMenu::Existing())
+        pause->LeavingForMainMenu.AddListener(this, commitReportedDay);
+    Application::AddQuitHandler(this, commitReportedDay);
+    SurvivorSpawner* spawner = SurvivorSpawner::Instance();
+    if (CheckpointHud* hud = CheckpointHud::Instance(); hud && spawner) {
+        Ref<SurvivorSpawner> next(spawner);
+        hud->NextSurvivorRequested.AddListener(this, [next] {
+            if (SurvivorSpawner* s = next.Get()) s->CallNext();
+        });
+    }
+    if (spawner)
         spawner->LastSurvivorDone.AddListener(this, [] {
             // The desk's work is done: the evening comes on.
             if (DayLight* light = SceneManager::FindObjectOfType<DayLight>())

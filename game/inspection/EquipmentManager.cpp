@@ -148,9 +148,14 @@ void EquipmentManager::RegisterTool(int index, Tool* weapon) {
     tools[static_cast<std::size_t>(index)] = Ref<Tool>(weapon);
     weapon->AttachTo(toolHolder.Get());
     if (index < kFirstWeapon) {
-        if (auto* hud = CheckpointHud::Existing()) hud->ShowToolInSlot(index, weapon);
-    } else if (auto* hud = DefenseHud::Existing()) {
-        hud->ShowToolInSlot(index, weapon);
+        if (auto* hud = CheckpointHud::Existing())
+            hud->ShowToolInSlot(index, weapon->DisplayName(), weapon->Icon());
+    } else if (auto* hud = DefenseHud::Existing();
+               hud && hud->ShowToolInSlot(index, weapon->DisplayName(), weapon->Icon())) {
+        Ref<DefenseHud> shown(hud);
+        weapon->ammoChanged = [shown](int slot, int bullet, int maxBullet) {
+            if (DefenseHud* h = shown.Get()) h->ShowAmmo(slot, bullet, maxBullet);
+        };
     }
     if (index == kTestKitSlot && pendingTestKits_ >= 0) {
         if (auto* kit = dynamic_cast<RapidTestKit*>(weapon)) kit->SetCharges(pendingTestKits_);
@@ -180,19 +185,31 @@ void EquipmentManager::AddTestKits(int count, bool isInit) {
 
 // ---- support counts ----
 
+namespace {
+
+void ShowSupportCount(SupportKind kind, int count) {
+    if (DefenseHud* hud = DefenseHud::Existing())
+        hud->SetSupportCount(static_cast<int>(kind), count);
+}
+
+}  // namespace
+
 void EquipmentManager::SetBarrageCount(int value) {
     barrageCount = value;
+    ShowSupportCount(SupportKind::Barrage, value);
     if (barrageCountChanged) barrageCountChanged(static_cast<int>(SupportKind::Barrage), value);
 }
 
 void EquipmentManager::SetLaunchSlowCount(int value) {
     launchSlowCount = value;
+    ShowSupportCount(SupportKind::LaunchSlow, value);
     if (launchSlowCountChanged)
         launchSlowCountChanged(static_cast<int>(SupportKind::LaunchSlow), value);
 }
 
 void EquipmentManager::SetLaunchFastCount(int value) {
     launchFastCount = value;
+    ShowSupportCount(SupportKind::LaunchFast, value);
     if (launchFastCountChanged)
         launchFastCountChanged(static_cast<int>(SupportKind::LaunchFast), value);
 }

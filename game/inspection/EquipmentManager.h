@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/SceneSingleton.h"
 #include "game/inspection/SupportKind.h"
+#include "game/ui/ToolBelt.h"
 
 namespace gw {
 
@@ -34,7 +35,7 @@ struct EquipmentSaveRecord {
     }
 };
 
-class EquipmentManager final : public Component, public SceneSingleton<EquipmentManager> {
+class EquipmentManager final : public ToolBelt, public SceneSingleton<EquipmentManager> {
     GW_COMPONENT(EquipmentManager)
 public:
     static constexpr int kToolSlots = 8;
@@ -71,7 +72,8 @@ public:
     bool launchFastCooling = false;
     bool launchSlowCooling = false;
     bool barrageCooling = false;
-    /// Raised with (kind, count) on every change of the matching count.
+    /// Raised with (kind, count) on every change of the matching count (the defense HUD
+    /// shows the counts without them).
     std::function<void(int, int)> barrageCountChanged;
     std::function<void(int, int)> launchSlowCountChanged;
     std::function<void(int, int)> launchFastCountChanged;
@@ -99,7 +101,10 @@ public:
     /// The only way players and HUD buttons change tools: -1 (or the held inspection tool
     /// again) puts away what is held; the held weapon again does nothing; ignored while a
     /// switch runs.
-    void SelectTool(int index);
+    void SelectTool(int index) override;
+    int SlotCount() const override { return static_cast<int>(tools.size()); }
+    bool HoldsToolAt(int slot) const override { return ToolAt(slot) != nullptr; }
+    int HeldSlot() const override { return currentIndex; }
     Tool* CurrentTool() const { return currentTool.Get(); }
     /// Runs the switch sequence to `next` (null: nothing held).
     void SetCurrentTool(Tool* next);

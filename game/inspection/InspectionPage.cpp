@@ -13,6 +13,7 @@
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/inspection/SurvivorDocumentView.h"
+#include "game/inspection/SymptomsPage.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "game/ui/HintPanel.h"
@@ -190,11 +191,12 @@ void InspectionPage::SetSurvivor(Survivor* value) {
     const std::vector<int> lists[] = {Values(value->RecordedNotInfectors()),
                                       Values(value->RecordedPossibleInfectors()),
                                       Values(value->RecordedDefiniteInfectors())};
-    UIManager* ui = UIManager::Existing();
+    const UIManager* ui = UIManager::Existing();
+    auto* checklist = ui ? dynamic_cast<SymptomsPage*>(ui->Page(1)) : nullptr;
     for (int category = 0; category < 3; ++category) {
         // The checklist shows the marks recorded before (a survivor back for a recheck).
-        if (ui)
-            for (int v : lists[category]) ui->MarkSymptom(category, v);
+        if (checklist)
+            for (int v : lists[category]) checklist->MarkSymptom(category, v);
         DrawSummary(category, lists[category]);
     }
     Subscribe(value);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/core/SupplyKind.h"
 #include "game/player/Interactable.h"
-#include "game/player/SupplyKind.h"
 
 namespace gw {
 

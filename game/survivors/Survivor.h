@@ -18,10 +18,10 @@
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
-#include "game/days/SpeechLine.h"
 #include "game/survivors/SurvivorProfile.h"
 #include "game/survivors/SurvivorRecords.h"
 #include "game/survivors/SurvivorSaveRecord.h"
+#include "game/ui/SpeechLine.h"
 
 namespace gw {
 

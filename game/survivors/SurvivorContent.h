@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
-#include "game/days/SpeechLine.h"
 #include "game/survivors/ColourGradient.h"
 #include "game/survivors/SurvivorRecords.h"
+#include "game/ui/SpeechLine.h"
 
 namespace gw {
 

@@ -85,4 +85,14 @@ struct SurvivorSaveRecord {
     }
 };
 
+/// The base's entry in the save store: the residents and the quarantine, in admission order.
+struct BaseSaveRecord {
+    std::vector<SurvivorSaveRecord> survivorsInBase;
+    std::vector<SurvivorSaveRecord> survivorsInQuarantine;
+    void Visit(FieldVisitor& v) {
+        GW_FIELD(v, survivorsInBase);
+        GW_FIELD(v, survivorsInQuarantine);
+    }
+};
+
 }  // namespace gw

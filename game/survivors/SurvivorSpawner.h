@@ -13,10 +13,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
-#include "game/days/SpeechLine.h"
 #include "game/survivors/ColourGradient.h"
 #include "game/survivors/SurvivorProfile.h"
 #include "game/survivors/SurvivorRecords.h"
+#include "game/ui/SpeechLine.h"
 
 namespace gw {
 

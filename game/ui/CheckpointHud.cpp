@@ -12,8 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/DayManager.h"
-#include "game/survivors/SurvivorSpawner.h"
+#include "game/ui/DayProgress.h"
 #include "game/ui/HudButton.h"
 #include "game/ui/LayoutEditor.h"
 #include "game/ui/MovableControl.h"
@@ -118,8 +117,9 @@ static ToolSlotButton* SlotAt(const std::vector<Ref<ToolSlotButton>>& slots, int
     return slots[static_cast<std::size_t>(index)].Get();
 }
 
-void CheckpointHud::ShowToolInSlot(int index, Tool* weapon) {
-    if (ToolSlotButton* slot = SlotAt(toolSlots, index)) slot->ShowTool(weapon);
+void CheckpointHud::ShowToolInSlot(int index, const std::string& displayName,
+                                   const std::string& icon) {
+    if (ToolSlotButton* slot = SlotAt(toolSlots, index)) slot->ShowTool(displayName, icon);
 }
 
 void CheckpointHud::ShowSlot(int index) {
@@ -159,13 +159,13 @@ void CheckpointHud::SetNextSurvivorInteractable(bool interactable) {
     Log(std::string("SetNextOneInteractable  ") + (interactable ? "True" : "False"));
     Button* button = nextSurvivorButton.Get();
     if (interactable && button) {
-        DayManager* days = DayManager::Instance();
+        const DayProgress* days = SceneSingleton<DayProgress>::Instance();
         if (days && days->Day() == 1 && days->TutorialStep() == 2)
             if (auto* pointer = TutorialPointer::Instance())
                 pointer->PointAt(
-                    [] {
+                    [self = Ref<CheckpointHud>(this)] {
                         PlayClick();
-                        if (auto* spawner = SurvivorSpawner::Instance()) spawner->CallNext();
+                        if (CheckpointHud* hud = self.Get()) hud->RequestNextSurvivor();
                     },
                     button->GetComponent<RectTransform>(), kNextPointerSize);
     }
@@ -197,7 +197,13 @@ void CheckpointHud::PlaceControls() {
 
 void CheckpointHud::OnNextSurvivor() {
     PlayClick();
-    if (auto* spawner = SurvivorSpawner::Instance()) spawner->CallNext();
+    RequestNextSurvivor();
+}
+
+void CheckpointHud::RequestNextSurvivor() {
+    if (NextSurvivorRequested.listenerCount() == 0)
+        LogError("no survivor spawner answers the next-survivor button");
+    NextSurvivorRequested.Invoke();
 }
 
 void CheckpointHud::OnAutoSupply() {

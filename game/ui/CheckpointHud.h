@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 #include "game/ui/HudButtonKind.h"
 
@@ -18,7 +19,6 @@ class Image;
 class MovableControl;
 class RectTransform;
 class Text;
-class Tool;
 class ToolSlotButton;
 
 class CheckpointHud final : public Component, public SceneSingleton<CheckpointHud> {
@@ -60,7 +60,7 @@ public:
     HudButton* ButtonOf(HudButtonKind type) const;
 
     /// Tool-bar slot `index` shows the tool's name and icon.
-    void ShowToolInSlot(int index, Tool* weapon);
+    void ShowToolInSlot(int index, const std::string& displayName, const std::string& icon);
     void ShowSlot(int index);
     /// Hides tool-bar slot `index`.
     void HideSlot(int index);
@@ -73,6 +73,9 @@ public:
     bool IsVisible() const;
     /// The next-survivor button accepts presses or not (the spawner switches it).
     void SetNextSurvivorInteractable(bool interactable);
+    /// The next-survivor button (or the tutorial's pointer at it): the spawner calls the next
+    /// one in.
+    ui::Event<> NextSurvivorRequested;
     void SetAutoSupplyToggleVisible(bool isShow);
     /// The auto-supply label and icon in the on or off colour.
     void SetAutoSupplyColour(bool isOn);
@@ -83,6 +86,7 @@ public:
 
 private:
     void OnNextSurvivor();
+    void RequestNextSurvivor();
     void OnAutoSupply();
     Ref<ToolSlotButton> selectedSlot_;
 };

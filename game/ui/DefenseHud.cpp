@@ -12,10 +12,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITween.h"
 #include "game/core/GameDataManager.h"
-#include "game/inspection/EquipmentManager.h"
-#include "game/inspection/Tool.h"
+#include "game/core/SceneSingleton.h"
 #include "game/ui/LayoutEditor.h"
 #include "game/ui/MovableControl.h"
+#include "game/ui/ToolBelt.h"
 #include "game/ui/WeaponSlotButton.h"
 
 namespace gw {
@@ -43,12 +43,14 @@ void DefenseHud::Visit(FieldVisitor& v) {
 }
 
 void DefenseHud::Awake() {
-    for (Image* fill : {barrageCooldownFill.Get(), launchSlowCooldownFill.Get(), launchFastCooldownFill.Get()})
+    for (Image* fill :
+         {barrageCooldownFill.Get(), launchSlowCooldownFill.Get(), launchFastCooldownFill.Get()})
         if (fill) fill->SetEnabled(false);
-    SubscribeSupportCounts();
 }
 
-void DefenseHud::Start() { PlaceControls(); }
+void DefenseHud::Start() {
+    PlaceControls();
+}
 
 void DefenseHud::Update() {
     // The same press trick as the checkpoint's use button, on the fire button.
@@ -65,7 +67,7 @@ void DefenseHud::Update() {
 void DefenseHud::SetVisible(bool isActive) {
     if (CanvasGroup* group = panel.Get()) group->SetShown(isActive);
     if (!isActive) return;
-    if (auto* equipment = EquipmentManager::Instance()) equipment->SelectTool(kFirstWeapon);
+    if (auto* belt = SceneSingleton<ToolBelt>::Instance()) belt->SelectTool(kFirstWeapon);
     if (auto* data = GameDataManager::Instance()) data->SetSaturation(-100.f);
     if (weaponSlots.size() > 2)
         if (WeaponSlotButton* third = weaponSlots[2].Get()) {
@@ -79,32 +81,19 @@ bool DefenseHud::IsVisible() const {
     return group && group->IsShown();
 }
 
-static WeaponSlotButton* WeaponSlotAt(const std::vector<Ref<WeaponSlotButton>>& slots, int toolIndex) {
+static WeaponSlotButton* WeaponSlotAt(const std::vector<Ref<WeaponSlotButton>>& slots,
+                                      int toolIndex) {
     const int index = toolIndex - DefenseHud::kFirstWeapon;
     if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
     return slots[static_cast<std::size_t>(index)].Get();
 }
 
-void DefenseHud::ShowToolInSlot(int index, Tool* weapon) {
+bool DefenseHud::ShowToolInSlot(int index, const std::string& displayName,
+                                const std::string& icon) {
     WeaponSlotButton* button = WeaponSlotAt(weaponSlots, index);
-    if (!button || !weapon) return;
-    button->ShowTool(weapon);
-    Ref<DefenseHud> self(this);
-    weapon->ammoChanged = [self](int slot, int bullet, int maxBullet) {
-        if (DefenseHud* hud = self.Get()) hud->ShowAmmo(slot, bullet, maxBullet);
-    };
-}
-
-void DefenseHud::SubscribeSupportCounts() {
-    EquipmentManager* equipment = EquipmentManager::Instance();
-    if (!equipment) return;
-    Ref<DefenseHud> self(this);
-    auto forward = [self](int kind, int count) {
-        if (DefenseHud* hud = self.Get()) hud->SetSupportCount(kind, count);
-    };
-    equipment->barrageCountChanged = forward;
-    equipment->launchSlowCountChanged = forward;
-    equipment->launchFastCountChanged = forward;
+    if (!button) return false;
+    button->ShowTool(displayName, icon);
+    return true;
 }
 
 void DefenseHud::HighlightSlot(int index) {
@@ -114,7 +103,9 @@ void DefenseHud::HighlightSlot(int index) {
     if (next) next->ShowSelected();
 }
 
-WeaponSlotButton* DefenseHud::SelectedSlot() const { return selectedSlot_.Get(); }
+WeaponSlotButton* DefenseHud::SelectedSlot() const {
+    return selectedSlot_.Get();
+}
 
 void DefenseHud::ShowAmmo(int index, int bullet, int maxBullet) {
     WeaponSlotButton* selected = selectedSlot_.Get();
@@ -128,17 +119,23 @@ void DefenseHud::ShowAmmo(int index, int bullet, int maxBullet) {
 }
 
 void DefenseHud::SetSupportCount(int kind, int count) {
-    Text* text = kind == 0 ? barrageCountText.Get()
-                           : kind == 1 ? launchSlowCountText.Get() : kind == 2 ? launchFastCountText.Get() : nullptr;
+    Text* text = kind == 0   ? barrageCountText.Get()
+                 : kind == 1 ? launchSlowCountText.Get()
+                 : kind == 2 ? launchFastCountText.Get()
+                             : nullptr;
     if (text) text->text = std::to_string(count);
 }
 
 Image* DefenseHud::FillOf(int kind) const {
     switch (kind) {
-        case 0: return barrageCooldownFill.Get();
-        case 1: return launchSlowCooldownFill.Get();
-        case 2: return launchFastCooldownFill.Get();
-        default: return nullptr;
+        case 0:
+            return barrageCooldownFill.Get();
+        case 1:
+            return launchSlowCooldownFill.Get();
+        case 2:
+            return launchFastCooldownFill.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -166,7 +163,8 @@ void DefenseHud::SetFlightControlsVisible(bool canMove) {
 void DefenseHud::PlaceControls() {
     const bool custom = Preferences::HasKey(LayoutEditor::kCustomKey);
     for (const Ref<MovableControl>& ref : layoutControls)
-        if (MovableControl* control = ref.Get()) custom ? control->ApplyCustom() : control->ApplyDefault();
+        if (MovableControl* control = ref.Get())
+            custom ? control->ApplyCustom() : control->ApplyDefault();
 }
 
 GW_REGISTER_COMPONENT(DefenseHud);

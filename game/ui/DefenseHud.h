@@ -2,6 +2,7 @@
 // The HUD of a defense: the flight joystick and up/down buttons, the fire button, three weapon
 // slots (tools 5, 6, 7), the ammunition, the support counts with their cooldown rings and
 // the health bar of the gate or the convoy.
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,7 +16,6 @@ class MovableControl;
 class RectTransform;
 class Slider;
 class Text;
-class Tool;
 class TouchControl;
 class WeaponSlotButton;
 
@@ -56,8 +56,9 @@ public:
     /// Shows (taking the first weapon, the drone's grey picture) or hides the HUD.
     void SetVisible(bool isActive);
     bool IsVisible() const;
-    /// Weapon slot index - 5 shows the weapon and follows its ammunition.
-    void ShowToolInSlot(int index, Tool* weapon);
+    /// Weapon slot index - 5 shows the weapon's name and icon; false when the HUD has no
+    /// such slot (the equipment manager then leaves the weapon's ammunition unshown).
+    bool ShowToolInSlot(int index, const std::string& displayName, const std::string& icon);
     /// The slot of tool `index`; none when negative.
     void HighlightSlot(int index);
     WeaponSlotButton* SelectedSlot() const;
@@ -73,7 +74,6 @@ public:
     void PlaceControls();
 
 private:
-    void SubscribeSupportCounts();
     Image* FillOf(int kind) const;
     Ref<WeaponSlotButton> selectedSlot_;
 };

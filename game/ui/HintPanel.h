@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Rect.h"
 #include "game/core/SceneSingleton.h"
-#include "game/days/SpeechLine.h"
+#include "game/ui/SpeechLine.h"
 
 namespace gw {
 

@@ -17,13 +17,12 @@
 #include "game/core/GameUtils.h"
 #include "game/core/MenuButtons.h"
 #include "game/core/SceneLoader.h"
+#include "game/core/SceneSingleton.h"
 #include "game/core/SettingsMenu.h"
-#include "game/days/DailyReportScreen.h"
-#include "game/inspection/EquipmentManager.h"
-#include "game/player/PlayerController.h"
 #include "game/ui/LayoutEditor.h"
 #include "game/ui/MenuNavigation.h"
 #include "game/ui/TabletMenu.h"
+#include "game/ui/ToolBelt.h"
 #include "game/ui/UIManager.h"
 
 namespace gw {
@@ -32,9 +31,9 @@ namespace {
 
 constexpr int kToolKeys = 8;
 
+// The mouse turns the view (the player controller captures it only then).
 bool LookingAround() {
-    const PlayerController* player = PlayerController::Existing();
-    return player && player->CursorCaptured();
+    return platform::IsCursorCaptured();
 }
 
 }  // namespace
@@ -56,7 +55,6 @@ void PauseMenu::Awake() {
     // The settings' own Resume, opened from here, resumes the game, not this menu.
     if (SettingsMenu* settings = SettingsMenu::Existing())
         settings->ResumeRequested.AddListener(this, [this] { Resume(); });
-    Application::AddQuitHandler(this, [] { CommitReportedDay(); });
 }
 
 void PauseMenu::OnDestroy() {
@@ -113,15 +111,10 @@ void PauseMenu::OpenSettings() {
 }
 
 void PauseMenu::BackToMainMenu() {
-    CommitReportedDay();
+    LeavingForMainMenu.Invoke();
     Resume();
     GameUtils::SetInGameSession(false);
     if (auto* loader = SceneLoader::Instance()) loader->Load(kMainMenuScene);
-}
-
-void PauseMenu::CommitReportedDay() {
-    DailyReportScreen* report = DailyReportScreen::Existing();
-    if (report && report->IsShown()) report->Continue();
 }
 
 bool PauseMenu::Back() {
@@ -153,24 +146,24 @@ void PauseMenu::ToggleTablet() {
 }
 
 void PauseMenu::ToolShortcuts() {
-    EquipmentManager* equipment = EquipmentManager::Existing();
-    if (!equipment || paused_ || !LookingAround()) return;
+    ToolBelt* belt = SceneSingleton<ToolBelt>::Existing();
+    if (!belt || paused_ || !LookingAround()) return;
     for (int i = 0; i < kToolKeys; ++i) {
         const std::string name = "tool" + std::to_string(i + 1) + "Button";
-        if (Input::GetButtonDown(name) && equipment->ToolAt(i)) {
-            equipment->SelectTool(i);
+        if (Input::GetButtonDown(name) && belt->HoldsToolAt(i)) {
+            belt->SelectTool(i);
             return;
         }
     }
     const bool previous = Input::GetButtonDown("previousToolButton");
     if (!previous && !Input::GetButtonDown("nextToolButton")) return;
     // The d-pad steps through the tools the player has, round to the start.
-    const int count = static_cast<int>(equipment->tools.size());
-    int at = equipment->currentIndex;
+    const int count = belt->SlotCount();
+    int at = belt->HeldSlot();
     for (int n = 0; n < count; ++n) {
         at = previous ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
-        if (equipment->ToolAt(at)) {
-            equipment->SelectTool(at);
+        if (belt->HoldsToolAt(at)) {
+            belt->SelectTool(at);
             return;
         }
     }

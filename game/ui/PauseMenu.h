@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 
 namespace gw {
@@ -49,9 +50,9 @@ public:
     /// Tab: the tablet opens when nothing else is open and closes when it is the open one.
     void ToggleTablet();
 
-    /// A day whose report is open is committed as the report's button would (the next day
-    /// starts and is saved). Runs before the game leaves its scene.
-    static void CommitReportedDay();
+    /// Raised when the player leaves for the main menu, before the scene goes (the game flow
+    /// commits a day whose report is open, as it does when the game quits).
+    ui::Event<> LeavingForMainMenu;
 
 private:
     void OpenSettings();

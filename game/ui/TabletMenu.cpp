@@ -1,14 +1,13 @@
 #include "game/ui/TabletMenu.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/base/TestKitOfferWindow.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LedgerCategory.h"
 #include "game/core/SettingsMenu.h"
-#include "game/inspection/EquipmentManager.h"
 #include "game/ui/TutorialPointer.h"
 #include "game/ui/UIManager.h"
 
@@ -22,8 +21,10 @@ void Play(const char* id) {
 
 constexpr float kPointerSize = 100.f;
 
-void ShowOfferWindow() {
-    if (auto* window = TestKitOfferWindow::Instance()) window->SetVisible(true);
+// The offer window answers both requests; a scene without one says so.
+void Request(ui::Event<>& request) {
+    if (request.listenerCount() == 0) LogError("no test-kit offer window answers the tablet menu");
+    request.Invoke();
 }
 
 }  // namespace
@@ -90,14 +91,12 @@ void TabletMenu::OpenTablet() {
 
 void TabletMenu::OpenOffers() {
     Play("ButtonClick");
-    ShowOfferWindow();
+    Request(OffersRequested);
 }
 
 void TabletMenu::BuyTestKits() {
     Play("ButtonClick");
-    // Short of the price the offer window opens instead of a message.
-    TestKitOfferWindow* window = TestKitOfferWindow::Instance();
-    if (!window || !window->Buy()) ShowOfferWindow();
+    Request(TestKitsRequested);
 }
 
 GW_REGISTER_COMPONENT(TabletMenu);

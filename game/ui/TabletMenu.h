@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 
 namespace gw {
@@ -20,6 +21,12 @@ public:
     Ref<Button> tabletButton;
     Ref<Button> offerButton;
     Ref<Button> testKitButton;
+
+    /// The offer button: the offer window opens.
+    ui::Event<> OffersRequested;
+    /// The test-kit button: ten kits are bought, or the offer window opens when the money is
+    /// short.
+    ui::Event<> TestKitsRequested;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;

@@ -3,8 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/inspection/EquipmentManager.h"
-#include "game/inspection/Tool.h"
+#include "game/core/SceneSingleton.h"
+#include "game/ui/ToolBelt.h"
 
 namespace gw {
 
@@ -19,7 +19,7 @@ void ToolSlotButton::Visit(FieldVisitor& v) {
 void ToolSlotButton::Awake() {
     if (Button* b = button.Get())
         b->onClick.AddListener(this, [this] {
-            if (auto* equipment = EquipmentManager::Instance()) equipment->SelectTool(slotIndex);
+            if (auto* belt = SceneSingleton<ToolBelt>::Instance()) belt->SelectTool(slotIndex);
         });
 }
 
@@ -29,10 +29,6 @@ void ToolSlotButton::ShowSelected() {
 
 void ToolSlotButton::ShowUnselected() {
     if (GameObject* frame = selectionFrame.Get()) frame->SetActive(false);
-}
-
-void ToolSlotButton::ShowTool(Tool* tool) {
-    if (tool) ShowTool(tool->DisplayName(), tool->Icon());
 }
 
 void ToolSlotButton::ShowTool(const std::string& displayName, const std::string& icon) {

@@ -1,6 +1,6 @@
 #pragma once
 // A slot of the tool bar: the tool's name and icon, a frame while it is the held tool. A
-// click asks the equipment manager for that tool.
+// click takes that tool in hand.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -10,7 +10,6 @@ namespace gw {
 class Button;
 class Image;
 class Text;
-class Tool;
 
 class ToolSlotButton : public Component {
     GW_COMPONENT(ToolSlotButton)
@@ -30,7 +29,6 @@ public:
     virtual void ShowUnselected();
 
     /// The tool's display name and icon.
-    void ShowTool(Tool* tool);
     void ShowTool(const std::string& displayName, const std::string& icon);
     bool IsSelectedShown() const;
 };

@@ -6,8 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/DayManager.h"
-#include "game/inspection/SymptomsPage.h"
+#include "game/ui/DayProgress.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TabPage.h"
 #include "game/ui/TutorialPointer.h"
@@ -73,7 +72,7 @@ bool UIManager::IsVisible() const {
 void UIManager::SetVisible(bool isActive) {
     if (CanvasGroup* group = panel.Get()) group->SetShown(isActive);
     if (!isActive) return;
-    DayManager* days = DayManager::Instance();
+    DayProgress* days = SceneSingleton<DayProgress>::Instance();
     if (!days) return;
     const int day = days->Day();
     if (day == 1 && days->TutorialStep() == 4) SelectTab(Tab(1));
@@ -103,7 +102,7 @@ void UIManager::SetTabInteractable(int index, bool interactable) {
     if (!tab) return;
     tab->SetInteractable(interactable);
     if (index != 0 || !interactable) return;
-    DayManager* days = DayManager::Instance();
+    const DayProgress* days = SceneSingleton<DayProgress>::Instance();
     if (!days || days->Day() != 1 || days->TutorialStep() != 5) return;
     Ref<UIManager> self(this);
     GameUtils::Delay(kPointerDelay, [self] {
@@ -139,10 +138,6 @@ void UIManager::SetSurvivor(Survivor* survivor) {
 void UIManager::NotifyMeasured() {
     if (TabPage* page = Page(0)) page->Refresh();
     if (TabPage* page = Page(1)) page->Refresh();
-}
-
-void UIManager::MarkSymptom(int symptomType, int index) {
-    if (auto* page = dynamic_cast<SymptomsPage*>(Page(1))) page->MarkSymptom(symptomType, index);
 }
 
 void UIManager::PointAtClose() {

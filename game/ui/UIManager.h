@@ -58,8 +58,6 @@ public:
     void SetSurvivor(Survivor* survivor);
     /// The multitool measured the survivor: both survivor pages redraw.
     void NotifyMeasured();
-    /// Marks a symptom on the checklist (category 0 not-infector, 1 possible, 2 definite).
-    void MarkSymptom(int symptomType, int index);
     /// The tutorial pointer points at the close button; its click closes the tablet.
     void PointAtClose();
 

@@ -16,8 +16,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/PlayerSettings.h"
 #include "game/core/SettingsMenu.h"
-#include "game/days/SpeechLine.h"
 #include "game/ui/HintPanel.h"
+#include "game/ui/SpeechLine.h"
 #include "tests/game/ui/UiFixture.h"
 
 using namespace gw;

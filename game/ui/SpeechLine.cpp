@@ -1,4 +1,4 @@
-#include "game/days/SpeechLine.h"
+#include "game/ui/SpeechLine.h"
 
 #include "engine/audio/SpeechSynth.h"
 #include "engine/io/Localization.h"
