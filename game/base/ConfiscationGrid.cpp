@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "game/base/TableCell.h"
-#include "game/survivors/LuggageItem.h"
 
 namespace gw {
 
@@ -23,7 +22,7 @@ void ConfiscationGrid::IndexCells() {
         if (!cell) continue;
         if (cell->row < 0 || cell->row >= kRows || cell->column < 0 || cell->column >= kColumns) {
             LogWarning("ConfiscationGrid: cell " + cell->gameObject()->name +
-                " lies outside the 7 x 3 table");
+                       " lies outside the 7 x 3 table");
             continue;
         }
         grid_[cell->row][cell->column] = Ref<TableCell>(cell);
@@ -49,15 +48,6 @@ std::vector<TableCell*> ConfiscationGrid::FindCells(int grid) const {
         }
     }
     return {};
-}
-
-void ConfiscationGrid::PlaceObjects(const std::vector<LuggageItem*>& objects) {
-    for (LuggageItem* item : objects) {
-        if (!item) continue;
-        std::vector<TableCell*> found = FindCells(item->size);
-        item->gameObject()->SetActive(true);
-        item->LayOut(found);
-    }
 }
 
 GW_REGISTER_COMPONENT(ConfiscationGrid);

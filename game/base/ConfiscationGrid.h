@@ -8,7 +8,6 @@
 
 namespace gw {
 
-class LuggageItem;
 class TableCell;
 
 class ConfiscationGrid final : public Component {
@@ -31,9 +30,6 @@ public:
     /// The first run of `grid` neighbouring free cells in one row (rows 0 to 6, columns left
     /// to right); empty when none fits or `grid` is not 1, 2 or 3.
     std::vector<TableCell*> FindCells(int grid) const;
-    /// Each object in order: finds cells of its size, activates it, hands it the cells. An
-    /// object that finds no cells gets an empty list and stays packed.
-    void PlaceObjects(const std::vector<LuggageItem*>& objects);
     Transform* DropTransform() const { return dropTransform.Get(); }
 
 private:

@@ -225,6 +225,11 @@ public:
     /// A survivor reached its evacuation line place: with the whole block in line the
     /// computer turns ready and the sorting screen opens a second later.
     void OnEvacueeArrived();
+    /// A survivor of the line reached its place: OnEvacueeArrived, unless the computer is
+    /// already ready.
+    void EvacueeReachedPlace();
+    /// An evacuation day's desk work is done: the evacuation computer switches on.
+    void SwitchOnEvacuationComputer();
     int SortingIndex() const { return sortingIndex; }
     /// Shows resident `value` on the sorting screen and moves the camera to face it; a
     /// negative value shows nobody.

@@ -119,6 +119,15 @@ bool BaseManager::EveryResidentInLine() const {
                        [](const Survivor* s) { return s->inEvacuationLine || s->isDead; });
 }
 
+void BaseManager::EvacueeReachedPlace() {
+    const EvacuationComputer* computer = evacuationComputer.Get();
+    if (!computer || !computer->ready) OnEvacueeArrived();
+}
+
+void BaseManager::SwitchOnEvacuationComputer() {
+    if (EvacuationComputer* computer = evacuationComputer.Get()) computer->SetEnabled(true);
+}
+
 void BaseManager::OnEvacueeArrived() {
     if (!liningUp_ || !EveryResidentInLine()) return;
     liningUp_ = false;

@@ -6,13 +6,14 @@
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
 #include "game/player/Interactable.h"
+#include "game/player/SleepBlocker.h"
 
 namespace gw {
 
 class CanvasGroup;
 class TaskMarker;
 
-class DefensePC final : public Component, public Interactable {
+class DefensePC final : public Component, public Interactable, public SleepBlocker {
     GW_COMPONENT(DefensePC)
 public:
     /// From the press to the preparation screen.
@@ -31,6 +32,8 @@ public:
     void SetArmed(bool value);
     /// Armed for tonight's defense (the bed waits until it has been used).
     bool Armed() const { return armed_; }
+    /// Armed, the night is waiting: the bed refuses.
+    const char* SleepRefusal() const override { return armed_ ? "BED_REFUSE_DEFENSE" : nullptr; }
 
     std::string GetHint() override;
     bool CanInteract() override { return armed_; }

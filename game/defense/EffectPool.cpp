@@ -150,6 +150,20 @@ int EffectPool::IdleImpacts(int surface) const {
     return it == impacts_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
+void EffectPool::DropShellMarker(const std::string& markerTemplate, const Vector3& point) {
+    if (StrikeMarker* marker = GetStrikeMarker(markerTemplate)) marker->Drop(point);
+}
+
+Transform* EffectPool::ReadyProjectile(int type, const std::string& projectileTemplate) {
+    Projectile* projectile = GetProjectile(type, projectileTemplate);
+    return projectile ? projectile->transform() : nullptr;
+}
+
+void EffectPool::LaunchProjectile(Transform* projectile, float power) {
+    Projectile* launched = projectile ? projectile->GetComponent<Projectile>() : nullptr;
+    if (launched) launched->Launch(power);
+}
+
 GW_REGISTER_COMPONENT(EffectPool);
 
 }  // namespace gw

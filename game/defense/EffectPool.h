@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Ray.h"
 #include "game/core/SceneSingleton.h"
+#include "game/inspection/SupportStrikes.h"
 
 namespace gw {
 
@@ -17,7 +18,7 @@ class Projectile;
 class StrikeMarker;
 struct RaycastHit;
 
-class EffectPool final : public Component, public SceneSingleton<EffectPool> {
+class EffectPool final : public SupportStrikes, public SceneSingleton<EffectPool> {
     GW_COMPONENT(EffectPool)
 public:
     /// How long an impact effect stays.
@@ -44,6 +45,10 @@ public:
     void SpawnBlood(const Vector3& ground);
     /// An idle strike marker (activated), or a new one made from `markerPre`.
     StrikeMarker* GetStrikeMarker(const std::string& markerPre);
+    // The support orders' side.
+    void DropShellMarker(const std::string& markerTemplate, const Vector3& point) override;
+    Transform* ReadyProjectile(int type, const std::string& projectileTemplate) override;
+    void LaunchProjectile(Transform* projectile, float power) override;
     void ReturnStrikeMarker(StrikeMarker* marker);
     LineStrikeMarker* GetLineStrikeMarker(const std::string& markerPre);
     void ReturnLineStrikeMarker(LineStrikeMarker* marker);

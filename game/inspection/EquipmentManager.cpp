@@ -10,10 +10,8 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
 #include "game/days/DayManager.h"
-#include "game/defense/EffectPool.h"
-#include "game/defense/Projectile.h"
-#include "game/defense/StrikeMarker.h"
 #include "game/inspection/RapidTestKit.h"
+#include "game/inspection/SupportStrikes.h"
 #include "game/inspection/Tool.h"
 #include "game/inspection/ToolAim.h"
 #include "game/ui/CheckpointHud.h"
@@ -280,20 +278,19 @@ Routine EquipmentManager::BarrageRoutine(Vector3 centre) {
         for (int draw = 0; draw < kMaxShellDraws && tooClose(candidate); ++draw)
             candidate = DrawShellPoint(centre);
         barragePoints_.push_back(candidate);
-        if (auto* pool = EffectPool::Instance())
-            if (StrikeMarker* marker = pool->GetStrikeMarker(strikeMarkerTemplate))
-                marker->Drop(candidate);
+        if (auto* strikes = SceneSingleton<SupportStrikes>::Instance())
+            strikes->DropShellMarker(strikeMarkerTemplate, candidate);
         co_await WaitSeconds(kShellInterval);
     }
 }
 
 void EquipmentManager::Launch(SupportKind kind) {
     const bool slow = kind == SupportKind::LaunchSlow;
-    EffectPool* pool = EffectPool::Instance();
-    Projectile* projectile =
-        pool ? pool->GetProjectile(slow ? kSlowProjectileType : kFastProjectileType,
-                                   slow ? launchSlowTemplate : launchFastTemplate)
-             : nullptr;
+    SupportStrikes* strikes = SceneSingleton<SupportStrikes>::Instance();
+    Transform* projectile =
+        strikes ? strikes->ReadyProjectile(slow ? kSlowProjectileType : kFastProjectileType,
+                                           slow ? launchSlowTemplate : launchFastTemplate)
+                : nullptr;
     Transform* from = launchPoint.Get();
     if (!projectile || !from) return;
     Quaternion rotation = from->rotation();
@@ -303,8 +300,8 @@ void EquipmentManager::Launch(SupportKind kind) {
         rotation =
             glm::length(towards) <= 1e-5f ? Quaternion(1, 0, 0, 0) : math::LookRotation(towards);
     }
-    projectile->transform()->SetPositionAndRotation(from->position(), rotation);
-    projectile->Launch(slow ? kSlowLaunchPower : kFastLaunchPower);
+    projectile->SetPositionAndRotation(from->position(), rotation);
+    strikes->LaunchProjectile(projectile, slow ? kSlowLaunchPower : kFastLaunchPower);
 }
 
 void EquipmentManager::StartCooldown(SupportKind kind) {

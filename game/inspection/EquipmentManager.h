@@ -105,6 +105,7 @@ public:
     int SlotCount() const override { return static_cast<int>(tools.size()); }
     bool HoldsToolAt(int slot) const override { return ToolAt(slot) != nullptr; }
     int HeldSlot() const override { return currentIndex; }
+    bool ToolInHand() const override { return CurrentTool() != nullptr; }
     Tool* CurrentTool() const { return currentTool.Get(); }
     /// Runs the switch sequence to `next` (null: nothing held).
     void SetCurrentTool(Tool* next);
@@ -116,7 +117,7 @@ public:
     /// Puts a tool into its slot, parks it under the holder and shows it on its slot button.
     void RegisterTool(int index, Tool* weapon);
     /// Makes tool-bar slot `index` usable (weapons: nothing).
-    void UnlockTool(int index);
+    void UnlockTool(int index) override;
     /// Charges of the rapid test kit: set to `count` (isInit) or add `count`.
     void AddTestKits(int count, bool isInit);
     /// The rapid test kit in its slot, or null.

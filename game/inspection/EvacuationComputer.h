@@ -7,12 +7,13 @@
 
 #include "engine/core/GameObject.h"
 #include "game/player/Interactable.h"
+#include "game/player/SleepBlocker.h"
 
 namespace gw {
 
 class TaskMarker;
 
-class EvacuationComputer final : public Component, public Interactable {
+class EvacuationComputer final : public Component, public Interactable, public SleepBlocker {
     GW_COMPONENT(EvacuationComputer)
 public:
     // Scene settings, in order. The three panels are parts of the computer's screen shown or
@@ -38,6 +39,10 @@ public:
     void SetEnabled(bool value);
     /// Switched on for today's sorting (the bed waits until it is done).
     bool IsSwitchedOn() const { return switchedOn_; }
+    /// Switched on, the evacuation is under way: the bed refuses.
+    const char* SleepRefusal() const override {
+        return switchedOn_ ? "BED_REFUSE_EVACUATION" : nullptr;
+    }
     /// The line-up is complete: the screen turns to "ready".
     void SetReady();
 

@@ -1,37 +1,26 @@
 #include "game/player/Bed.h"
 
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
-#include "game/defense/DefensePC.h"
-#include "game/inspection/EvacuationComputer.h"
-#include "game/survivors/SurvivorSpawner.h"
+#include "game/player/SleepBlocker.h"
 
 namespace gw {
 
 namespace {
 
-bool AnyDefenseComputerArmed() {
-    if (const BaseManager* base = BaseManager::Existing())
-        if (const DefensePC* pc = base->DefenseComputer()) return pc->Armed();
-    std::vector<DefensePC*> all;
-    SceneManager::FindObjectsOfType(all, true);
-    for (const DefensePC* pc : all)
-        if (pc->Armed()) return true;
-    return false;
-}
+// The reasons in the order the player is told them: the desk's work first.
+constexpr std::string_view kRefusalOrder[] = {"BED_REFUSE_QUEUE", "BED_REFUSE_DEFENSE",
+                                              "BED_REFUSE_EVACUATION"};
 
-bool AnyEvacuationComputerOn() {
-    if (const BaseManager* base = BaseManager::Existing())
-        if (const EvacuationComputer* pc = base->GetEvacuationComputer()) return pc->IsSwitchedOn();
-    std::vector<EvacuationComputer*> all;
-    SceneManager::FindObjectsOfType(all, true);
-    for (const EvacuationComputer* pc : all)
-        if (pc->IsSwitchedOn()) return true;
-    return false;
+std::size_t RankOf(std::string_view key) {
+    for (std::size_t i = 0; i < std::size(kRefusalOrder); ++i)
+        if (kRefusalOrder[i] == key) return i;
+    return std::size(kRefusalOrder);
 }
 
 }  // namespace
@@ -49,14 +38,14 @@ std::string Bed::RefusalHint() {
 std::string Bed::RefusalKey() const {
     if (const GameDataManager* data = GameDataManager::Existing(); data && data->IsDayClosed())
         return "BED_REFUSE_DAY_CLOSED";
-    const SurvivorSpawner* spawner = SurvivorSpawner::Existing();
-    // Arrivals still to come count as not done, even while the queue happens to be empty.
-    if (!spawner || spawner->QueueCount() != 0 || spawner->current() || !spawner->arrivalsStarted ||
-        spawner->IsSpawning() || spawner->HasPendingLiquidation())
-        return "BED_REFUSE_QUEUE";
-    if (AnyDefenseComputerArmed()) return "BED_REFUSE_DEFENSE";
-    if (AnyEvacuationComputerOn()) return "BED_REFUSE_EVACUATION";
-    return {};
+    std::vector<SleepBlocker*> blockers;
+    SceneManager::FindObjectsOfType(blockers, true);
+    const char* first = nullptr;
+    for (const SleepBlocker* blocker : blockers)
+        if (const char* key = blocker->SleepRefusal();
+            key && (!first || RankOf(key) < RankOf(first)))
+            first = key;
+    return first ? first : std::string();
 }
 
 void Bed::Interact(Collider*) {

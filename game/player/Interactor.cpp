@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameUtils.h"
-#include "game/inspection/EquipmentManager.h"
+#include "game/core/SceneSingleton.h"
 #include "game/inspection/ToolAim.h"
 #include "game/player/Interactable.h"
 #include "game/player/PlayerController.h"
@@ -12,6 +12,7 @@
 #include "game/player/SupplyTrolley.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/DrivingPanel.h"
+#include "game/ui/ToolBelt.h"
 
 namespace gw {
 
@@ -149,9 +150,8 @@ void Interactor::StartDriving(SupplyTrolley* trolley) {
     PlayerController* player = PlayerOf(this);
     if (player) player->SetControlEnabled(false);
     SetHudVisible(false);
-    if (EquipmentManager* equipment = EquipmentManager::Existing();
-        equipment && equipment->CurrentTool())
-        equipment->SelectTool(-1);
+    if (ToolBelt* belt = SceneSingleton<ToolBelt>::Existing(); belt && belt->ToolInHand())
+        belt->SelectTool(-1);
 
     Transform* me = transform();
     Transform* seat = trolley->seat ? trolley->seat.Get() : trolley->transform();

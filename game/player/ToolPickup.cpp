@@ -2,13 +2,14 @@
 
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
+#include "game/core/SceneSingleton.h"
 #include "game/days/DayManager.h"
-#include "game/inspection/EquipmentManager.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/MarkerPool.h"
 #include "game/ui/TabletMenu.h"
 #include "game/ui/TaskMarker.h"
+#include "game/ui/ToolBelt.h"
 
 namespace gw {
 
@@ -59,8 +60,7 @@ void ToolPickup::Interact(Collider*) {
             if (CheckpointHud* hud = CheckpointHud::Existing())
                 hud->SetNextSurvivorInteractable(true);
         }
-        if (EquipmentManager* equipment = EquipmentManager::Instance())
-            equipment->UnlockTool(toolIndex);
+        if (ToolBelt* belt = SceneSingleton<ToolBelt>::Instance()) belt->UnlockTool(toolIndex);
     }
     gameObject()->SetActive(false);
 }

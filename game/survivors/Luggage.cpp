@@ -65,10 +65,14 @@ void Luggage::Open() {
     isOpen = true;
     ConfiscationGrid* grid = GridInUse();
     if (!grid) return;
-    std::vector<LuggageItem*> list;
+    // Each item in order finds cells of its size, shows and takes them; an item that finds
+    // none gets an empty list and stays packed.
     for (const auto& ref : items_)
-        if (LuggageItem* item = ref.Get()) list.push_back(item);
-    grid->PlaceObjects(list);
+        if (LuggageItem* item = ref.Get()) {
+            std::vector<TableCell*> found = grid->FindCells(item->size);
+            item->gameObject()->SetActive(true);
+            item->LayOut(found);
+        }
 }
 
 void Luggage::Close() {

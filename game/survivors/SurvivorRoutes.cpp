@@ -20,7 +20,6 @@
 #include "game/core/GameUtils.h"
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
-#include "game/inspection/EvacuationComputer.h"
 #include "game/survivors/Luggage.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorAnimParams.h"
@@ -473,10 +472,7 @@ Routine Survivor::MoveEvacuation(QueuePosition queuePosition, bool isFirst) {
     TurnTo(queuePosition.rotation, kQueueTurn);
     co_await WaitSeconds(kQueueTurn);
     inEvacuationLine = true;
-    if (BaseManager* base = BaseManager::Existing()) {
-        EvacuationComputer* computer = base->GetEvacuationComputer();
-        if (!computer || !computer->ready) base->OnEvacueeArrived();
-    }
+    if (BaseManager* base = BaseManager::Existing()) base->EvacueeReachedPlace();
 }
 
 // ---- quarantine ----

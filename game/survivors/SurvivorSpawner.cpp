@@ -9,7 +9,6 @@
 #include "game/core/GameUtils.h"
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
-#include "game/inspection/EvacuationComputer.h"
 #include "game/survivors/NameLists.h"
 #include "game/survivors/PartPieces.h"
 #include "game/survivors/Survivor.h"
@@ -261,9 +260,7 @@ void SurvivorSpawner::FinishCurrent(Survivor* survivor) {
         if (days) days->MarkBed();
     } else {
         if (day == 5 && days) days->SetTutorialStep(3);
-        if (BaseManager* base = BaseManager::Existing())
-            if (EvacuationComputer* computer = base->GetEvacuationComputer())
-                computer->SetEnabled(true);
+        if (BaseManager* base = BaseManager::Existing()) base->SwitchOnEvacuationComputer();
     }
     // Only the day's last survivor: one done while others are still on their way is not.
     if (queue.empty() && !IsSpawning() && !lastSurvivorDoneRaised) {
@@ -320,6 +317,13 @@ const std::vector<std::string>& SurvivorSpawner::ItemTemplates(ItemClass itemCla
         default:
             return ordinaryItemTemplates;
     }
+}
+
+const char* SurvivorSpawner::SleepRefusal() const {
+    // Arrivals still to come count as not done, even while the queue happens to be empty.
+    const bool waiting = QueueCount() != 0 || current() || !arrivalsStarted || IsSpawning() ||
+                         HasPendingLiquidation();
+    return waiting ? "BED_REFUSE_QUEUE" : nullptr;
 }
 
 GW_REGISTER_COMPONENT(SurvivorSpawner);

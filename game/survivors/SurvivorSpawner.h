@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
+#include "game/player/SleepBlocker.h"
 #include "game/survivors/ColourGradient.h"
 #include "game/survivors/SurvivorProfile.h"
 #include "game/survivors/SurvivorRecords.h"
@@ -23,7 +24,9 @@ namespace gw {
 class RevealController;
 class Survivor;
 
-class SurvivorSpawner final : public Component, public SceneSingleton<SurvivorSpawner> {
+class SurvivorSpawner final : public Component,
+                              public SleepBlocker,
+                              public SceneSingleton<SurvivorSpawner> {
     GW_COMPONENT(SurvivorSpawner)
 public:
     static constexpr float kQueueSpacing = 1.5f;
@@ -100,6 +103,8 @@ public:
     bool HasPendingLiquidation() const { return pendingLiquidations > 0; }
     /// True while the spawn loop still has survivors to create.
     bool IsSpawning() const;
+    /// Survivors queueing, at the desk, still to arrive or to be dealt with: the bed refuses.
+    const char* SleepRefusal() const override;
     /// Raised once a day, when the last survivor of the day is done at the desk (the queue
     /// empty and no arrival left to come).
     ui::Event<> LastSurvivorDone;

@@ -1,7 +1,7 @@
 #pragma once
-// The tools the player carries as the tool bars and the tool keys see them: which slots hold a
-// tool, which one is in hand, and taking one in hand. The equipment manager is the belt of a
-// game scene; the bars and keys reach it through SceneSingleton<ToolBelt>.
+// The tools the player carries as the tool bars, the tool keys and the player see them: which
+// slots hold a tool, which one is in hand, taking one in hand and a slot made usable. The
+// equipment manager is the belt of a game scene; they reach it through SceneSingleton<ToolBelt>.
 #include "engine/core/GameObject.h"
 
 namespace gw {
@@ -15,8 +15,12 @@ public:
     virtual bool HoldsToolAt(int slot) const = 0;
     /// The slot of the tool in hand; -1 with none.
     virtual int HeldSlot() const = 0;
-    /// Takes the tool of that slot in hand.
+    /// Whether a tool is in hand (also while it is still being taken out).
+    virtual bool ToolInHand() const = 0;
+    /// Takes the tool of that slot in hand; -1 puts away the one held.
     virtual void SelectTool(int slot) = 0;
+    /// Makes the slot of the tool bar usable (a tool picked up from its table).
+    virtual void UnlockTool(int slot) = 0;
 };
 
 }  // namespace gw
