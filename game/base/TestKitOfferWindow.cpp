@@ -5,9 +5,9 @@
 #include "game/base/ShopSound.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/inspection/EquipmentManager.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/TabletMenu.h"
+#include "game/ui/ToolBelt.h"
 
 namespace gw {
 
@@ -55,11 +55,8 @@ bool TestKitOfferWindow::Buy() {
     GameDataManager* data = GameDataManager::Instance();
     if (!data || data->Money() < kPrice) return false;
     data->BookMoney(LedgerCategory::ResourcesCost, -kPrice, 1);
-    if (EquipmentManager* equipment = EquipmentManager::Instance()) {
-        equipment->AddTestKits(kKitsPerOffer, false);
-        // Stored at once: leaving before the next day's save keeps the kits with their price.
-        equipment->Save();
-    }
+    if (ToolBelt* belt = SceneSingleton<ToolBelt>::Instance())
+        belt->AddBoughtTestKits(kKitsPerOffer);
     return true;
 }
 

@@ -120,6 +120,10 @@ public:
     void UnlockTool(int index) override;
     /// Charges of the rapid test kit: set to `count` (isInit) or add `count`.
     void AddTestKits(int count, bool isInit);
+    void AddBoughtTestKits(int count) override {
+        AddTestKits(count, false);
+        Save();
+    }
     /// The rapid test kit in its slot, or null.
     RapidTestKit* TestKit() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The tools the player carries as the tool bars, the tool keys and the player see them: which
-// slots hold a tool, which one is in hand, taking one in hand and a slot made usable. The
+// slots hold a tool, which one is in hand, taking one in hand, a slot made usable and bought
+// test kits. The
 // equipment manager is the belt of a game scene; they reach it through SceneSingleton<ToolBelt>.
 #include "engine/core/GameObject.h"
 
@@ -21,6 +22,9 @@ public:
     virtual void SelectTool(int slot) = 0;
     /// Makes the slot of the tool bar usable (a tool picked up from its table).
     virtual void UnlockTool(int slot) = 0;
+    /// Bought test kits: the charges are added and stored at once, so leaving before the next
+    /// day's save keeps them together with their price.
+    virtual void AddBoughtTestKits(int count) = 0;
 };
 
 }  // namespace gw
