@@ -201,6 +201,7 @@ void Autoplay::Tick() {
         return;
     }
     if (HandleTutorial(day, step)) return;
+    if (HandleToolPickups(day)) return;
     if (HandleDeskSurvivor(day, step)) return;
     if (HandleQueue(day, step)) return;
     if (HandleRecheck(day, step)) return;

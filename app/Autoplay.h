@@ -112,6 +112,9 @@ private:
     bool HandleQueue(int day, int step);
     bool HandleRecheck(int day, int step);
     bool HandleBed(int day, int step);
+    /// The tools laid out on the desk from day 5 on (the lamp, the detector, the magnifier,
+    /// the test kit): taken up as a player takes them, so they join the tool bar.
+    bool HandleToolPickups(int day);
     bool DaySupplies(int step);
     /// The evacuation computer, the line-up and the sorting (AutoplayEvacuation.cpp).
     bool HandleEvacuation(int day);
@@ -216,7 +219,8 @@ private:
 
     // Per-day memory.
     int reportedDay_ = 0;
-    int bedTriedAt_ = -1000;  // whole game seconds of the last refused bed
+    int bedTriedAt_ = -1000;         // whole game seconds of the last refused bed
+    double pickupsTriedAt_ = -1000;  // the last look for tools laid out on the desk
     double lastArrivalChange_ = 0;
     int lastQueue_ = -1;
     std::set<std::string> rechecked_;

@@ -176,6 +176,28 @@ void Autoplay::Listen(Perception& seen, double seconds) {
     }
 }
 
+bool Autoplay::HandleToolPickups(int day) {
+    if (day < 5 || SurvivorAtDesk()) return false;
+    // A look every half minute while a slot of the bar is still empty.
+    const double now = Now();
+    if (now - pickupsTriedAt_ < 30.0) return false;
+    pickupsTriedAt_ = now;
+    bool took = false;
+    for (int slot = 1; slot < kToolSlots; ++slot) {
+        if (Reachable(SlotPath(slot))) continue;
+        const std::string pickup = "World/Checkpoint/Tools/ToolPickup" + std::to_string(slot);
+        if (!Command("interact " + pickup).value("ok", false)) continue;
+        log_ << "autoplay: day " << day << ": took up the tool of slot " << slot << "\n";
+        took = true;
+        Wait(0.5);
+    }
+    if (took) {
+        Command("goto CheckpointArea");
+        Command("lookat DeskView");
+    }
+    return took;
+}
+
 int Autoplay::SlotOf(const std::string& toolName) {
     for (int slot = 0; slot < kToolSlots; ++slot) {
         if (!Reachable(SlotPath(slot))) continue;
@@ -183,6 +205,7 @@ int Autoplay::SlotOf(const std::string& toolName) {
         if (toolSlotNames_[slot].empty()) {
             if (!TakeTool(slot)) continue;
             toolSlotNames_[slot] = StringOf(Value("tool name"));
+            log_ << "autoplay: tool slot " << slot << " holds " << toolSlotNames_[slot] << "\n";
             PutAwayTool(slot);
         }
         if (toolSlotNames_[slot] == toolName) return slot;

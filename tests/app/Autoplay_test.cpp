@@ -231,6 +231,9 @@ TEST(Autoplay, SortsTheResidentsOfADayFiveSaveByTheirDocumentsAndRecordedSymptom
     EXPECT_EQ(sorted.at("correctlySorted"), 2) << d.dump();
     EXPECT_GE(sorted.at("noRule").get<int>(), 1) << d.dump();
     EXPECT_EQ(sorted.at("wronglySorted"), 0) << d.dump();
+    // Day 5 lays the reveal lamp out on the desk: taken up, it joins the bar.
+    EXPECT_NE(r.err.find("took up the tool of slot 1"), std::string::npos);
+    EXPECT_NE(r.err.find("tool slot 1 holds RevealLamp"), std::string::npos);
     fs::remove_all(dir);
 }
 
