@@ -119,7 +119,9 @@ private:
     /// The evacuation computer, the line-up and the sorting (AutoplayEvacuation.cpp).
     bool HandleEvacuation(int day);
     bool SortEvacuees(const Json& state);
-    static bool LooksInfected(const Json& survivor);
+    /// A resident with a possible or definite sign on its record, unless it came through the
+    /// quarantine unchanged (then it is known to be healthy).
+    bool LooksInfected(const Json& survivor) const;
     /// The sorting's rows of a day's report: {"correctlySorted","noRule","wronglySorted"}.
     static Json EvacuationSettlement(const Json& income, const Json& expenses);
 
@@ -236,7 +238,8 @@ private:
     std::set<std::string> leftBehind_;
 
     // What the bot remembers as a player would.
-    std::set<std::string> sentToQuarantine_;  // names it quarantined and may call back
+    std::set<std::string> sentToQuarantine_;     // names it quarantined and may call back
+    std::set<std::string> clearedInQuarantine_;  // called back unchanged and admitted
     Tally dayTally_, runTally_;
     int nightsWon_ = 0, nightsLost_ = 0;
     LuggageTally dayBags_, runBags_;

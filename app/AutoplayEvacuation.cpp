@@ -7,8 +7,11 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/AutoplayJson.h"
 
 namespace gw::app {
+
+using autoplay::NameOf;
 
 namespace {
 
@@ -45,7 +48,9 @@ std::string Identity(const Json& survivor) {
 
 }  // namespace
 
-bool Autoplay::LooksInfected(const Json& survivor) {
+bool Autoplay::LooksInfected(const Json& survivor) const {
+    // Held a day in quarantine without changing: healthy, whatever its first record says.
+    if (clearedInQuarantine_.count(NameOf(survivor))) return false;
     // Any possible or definite sign recorded: the bot would rather leave the resident behind
     // than pay for a wrong passenger.
     return !ListEmpty(survivor.value("recordedPossibleInfectors", Json())) ||

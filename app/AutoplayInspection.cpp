@@ -345,6 +345,8 @@ bool Autoplay::Judge(int verdict) {
     if (!Click("InspectionPage/verdictButtons/" + std::to_string(verdict))) return false;
     Wait(0.2);
     if (!Click("InspectionPage/confirmButton")) return false;
+    if (verdict == kVerdictBlock && sentToQuarantine_.count(name))
+        clearedInQuarantine_.insert(name);
     if (verdict == kVerdictQuarantine)
         sentToQuarantine_.insert(name);
     else
