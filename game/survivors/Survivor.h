@@ -303,6 +303,8 @@ private:
     Routine MoveCheckQuarantine();
     Routine ToQuarantine();
     Routine SettleInQuarantine();
+    /// A free place in the quarantine pen, clear of the places the others there hold.
+    Vector3 ChoosePenPlace() const;
     Routine MoveToLiquidation();
     Routine ToBlock();
     Routine MoveEvacuation(QueuePosition queuePosition, bool isFirst);
@@ -342,6 +344,9 @@ private:
     bool walking_ = false;
     float walkStartedAt_ = 0.f;
     int walkSerial_ = 0;  // which walk walking_ belongs to (a new route may start the next)
+    // The place in the quarantine pen this survivor walks to or stands on (others keep clear).
+    Vector3 penPlace_{0};
+    bool hasPenPlace_ = false;
 };
 
 }  // namespace gw

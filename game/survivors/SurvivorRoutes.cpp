@@ -44,11 +44,17 @@ constexpr float kTurnRate = 5.f;
 constexpr float kWalkProgress = 0.5f;
 constexpr float kWalkStallTime = 3.f;
 constexpr float kWalkSlack = 6.f;
+// Each stall plans the way afresh; the last one puts the survivor on its place.
+constexpr int kWalkStalls = 3;
 constexpr float kQueueTurn = 0.3f;
 constexpr float kDeskTurn = 0.25f;
 constexpr float kBagPause = 0.5f;
 constexpr float kSettleWait = 3.f;
 constexpr float kSettleTurn = 0.5f;
+// Places in the pen are drawn at least this far from the others' (two people side by side),
+// trying this many draws; a pen too full for that gets the roomiest of them.
+constexpr float kPenSpacing = 0.8f;
+constexpr int kPenDraws = 24;
 constexpr float kLiquidationWait = 2.f;
 constexpr float kNotifyTime = 3.f;
 constexpr float kRemoveDelay = 5.f;
@@ -129,9 +135,8 @@ Routine Survivor::Walk(Vector3 target) {
                                   spawner->longestWalker = FullName();
                               }
                           }};
-    // Every walk ends: one that makes no headway for a while (pressed against a neighbour
-    // standing near its goal) plans its way afresh, and when that does not help either, the
-    // survivor is put on its place.
+    // Every walk ends: one that makes no headway for a while (caught in a knot of people)
+    // plans its way afresh, and when that keeps not helping, the survivor is put on its place.
     float best = -1.f;
     float lastProgress = Time::time();
     int stalls = 0;
@@ -142,8 +147,11 @@ Routine Survivor::Walk(Vector3 target) {
         if (!a || !a->isActiveAndEnabled()) break;  // nothing walks a disabled agent
         const float distance = math::Distance(transform()->position(), a->destination());
         // The agent's own arrival also ends the walk: one pressed against a crowd that settled
-        // on the same place would otherwise never come within the stopping distance.
-        if (distance <= a->stoppingDistance || a->hasArrived()) break;
+        // on the same place would otherwise never come within the stopping distance. One that
+        // keeps to its place walks on until it stands on it.
+        if (a->hasArrived() ? !a->isSteppingOnPlace()
+                            : !a->holdPlace && distance <= a->stoppingDistance)
+            break;
         const float now = Time::time();
         if (deadline < 0.f) deadline = now + kWalkSlack + 2.f * distance / std::max(a->speed, 0.5f);
         if (now > deadline) {
@@ -156,7 +164,7 @@ Routine Survivor::Walk(Vector3 target) {
         } else if (now - lastProgress > kWalkStallTime) {
             lastProgress = now;
             best = distance;
-            if (++stalls == 1) {
+            if (++stalls < kWalkStalls) {
                 a->ResetPath();
                 a->SetDestination(target);
             } else {
@@ -207,6 +215,7 @@ void Survivor::TurnTo(const Quaternion& rotation, float seconds) {
 
 void Survivor::BeginVerdictRoute() {
     StopAllRoutines();
+    hasPenPlace_ = false;  // a new route leaves the place in the pen
 }
 
 void Survivor::SpeakRandom(const std::vector<SpeechLine>& lines) {
@@ -365,11 +374,41 @@ Routine Survivor::ToQuarantine() {
     co_await SettleInQuarantine();
 }
 
-Routine Survivor::SettleInQuarantine() {
+Vector3 Survivor::ChoosePenPlace() const {
     SurvivorSpawner* spawner = SurvivorSpawner::Existing();
-    Vector3 place = PositionOf(spawner ? spawner->QuarantineArea() : nullptr, transform());
-    place += Vector3(Random::Range(-1.f, 1.f), 0.f, Random::Range(-2.f, 2.f));
-    co_await Walk(place);
+    const Vector3 centre = PositionOf(spawner ? spawner->QuarantineArea() : nullptr, transform());
+    // Where the others in the pen stand or are heading.
+    std::vector<Vector3> taken;
+    if (const BaseManager* base = BaseManager::Existing())
+        for (const Ref<Survivor>& r : base->quarantined) {
+            const Survivor* other = r.Get();
+            if (!other || other == this || other->isDead) continue;
+            if (other->hasPenPlace_)
+                taken.push_back(other->penPlace_);
+            else if (other->isSettledInQuarantine)
+                taken.push_back(other->transform()->position());
+        }
+    Vector3 best = centre;
+    float bestRoom = -1.f;
+    for (int draw = 0; draw < kPenDraws; ++draw) {
+        const Vector3 place =
+            centre + Vector3(Random::Range(-1.f, 1.f), 0.f, Random::Range(-2.f, 2.f));
+        float room = kPenSpacing;
+        for (const Vector3& t : taken)
+            room = std::min(room, std::hypot(place.x - t.x, place.z - t.z));
+        if (room > bestRoom) {
+            best = place;
+            bestRoom = room;
+        }
+        if (room >= kPenSpacing) break;
+    }
+    return best;
+}
+
+Routine Survivor::SettleInQuarantine() {
+    penPlace_ = ChoosePenPlace();
+    hasPenPlace_ = true;
+    co_await Walk(penPlace_);
     co_await WaitSeconds(kSettleWait);
     const float angle = Random::Range(0.f, 360.f);
     TurnTo(math::Euler(0.f, angle, 0.f), kSettleTurn);

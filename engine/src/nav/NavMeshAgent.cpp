@@ -29,9 +29,25 @@ constexpr float kContactSlack = 0.5f;
 // Held up that long (pressed against an arrived agent and barely moving), an agent has arrived.
 constexpr float kBlockedTime = 0.25f;
 constexpr float kBlockedSpeedShare = 0.5f;
+// holdPlace: a standing agent looks for others only this near, so the crowd's collisions move
+// the ones walking past it rather than it. Off its place by more than kHoldSlack it steps back,
+// at most at kReturnSpeedShare of its speed and slowing as it comes near (kReturnRate per
+// second of the way left).
+constexpr float kStandingQueryRange = 0.05f;
+constexpr float kHoldSlack = 0.02f;
+// Within this of its place it counts as standing on it.
+constexpr float kSteppedOn = 0.05f;
+constexpr float kReturnSpeedShare = 0.5f;
+constexpr float kReturnRate = 3.f;
+// The most the crowd's end-of-path slowdown is taken back (see EffectiveSpeed).
+constexpr float kMaxSpeedUp = 3.f;
 
-Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
-float Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+Vector3 V(const float* p) {
+    return Vector3(p[0], p[1], p[2]);
+}
+float Distance2D(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     const float d = std::min(1.f, std::fabs(glm::dot(from, to)));
@@ -40,10 +56,16 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return glm::normalize(glm::slerp(from, to, maxDegrees / angle));
 }
 
-float ArriveDistance(const NavMeshAgent& a) { return std::max(a.stoppingDistance, kArriveTolerance); }
+float ArriveDistance(const NavMeshAgent& a) {
+    return std::max(a.stoppingDistance, kArriveTolerance);
+}
 
 float BrakingDistance(float speed, float acceleration) {
     return acceleration > 0.f ? speed * speed / (2.f * acceleration) : 0.f;
+}
+
+bool Standing(const NavMeshAgent& a) {
+    return a.holdPlace && a.hasPath() && a.hasArrived();
 }
 
 }  // namespace
@@ -65,6 +87,13 @@ dtCrowdAgentParams NavAgentOps::ParamsFor(const NavMeshAgent& a, float effective
     if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
+    if (Standing(a)) {
+        // On its place: a small footprint that steers round nobody and is shoved by nobody
+        // passing (it sees no neighbours); it only steps back onto its place (Hold).
+        p.radius = std::clamp(a.standingRadius, 0.01f, p.radius);
+        p.collisionQueryRange = kStandingQueryRange;
+        p.updateFlags = 0;
+    }
     return p;
 }
 
@@ -77,6 +106,15 @@ float EffectiveSpeed(const NavMeshAgent& a, bool moving, float remaining) {
     if (moving && a.acceleration > 0.f) {
         const float room = std::max(remaining - a.stoppingDistance, 0.f);
         v = std::min(v, std::sqrt(2.f * a.acceleration * room) + kMinApproachSpeed);
+    }
+    if (moving && a.holdPlace) {
+        // The crowd slows every agent within two radii of its path's end in proportion to
+        // the way left; braking is already in v, so that slowdown is taken back out: people
+        // walk up to their places instead of creeping the last steps (and holding up others).
+        const float slowDown = 2.f * std::max(a.radius, 0.01f);
+        if (remaining < slowDown)
+            v = std::min(v * slowDown / std::max(remaining, 0.01f),
+                         kMaxSpeedUp * std::max(a.speed, 0.f));
     }
     return v;
 }
@@ -104,7 +142,9 @@ void NavAgentOps::Join(NavMesh::Impl& nav, NavMeshAgent& a, bool keepDestination
     }
     a.warnedFull_ = false;
     a.crowdIndex_ = index;
-    a.applied_ = {speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance, a.avoidanceQuality};
+    a.applied_ = {speed,      a.acceleration,      a.radius,
+                  a.height,   a.obstacleAvoidance, a.avoidanceQuality,
+                  Standing(a)};
     const dtCrowdAgent* ag = nav.crowd->getAgent(index);
     const bool onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
     a.simPosition_ = onMesh ? V(ag->npos) : position;
@@ -114,7 +154,8 @@ void NavAgentOps::Join(NavMesh::Impl& nav, NavMeshAgent& a, bool keepDestination
 
     if (!keepDestination || !a.hasDestination_) return;
     Vector3 target;
-    if (onMesh && nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) && Plan(nav, a, ref, target))
+    if (onMesh && nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) &&
+        Plan(nav, a, ref, target))
         return;
     ClearPath(a);
 }
@@ -125,7 +166,8 @@ void NavAgentOps::Leave(NavMesh::Impl& nav, NavMeshAgent& a) {
     a.velocity_ = a.desiredVelocity_ = Vector3(0);
 }
 
-void NavAgentOps::Place(NavMesh::Impl& nav, NavMeshAgent& a, const Vector3& position, bool keepDestination) {
+void NavAgentOps::Place(NavMesh::Impl& nav, NavMeshAgent& a, const Vector3& position,
+                        bool keepDestination) {
     if (a.crowdIndex_ >= 0 && nav.crowd) nav.crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
     // Join reads the transform; put it where the agent goes first.
@@ -144,6 +186,7 @@ void NavAgentOps::Place(NavMesh::Impl& nav, NavMeshAgent& a, const Vector3& posi
     a.arrived_ = true;
     a.requested_ = requested;
     a.target_ = target;
+    a.holdAt_ = a.simPosition_;
     a.remaining_ = glm::length(target - a.simPosition_);
 }
 
@@ -165,23 +208,27 @@ void NavAgentOps::Detach(NavMeshAgent& a) {
     a.velocity_ = a.desiredVelocity_ = Vector3(0);
 }
 
-bool NavAgentOps::Plan(NavMesh::Impl& nav, NavMeshAgent& a, dtPolyRef targetRef, const Vector3& target) {
+bool NavAgentOps::Plan(NavMesh::Impl& nav, NavMeshAgent& a, dtPolyRef targetRef,
+                       const Vector3& target) {
     if (a.crowdIndex_ < 0 || !nav.crowd) return false;
     dtCrowdAgent* ag = nav.crowd->getEditableAgent(a.crowdIndex_);
     if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     const Vector3 start = V(ag->npos);
     int count = 0;
-    const dtStatus status = nav.query->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, &target.x,
-                                                &nav.filter, nav.path, &count, NavMesh::Impl::kMaxPath);
+    const dtStatus status =
+        nav.query->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, &target.x,
+                            &nav.filter, nav.path, &count, NavMesh::Impl::kMaxPath);
     if (dtStatusFailed(status) || count == 0) return false;
     // The search may stop short for want of room rather than of a way: then the crowd finishes
     // the plan on its own as the agent walks (it replans towards targetRef).
-    const bool cutShort = dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
+    const bool cutShort =
+        dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
     const bool partial = nav.path[count - 1] != targetRef;
     Vector3 end = target;
     if (partial) {
         float closest[3];
-        if (dtStatusFailed(nav.query->closestPointOnPoly(nav.path[count - 1], &target.x, closest, nullptr)))
+        if (dtStatusFailed(
+                nav.query->closestPointOnPoly(nav.path[count - 1], &target.x, closest, nullptr)))
             return false;
         end = V(closest);
     }
@@ -224,14 +271,16 @@ void NavAgentOps::BeforeUpdate(NavMesh::Impl& nav, NavMeshAgent& a) {
         if (a.crowdIndex_ < 0) return;
     }
     // Moved from outside (a script set the transform): take the agent there.
-    if (a.updatePosition && a.hasWritten_ && glm::length(a.transform()->position() - a.written_) > 1e-3f) {
+    if (a.updatePosition && a.hasWritten_ &&
+        glm::length(a.transform()->position() - a.written_) > 1e-3f) {
         Place(nav, a, a.transform()->position(), true);
         if (a.crowdIndex_ < 0) return;
     }
     const bool moving = a.hasPath_ && !a.arrived_ && !a.stopped_;
     const float speed = EffectiveSpeed(a, moving, a.remaining_);
-    const NavMeshAgent::AppliedParams now{speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance,
-                                          a.avoidanceQuality};
+    const NavMeshAgent::AppliedParams now{speed,      a.acceleration,      a.radius,
+                                          a.height,   a.obstacleAvoidance, a.avoidanceQuality,
+                                          Standing(a)};
     if (!(now == a.applied_)) {
         const dtCrowdAgentParams params = ParamsFor(a, speed);
         nav.crowd->updateAgentParameters(a.crowdIndex_, &params);
@@ -244,7 +293,8 @@ namespace {
 /// Remaining path length from the crowd's corner list; exact whenever the path's end is among
 /// the corners, which it always is close to the goal. Farther out the rest is measured along
 /// the corridor when the estimate comes near the stopping range.
-float RemainingDistance(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent& ag, const Vector3& target) {
+float RemainingDistance(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent& ag,
+                        const Vector3& target) {
     const Vector3 pos = V(ag.npos);
     if (ag.ncorners == 0) return glm::length(target - pos);
     float length = 0;
@@ -258,11 +308,24 @@ float RemainingDistance(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent&
     length += glm::length(target - prev);
     const float nearRange = a.stoppingDistance + BrakingDistance(a.speed, a.acceleration) + 1.f;
     if (length <= nearRange)
-        length = nav.StraightPathLength(pos, target, ag.corridor.getPath(), ag.corridor.getPathCount());
+        length =
+            nav.StraightPathLength(pos, target, ag.corridor.getPath(), ag.corridor.getPathCount());
     return length;
 }
 
 }  // namespace
+
+void NavAgentOps::Hold(NavMesh::Impl& nav, const NavMeshAgent& a) {
+    const Vector3 back(a.holdAt_.x - a.simPosition_.x, 0.f, a.holdAt_.z - a.simPosition_.z);
+    const float off = glm::length(back);
+    if (off <= kHoldSlack) {
+        Halt(nav, a.crowdIndex_);
+        return;
+    }
+    const float v = std::min(kReturnSpeedShare * std::max(a.speed, 0.f), kReturnRate * off);
+    const Vector3 velocity = back * (v / off);
+    nav.crowd->requestMoveVelocity(a.crowdIndex_, &velocity.x);
+}
 
 bool NavAgentOps::BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& a) {
     // Every arrived agent counts, not only the crowd's few nearest neighbours: in a dense
@@ -293,27 +356,35 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
     a.desiredVelocity_ = V(ag->dvel);
 
     if (a.hasPath_ && !a.arrived_ && !a.stopped_ &&
-        (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_FAILED)) {
+        (ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+         ag->targetState == DT_CROWDAGENT_TARGET_FAILED)) {
         // The crowd gave up on the path (its replanning failed): plan afresh, or stand.
         dtPolyRef ref;
         Vector3 target;
-        if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) || !Plan(nav, a, ref, target)) {
+        if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) ||
+            !Plan(nav, a, ref, target)) {
             ClearPath(a);
             Halt(nav, a.crowdIndex_);
         }
     }
     if (a.hasPath_ && !a.arrived_ && !a.stopped_) {
         a.remaining_ = RemainingDistance(nav, a, *ag, a.target_);
-        const bool slow = glm::length(a.velocity_) < kBlockedSpeedShare * std::max(a.speed, 0.f) + 1e-3f;
+        const bool slow =
+            glm::length(a.velocity_) < kBlockedSpeedShare * std::max(a.speed, 0.f) + 1e-3f;
         a.blockedTime_ = slow && BlockedByArrived(nav, a) ? a.blockedTime_ + deltaTime : 0.f;
-        if (a.remaining_ <= ArriveDistance(a) || a.blockedTime_ >= kBlockedTime) {
+        const bool reached = a.remaining_ <= ArriveDistance(a);
+        if (reached || a.blockedTime_ >= kBlockedTime) {
             a.arrived_ = true;
             a.arrivedAt_ = a.target_;
+            // Its own goal it steps onto; stopped short by another at the same goal, it keeps
+            // where it stands.
+            a.holdAt_ = reached ? a.target_ : a.simPosition_;
             nav.arrived.push_back(&a);
             NavAgentOps::Halt(nav, a.crowdIndex_);
         }
     } else if (a.hasPath_ && a.arrived_) {
         a.remaining_ = glm::length(a.target_ - a.simPosition_);
+        if (a.holdPlace && !a.stopped_) Hold(nav, a);
     }
 
     Transform* t = a.transform();
@@ -329,7 +400,8 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
         const Vector3 flat(a.velocity_.x, 0.f, a.velocity_.z);
         if (glm::length(flat) > kTurnSpeedThreshold) {
             const Quaternion goal = math::LookRotation(glm::normalize(flat));
-            t->SetRotation(RotateTowards(t->rotation(), goal, std::max(a.angularSpeed, 0.f) * deltaTime));
+            t->SetRotation(
+                RotateTowards(t->rotation(), goal, std::max(a.angularSpeed, 0.f) * deltaTime));
         }
     }
 }
@@ -367,14 +439,17 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (hasPath_ && arrived_ && !stopped_ &&
         (Distance2D(onMesh, arrivedAt_) <= std::max(radius, 0.01f) ||
          glm::length(onMesh - simPosition_) <= ArriveDistance(*this))) {
+        if (Distance2D(holdAt_, target_) < 1e-3f) holdAt_ = onMesh;
         requested_ = target_ = onMesh;
         hasDestination_ = true;
         remaining_ = glm::length(onMesh - simPosition_);
         return true;
     }
     // A goal that moves a little (a chased target) slides the end of the current path.
-    if (hasPath_ && !arrived_ && !stopped_ && !partial_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        ag->targetRef == ag->corridor.getLastPoly() && glm::length(onMesh - target_) < kRetargetDistance &&
+    if (hasPath_ && !arrived_ && !stopped_ && !partial_ &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        ag->targetRef == ag->corridor.getLastPoly() &&
+        glm::length(onMesh - target_) < kRetargetDistance &&
         ag->corridor.moveTargetPosition(&onMesh.x, nav.query, &nav.filter)) {
         const Vector3 moved = V(ag->corridor.getTarget());
         if (Distance2D(moved, onMesh) < 0.01f) {
@@ -395,6 +470,11 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     hasDestination_ = hadDestination;
     requested_ = previous;
     return false;
+}
+
+bool NavMeshAgent::isSteppingOnPlace() const {
+    if (!holdPlace || !hasPath_ || !arrived_ || stopped_ || crowdIndex_ < 0) return false;
+    return Distance2D(holdAt_, simPosition_) > kSteppedOn;
 }
 
 Vector3 NavMeshAgent::destination() const {
@@ -469,6 +549,8 @@ void NavMeshAgent::Visit(FieldVisitor& v) {
     GW_FIELD(v, avoidanceQuality);
     GW_FIELD(v, updatePosition);
     GW_FIELD(v, updateRotation);
+    GW_FIELD(v, holdPlace);
+    GW_FIELD(v, standingRadius);
 }
 
 }  // namespace gw

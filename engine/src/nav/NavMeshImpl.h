@@ -27,9 +27,9 @@ struct NavMesh::Impl {
     std::filesystem::path cacheDir;
     int maxAgents = 512;
     float placementExtents[3] = {2.f, 1.5f, 2.f};  // how far the crowd looks to place an agent
-    std::vector<NavMeshAgent*> agents;  // every enabled agent, in the crowd or waiting
-    std::vector<Scene*> sourceScenes;   // scenes whose geometry the mesh was built from
-    std::vector<const NavMeshAgent*> arrived;  // this frame's arrived agents (scratch)
+    std::vector<NavMeshAgent*> agents;             // every enabled agent, in the crowd or waiting
+    std::vector<Scene*> sourceScenes;              // scenes whose geometry the mesh was built from
+    std::vector<const NavMeshAgent*> arrived;      // this frame's arrived agents (scratch)
 
     // Scratch for path queries, so planning allocates nothing.
     static constexpr int kMaxPath = 255;  // the crowd's corridor holds fewer than 256 polygons
@@ -43,9 +43,11 @@ struct NavMesh::Impl {
     static constexpr float kSnapExtents[3] = {8.f, 4.f, 8.f};
 
     void FreeMesh();
-    bool Snap(const Vector3& point, const float* halfExtents, dtPolyRef& ref, Vector3& onMesh) const;
+    bool Snap(const Vector3& point, const float* halfExtents, dtPolyRef& ref,
+              Vector3& onMesh) const;
     /// Length of the straight path along `polys` from `from` to `to`.
-    float StraightPathLength(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count);
+    float StraightPathLength(const Vector3& from, const Vector3& to, const dtPolyRef* polys,
+                             int count);
 };
 
 /// The NavMesh side of NavMeshAgent (the agent's private state lives in the agent).
@@ -58,12 +60,15 @@ struct NavAgentOps {
     /// Re-adds the agent at `position` (snapped by the crowd).
     static void Place(NavMesh::Impl& nav, NavMeshAgent& agent, const Vector3& position,
                       bool keepDestination);
-    static bool Plan(NavMesh::Impl& nav, NavMeshAgent& agent, dtPolyRef targetRef, const Vector3& target);
+    static bool Plan(NavMesh::Impl& nav, NavMeshAgent& agent, dtPolyRef targetRef,
+                     const Vector3& target);
     static void BeforeUpdate(NavMesh::Impl& nav, NavMeshAgent& agent);
     static void AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& agent, float deltaTime);
     static void ClearPath(NavMeshAgent& agent);
     /// Brakes the crowd agent to a standstill and drops its move target.
     static void Halt(NavMesh::Impl& nav, int crowdIndex);
+    /// A standing holdPlace agent: stands still on its place, or steps back onto it.
+    static void Hold(NavMesh::Impl& nav, const NavMeshAgent& agent);
     /// True when the agent is pressed against an agent that already arrived at the same goal
     /// and stands nearer to it: the goal is taken, so this one has arrived as well.
     static bool BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& agent);

@@ -1,6 +1,10 @@
-// Every walk ends: survivors sent together into a small quarantine pen and onto resting places
-// a metre apart all get there and settle, however they jostle; a survivor restored while it
-// was still walking into the pen walks on and settles.
+// Every walk ends on the walker's own place: survivors sent together into a small quarantine
+// pen and onto resting places a metre apart, and two crowds of residents crossing the block's
+// rows of places, all get there by walking and stay there, however they jostle; a survivor
+// restored while it was still walking into the pen walks on and settles.
+#include <cmath>
+#include <string>
+
 #include "SurvivorFixture.h"
 #include "engine/nav/NavMeshAgent.h"
 
@@ -28,44 +32,115 @@ protected:
     }
 };
 
+/// Where a survivor stands against its resting place: "" when it is on it, else what is wrong.
+std::string OffItsPlace(const BaseManager& base, const Survivor& s, float tolerance) {
+    if (s.bedIndex < 0) return s.FullName() + " has no resting place";
+    const Vector3 at = s.transform()->position();
+    const Vector3 place = base.restingPlaces[s.bedIndex]->position();
+    const float off = std::hypot(at.x - place.x, at.z - place.z);
+    if (off <= tolerance) return "";
+    return s.FullName() + " stands " + std::to_string(off) + " m off its place (" +
+           std::to_string(at.x) + "," + std::to_string(at.z) + " for " + std::to_string(place.x) +
+           "," + std::to_string(place.z) + ")";
+}
+
+// On its place means within this of it: a walk ends within the stopping distance (0.1 m) and
+// the survivor then steps onto the place itself; a third of a body's width is already plainly
+// beside it.
+constexpr float kOnPlace = 0.15f;
+
+class CrowdWalks : public SurvivorWalks, public ::testing::WithParamInterface<std::uint64_t> {};
+
 // Four survivors into the pen (whose places lie within a 2 m x 4 m patch) and eight onto the
 // neighbouring resting places, all sent at once from a huddle some metres away: within 20 s
-// every one stands on its own place and no walk is still going. Thirty seeds.
-TEST_F(SurvivorWalks, ACrowdSentToTheirPlacesAllSettleWithinTwentySeconds) {
-    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        StartEngine(seed);
-        CrowdedRestingPlaces();
-        std::vector<Survivor*> pen, block;
-        for (int i = 0; i < 12; ++i) {
-            Survivor* s = Make({9.f + 0.8f * static_cast<float>(i % 4), 0,
-                                3.f + 0.8f * static_cast<float>(i / 4)});
-            ASSERT_NE(s, nullptr);
-            (i < 4 ? pen : block).push_back(s);
-        }
-        for (Survivor* s : pen) s->SendToQuarantine();
-        for (Survivor* s : block) s->SendToBlock();
-        auto settled = [&] {
-            for (Survivor* s : pen)
-                if (!s->isSettledInQuarantine || s->WalkingFor() > 0.f) return false;
-            for (Survivor* s : block) {
-                if (s->WalkingFor() > 0.f || s->bedIndex < 0) return false;
-                const Vector3 place = base->restingPlaces[s->bedIndex]->position();
-                if (math::Distance(s->transform()->position(), place) > 1.f) return false;
-            }
-            return true;
-        };
-        EXPECT_TRUE(RunUntil(settled, 20.f));
-        for (Survivor* s : pen) {
-            const Vector3 at = s->transform()->position();
-            const NavMeshAgent* a = s->agent.Get();
-            EXPECT_TRUE(s->isSettledInQuarantine)
-                << s->FullName() << " at " << at.x << "," << at.z << " walking " << s->WalkingFor()
-                << " path " << (a && a->hasPath()) << " arrived " << (a && a->hasArrived())
-                << " enabled " << (a && a->isActiveAndEnabled());
+// every one stands on its own place, no walk is still going and none had to be put there.
+TEST_P(CrowdWalks, APenAndRestingPlacesSentAtOnceAllSettleWithinTwentySeconds) {
+    StartEngine(GetParam());
+    CrowdedRestingPlaces();
+    std::vector<Survivor*> pen, block;
+    for (int i = 0; i < 12; ++i) {
+        Survivor* s = Make(
+            {9.f + 0.8f * static_cast<float>(i % 4), 0, 3.f + 0.8f * static_cast<float>(i / 4)});
+        ASSERT_NE(s, nullptr);
+        (i < 4 ? pen : block).push_back(s);
+    }
+    for (Survivor* s : pen) s->SendToQuarantine();
+    for (Survivor* s : block) s->SendToBlock();
+    auto settled = [&] {
+        for (Survivor* s : pen)
+            if (!s->isSettledInQuarantine || s->WalkingFor() > 0.f) return false;
+        for (Survivor* s : block)
+            if (s->WalkingFor() > 0.f || !OffItsPlace(*base, *s, kOnPlace).empty()) return false;
+        return true;
+    };
+    EXPECT_TRUE(RunUntil(settled, 20.f));
+    for (Survivor* s : pen) {
+        const Vector3 at = s->transform()->position();
+        const NavMeshAgent* a = s->agent.Get();
+        EXPECT_TRUE(s->isSettledInQuarantine)
+            << s->FullName() << " at " << at.x << "," << at.z << " walking " << s->WalkingFor()
+            << " path " << (a && a->hasPath()) << " arrived " << (a && a->hasArrived())
+            << " enabled " << (a && a->isActiveAndEnabled());
+        // Each on a place of its own: nobody stands on another's.
+        for (Survivor* other : pen) {
+            if (other == s) continue;
+            EXPECT_GT(math::Distance(at, other->transform()->position()), 0.6f)
+                << s->FullName() << " and " << other->FullName();
         }
     }
+    for (Survivor* s : block) EXPECT_EQ(OffItsPlace(*base, *s, kOnPlace), "");
+    EXPECT_EQ(spawner->placedWalks, 0) << "walks that had to be ended by putting them there";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CrowdWalks, ::testing::Range<std::uint64_t>(1, 31));
+
+// The block's resting places as the base lays them out: rows of twelve 0.9 m apart, each row
+// 1.05 m behind the last and shifted 0.3 m, eight rows. A crowd of residents sent at once from
+// the yard to random places among them, then a second crowd through the first: every one gets
+// to its own place by walking (none has to be put there) within 30 s, and the residents
+// already standing are still on their places once the others have passed.
+class YardWalks : public SurvivorWalks, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(YardWalks, TwoCrowdsOfResidentsWalkThroughEachOtherToTheirPlaces) {
+    StartEngine(GetParam());
+    base->restingPlaces.clear();
+    base->placeTaken.clear();
+    for (int row = 0; row < 8; ++row)
+        for (int i = 0; i < 12; ++i)
+            base->restingPlaces.push_back(Ref<Transform>(
+                Point("Place" + std::to_string(row * 12 + i),
+                      {-16.3f + 0.9f * static_cast<float>(i) + (row % 2 ? 0.3f : 0.f), 0,
+                       3.7f + 1.05f * static_cast<float>(row)})));
+    std::vector<Survivor*> everyone;
+    auto sendWave = [&](int count, const Vector3& from) {
+        std::vector<Survivor*> wave;
+        for (int i = 0; i < count; ++i) {
+            Survivor* s = Make(from + Vector3(0.8f * static_cast<float>(i % 5), 0,
+                                              0.8f * static_cast<float>(i / 5)));
+            if (s) wave.push_back(s);
+        }
+        for (Survivor* s : wave) s->SendToBlock();
+        everyone.insert(everyone.end(), wave.begin(), wave.end());
+    };
+    auto onTheirPlaces = [&] {
+        for (Survivor* s : everyone)
+            if (s->WalkingFor() > 0.f || !OffItsPlace(*base, *s, kOnPlace).empty()) return false;
+        return true;
+    };
+    sendWave(15, {-12, 0, -4});
+    EXPECT_TRUE(RunUntil(onTheirPlaces, 30.f)) << "first crowd";
+    const std::size_t first = everyone.size();
+    sendWave(15, {-12, 0, 16});
+    EXPECT_TRUE(RunUntil(onTheirPlaces, 30.f)) << "second crowd, through the first";
+    Run(2.f);  // standing a while longer changes nothing
+    for (std::size_t i = 0; i < everyone.size(); ++i)
+        EXPECT_EQ(OffItsPlace(*base, *everyone[i], kOnPlace), "")
+            << (i < first ? "first crowd" : "second crowd");
+    EXPECT_EQ(spawner->placedWalks, 0) << "walks that had to be ended by putting them there";
+    EXPECT_LT(spawner->longestWalk, 30.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, YardWalks, ::testing::Range<std::uint64_t>(1, 11));
 
 // A save caught a survivor on its way into the pen (settledInQuarantine false, standing
 // outside it): restored, it walks on, settles and counts its quarantine days again.

@@ -13,6 +13,11 @@
 // arrived at the same destination and stands nearer to it (a crowd settles round its goal
 // instead of pushing forever).
 //
+// An agent with holdPlace is one of a crowd of people each walking to a place of its own
+// (resting places in rows, places in a pen). Standing where it arrived it takes up only
+// `standingRadius`, so the others walk past it without shoving it, and it keeps to its place:
+// pushed off, it steps back. Arrived within the stopping distance, it steps on onto its goal.
+//
 // Disabling the agent (or deactivating its object) takes it out of the crowd and leaves the
 // transform where it is; enabling it puts it back at the transform's position, standing, with
 // no path. Moving the transform of an enabled agent from outside places it there (as Warp
@@ -48,6 +53,10 @@ public:
     /// others; switched back on, the transform moves to the agent.
     bool updatePosition = true;
     bool updateRotation = true;
+    /// Holds the place it arrived at (see above).
+    bool holdPlace = false;
+    /// With holdPlace: the radius it takes up while standing on its place.
+    float standingRadius = 0.05f;
 
     /// Plans a path to `target` (snapped onto the mesh). False, and the agent keeps what it
     /// was doing, when the agent is disabled or off the mesh or no mesh lies near `target`.
@@ -64,6 +73,8 @@ public:
     float remainingDistance() const { return hasPath_ ? remaining_ : 0.f; }
     /// True once the agent arrived (see above), until it is sent somewhere else.
     bool hasArrived() const { return arrived_; }
+    /// With holdPlace: arrived, but still stepping onto its place (or back onto it).
+    bool isSteppingOnPlace() const;
     /// Drops the path; the agent brakes and stands.
     void ResetPath();
 
@@ -96,6 +107,7 @@ private:
         float speed = -1, acceleration = -1, radius = -1, height = -1;
         bool obstacleAvoidance = false;
         int avoidanceQuality = -1;
+        bool standing = false;
         bool operator==(const AppliedParams&) const = default;
     };
 
@@ -114,6 +126,7 @@ private:
     Vector3 arrivedAt_{0};  // the destination when the agent arrived
     float remaining_ = 0;
     float blockedTime_ = 0;  // how long it has been held up by arrived agents
+    Vector3 holdAt_{0};      // holdPlace: the place it keeps to while it stands
     Vector3 velocity_{0};
     Vector3 desiredVelocity_{0};
     Vector3 simPosition_{0};
