@@ -1,5 +1,6 @@
 // Automation: what should always hold at the end of a day, for the bot's long runs.
-//   query day-checks -> {"ok":bool,"faults":[sentence, ...],"longestWalk":seconds}
+//   query day-checks -> {"ok":bool,"faults":[sentence, ...],"longestWalk":seconds,
+//                        "placedWalks":count}
 // Every crate bought is on a shelf, in a store or on its way, as the base counts it (see
 // SupplyAccounts.h), and no survivor walks, or has walked, longer than a fair walk takes.
 #include <cmath>
@@ -36,6 +37,11 @@ std::vector<std::string> WalkFaults() {
     for (const Survivor* s : survivors)
         if (const float walking = s->WalkingFor(); walking > Survivor::kLongestFairWalk)
             faults.push_back(s->FullName() + " has been walking for " + Seconds(walking));
+    // Putting a survivor on its place is the last resort of a walk, never how one ends.
+    if (const SurvivorSpawner* spawner = SurvivorSpawner::Existing();
+        spawner && spawner->placedWalks > 0)
+        faults.push_back(std::to_string(spawner->placedWalks) +
+                         " walk(s) ended with the survivor put on its place");
     return faults;
 }
 
@@ -49,7 +55,8 @@ struct DayCheckQueries {
             return Result::Ok({{"value",
                                 {{"ok", faults.empty()},
                                  {"faults", faults},
-                                 {"longestWalk", std::round(longest * 10.f) / 10.f}}}});
+                                 {"longestWalk", std::round(longest * 10.f) / 10.f},
+                                 {"placedWalks", spawner ? spawner->placedWalks : 0}}}});
         });
     }
 };

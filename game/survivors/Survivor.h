@@ -229,6 +229,11 @@ public:
     float WalkingFor() const;
     /// Walks longer than this are a fault (the soak checks them); none should come near it.
     static constexpr float kLongestFairWalk = 60.f;
+    /// How far (m, across the ground) it stands from its own place: its resting place in the
+    /// block, or its place in the quarantine pen; -1 when it has neither.
+    float OffOwnPlace() const;
+    /// Standing within this of its own place, a survivor is on it.
+    static constexpr float kOnOwnPlace = 0.15f;
     /// After a restore: a walk the save caught unfinished (into the quarantine pen) goes on.
     void ResumeAfterRestore();
     /// Leaves the evacuation line for a truck: walks to the drop point and is hidden there.

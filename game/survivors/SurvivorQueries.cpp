@@ -2,6 +2,7 @@
 //   query queueCount | residents | quarantined   -> counts (null outside the game scene)
 //   query current | survivor SELECTOR            -> a survivor's record, or null
 //   target survivor:current | survivor:queue:N | survivor:quarantine:N | survivor:resident:N
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ Json Describe(const Survivor* s) {
         {"quarantineDays", s->quarantineDays},
         {"isTurned", s->isTurned},
         {"isWeakened", s->isWeakened},
+        {"settledInQuarantine", s->isSettledInQuarantine},
+        {"walkingFor", std::round(s->WalkingFor() * 10.f) / 10.f},
+        {"offPlace", std::round(s->OffOwnPlace() * 100.f) / 100.f},
     };
 }
 

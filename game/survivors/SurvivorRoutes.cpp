@@ -190,6 +190,20 @@ void Survivor::PlaceAt(const Vector3& target) {
     Log("survivor: " + FullName() + " could not walk to its place and was put there");
 }
 
+float Survivor::OffOwnPlace() const {
+    Vector3 place;
+    const BaseManager* base = BaseManager::Existing();
+    if (hasPenPlace_)
+        place = penPlace_;
+    else if (base && bedIndex >= 0 && bedIndex < static_cast<int>(base->restingPlaces.size()) &&
+             base->restingPlaces[bedIndex].Get())
+        place = base->restingPlaces[bedIndex]->position();
+    else
+        return -1.f;
+    const Vector3 at = transform()->position();
+    return std::hypot(at.x - place.x, at.z - place.z);
+}
+
 float Survivor::WalkingFor() const {
     if (!walking_ || isDead) return 0.f;
     return Time::time() - walkStartedAt_;
@@ -416,14 +430,22 @@ Routine Survivor::SettleInQuarantine() {
 }
 
 void Survivor::ResumeAfterRestore() {
-    // Saved on its way into the pen: it walks on to a place there.
     const BaseManager* base = BaseManager::Existing();
-    if (!base || isSettledInQuarantine || isDead) return;
-    for (const Ref<Survivor>& r : base->quarantined)
-        if (r.Get() == this) {
-            StartRoutine(SettleInQuarantine());
-            return;
-        }
+    if (!base || isDead) return;
+    // Saved on its way into the pen: it walks on to a place there.
+    if (!isSettledInQuarantine)
+        for (const Ref<Survivor>& r : base->quarantined)
+            if (r.Get() == this) {
+                StartRoutine(SettleInQuarantine());
+                return;
+            }
+    // A resident saved on its way to (or pushed off) its resting place walks on to it.
+    if (OffOwnPlace() > kOnOwnPlace)
+        for (const Ref<Survivor>& r : base->residents)
+            if (r.Get() == this) {
+                WalkTo(base->restingPlaces[bedIndex]->position(), {});
+                return;
+            }
 }
 
 void Survivor::SendToLiquidation() {

@@ -151,7 +151,10 @@ TEST(Autoplay, PlaysTheFirstThreeDays) {
     bool bought = false;
     for (const Json& row : third.at("expenses")) bought = bought || row.at("type") == 12;
     EXPECT_TRUE(bought) << "no supplies bought on day 3";
-    EXPECT_EQ(third.at("residents"), r.days[1].at("residents"));
+    // Nobody new, but those called back from quarantine and admitted healthy stay on.
+    EXPECT_EQ(third.at("residents").get<int>(),
+              r.days[1].at("residents").get<int>() +
+                  third.at("verdicts").at("block").at("right").get<int>());
     // Every verdict the bot passed is scored, and the summary adds the days up.
     ASSERT_TRUE(r.summary.is_object()) << r.out;
     EXPECT_EQ(r.summary.at("bot"), "careful");
