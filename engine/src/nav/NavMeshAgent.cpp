@@ -41,6 +41,12 @@ constexpr float kReturnSpeedShare = 0.5f;
 constexpr float kReturnRate = 3.f;
 // The most the crowd's end-of-path slowdown is taken back (see EffectiveSpeed).
 constexpr float kMaxSpeedUp = 3.f;
+// holdPlace: held up that long (slower than kStuckSpeedShare of its speed) face to face with
+// someone walking, an agent steps aside for kSidestepTime at kSidestepSpeedShare of its speed.
+constexpr float kStuckSpeedShare = 0.25f;
+constexpr float kStuckTime = 0.75f;
+constexpr float kSidestepTime = 0.6f;
+constexpr float kSidestepSpeedShare = 0.5f;
 
 Vector3 V(const float* p) {
     return Vector3(p[0], p[1], p[2]);
@@ -199,6 +205,7 @@ void NavAgentOps::Halt(NavMesh::Impl& nav, int crowdIndex) {
 
 void NavAgentOps::ClearPath(NavMeshAgent& a) {
     a.hasDestination_ = a.hasPath_ = a.partial_ = a.arrived_ = false;
+    a.stuckTime_ = a.sidestepFor_ = 0;
     a.remaining_ = 0;
 }
 
@@ -258,6 +265,7 @@ bool NavAgentOps::Plan(NavMesh::Impl& nav, NavMeshAgent& a, dtPolyRef targetRef,
     a.hasPath_ = true;
     a.arrived_ = false;
     a.blockedTime_ = 0;
+    a.stuckTime_ = a.sidestepFor_ = 0;
     a.remaining_ = nav.StraightPathLength(start, end, nav.path, count);
     if (partial && cutShort) a.remaining_ += glm::length(target - end);
     if (a.stopped_) NavAgentOps::Halt(nav, a.crowdIndex_);
@@ -327,6 +335,54 @@ void NavAgentOps::Hold(NavMesh::Impl& nav, const NavMeshAgent& a) {
     nav.crowd->requestMoveVelocity(a.crowdIndex_, &velocity.x);
 }
 
+bool NavAgentOps::FacingWalker(const NavMesh::Impl& nav, const NavMeshAgent& a,
+                               const Vector3& ahead) {
+    const float ownRadius = std::max(a.radius, 0.01f);
+    for (const NavMeshAgent* other : nav.agents) {
+        if (other == &a || other->crowdIndex_ < 0 || !other->hasPath_ || other->arrived_) continue;
+        const Vector3 to(other->simPosition_.x - a.simPosition_.x, 0.f,
+                         other->simPosition_.z - a.simPosition_.z);
+        const float reach = ownRadius + std::max(other->radius, 0.01f);
+        if (glm::length(to) <= reach * (1.f + kContactSlack) + 0.02f && glm::dot(to, ahead) > 0.f)
+            return true;
+    }
+    return false;
+}
+
+void NavAgentOps::Untangle(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent& ag,
+                           float deltaTime) {
+    if (a.sidestepFor_ > 0.f) {
+        a.sidestepFor_ -= deltaTime;
+        if (a.sidestepFor_ > 0.f) {
+            nav.crowd->requestMoveVelocity(a.crowdIndex_, &a.sidestep_.x);
+            return;
+        }
+        // Stepped aside: on along a fresh plan.
+        dtPolyRef ref;
+        Vector3 target;
+        if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) ||
+            !Plan(nav, a, ref, target)) {
+            ClearPath(a);
+            Halt(nav, a.crowdIndex_);
+        }
+        return;
+    }
+    Vector3 ahead(0.f);
+    if (ag.ncorners > 0)
+        ahead = Vector3(ag.cornerVerts[0] - ag.npos[0], 0.f, ag.cornerVerts[2] - ag.npos[2]);
+    const bool slow = glm::length(a.velocity_) < kStuckSpeedShare * std::max(a.speed, 0.f);
+    const bool stuck = slow && glm::length(ahead) > 1e-3f && FacingWalker(nav, a, ahead);
+    a.stuckTime_ = stuck ? a.stuckTime_ + deltaTime : 0.f;
+    if (a.stuckTime_ < kStuckTime) return;
+    // Face to face with someone walking the other way: each steps to its own right, as people
+    // do, and both go on past each other.
+    a.stuckTime_ = 0.f;
+    a.sidestepFor_ = kSidestepTime;
+    ahead = glm::normalize(ahead);
+    a.sidestep_ = Vector3(-ahead.z, 0.f, ahead.x) * (kSidestepSpeedShare * std::max(a.speed, 0.f));
+    nav.crowd->requestMoveVelocity(a.crowdIndex_, &a.sidestep_.x);
+}
+
 bool NavAgentOps::BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& a) {
     // Every arrived agent counts, not only the crowd's few nearest neighbours: in a dense
     // crowd those are the other agents still pushing.
@@ -372,8 +428,10 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
         const bool slow =
             glm::length(a.velocity_) < kBlockedSpeedShare * std::max(a.speed, 0.f) + 1e-3f;
         a.blockedTime_ = slow && BlockedByArrived(nav, a) ? a.blockedTime_ + deltaTime : 0.f;
-        const bool reached = a.remaining_ <= ArriveDistance(a);
-        if (reached || a.blockedTime_ >= kBlockedTime) {
+        if (a.holdPlace) Untangle(nav, a, *ag, deltaTime);
+        const bool reached = a.hasPath_ && a.remaining_ <= ArriveDistance(a);
+        if (reached || (a.hasPath_ && a.blockedTime_ >= kBlockedTime)) {
+            a.sidestepFor_ = a.stuckTime_ = 0.f;
             a.arrived_ = true;
             a.arrivedAt_ = a.target_;
             // Its own goal it steps onto; stopped short by another at the same goal, it keeps

@@ -69,6 +69,12 @@ struct NavAgentOps {
     static void Halt(NavMesh::Impl& nav, int crowdIndex);
     /// A standing holdPlace agent: stands still on its place, or steps back onto it.
     static void Hold(NavMesh::Impl& nav, const NavMeshAgent& agent);
+    /// Whether someone walking touches the agent from the direction `ahead`.
+    static bool FacingWalker(const NavMesh::Impl& nav, const NavMeshAgent& agent,
+                             const Vector3& ahead);
+    /// A walking holdPlace agent held up face to face steps aside, then goes on.
+    static void Untangle(NavMesh::Impl& nav, NavMeshAgent& agent, const dtCrowdAgent& crowdAgent,
+                         float deltaTime);
     /// True when the agent is pressed against an agent that already arrived at the same goal
     /// and stands nearer to it: the goal is taken, so this one has arrived as well.
     static bool BlockedByArrived(NavMesh::Impl& nav, const NavMeshAgent& agent);

@@ -167,6 +167,8 @@ TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
         s->housingNumber = beds->buildingIndex;
         s->bedIndex = base->TakeRandomRestingPlace().index;
         base->AdmitResident(s);
+        // Standing on its resting place (one off it would walk there after the restore).
+        s->transform()->SetPosition(base->restingPlaces[s->bedIndex]->position());
     }
     b->isWeakened = true;
     base->AdmitToQuarantine(q);

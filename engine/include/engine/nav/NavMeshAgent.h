@@ -127,6 +127,9 @@ private:
     float remaining_ = 0;
     float blockedTime_ = 0;  // how long it has been held up by arrived agents
     Vector3 holdAt_{0};      // holdPlace: the place it keeps to while it stands
+    float stuckTime_ = 0;    // holdPlace: how long it has been held up face to face
+    float sidestepFor_ = 0;  // holdPlace: how much longer it steps aside
+    Vector3 sidestep_{0};
     Vector3 velocity_{0};
     Vector3 desiredVelocity_{0};
     Vector3 simPosition_{0};
