@@ -155,17 +155,17 @@ TEST_F(NightResume, AnEvacuationDayLeftOnItsReportComesBackToTheEscortsPreparati
 TEST_F(NightResume, DayThreesFirstNightLeftOnItsReportComesBackToTheComputerWithoutTheDaysLessons) {
     const fs::path dir = gw::testing::FreshTestDir("night-resume-day-three");
     std::string out;
-    // A new game played through day 3 to its report ($1050), and closed there.
+    // A new game played through day 3 to its report ($1200), and closed there.
     const fs::path toReport = WriteScript(
-        dir, "report.gw", ScenarioUpTo("days_one_to_three.gw", "until money == 1050 0") + "quit\n");
+        dir, "report.gw", ScenarioUpTo("days_one_to_three.gw", "until money == 1200 0") + "quit\n");
     ASSERT_EQ(RunGame11(dir, toReport, out), 0) << out;
-    EXPECT_EQ(SavedEntry(dir, "Night"), Json::parse(R"({"day":3,"money":1050})"));
+    EXPECT_EQ(SavedEntry(dir, "Night"), Json::parse(R"({"day":3,"money":1200})"));
     // Back in: no pointer at the tablet (the morning's lesson), the computer opens its screen.
     const fs::path resume =
         WriteScript(dir, "resume.gw",
                     std::string(kContinue) +
                         "until day == 3 2\n"
-                        "until money == 1050 0\n"
+                        "until money == 1200 0\n"
                         "until tutorialStep == 10 0\n"
                         "interact DefensePC\n"
                         "until visible:DefensePrepScreen/startButton == true 3\n"
