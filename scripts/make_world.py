@@ -865,10 +865,13 @@ g.box((-13.0, 0.03, 9.5), (15.0, 0.02, 13.0), "#767060")
 # a water tank, washing line and benches: the block is lived in
 g.cyl((-6.3, 1.2, 15.6), 1.4, 2.4, GREEN_LIGHT, 12)
 g.collider((-6.3, 1.2, 15.6), (1.4, 2.4, 1.4), 0, True, "Metal")
-for x in (-15.0, -10.5):
-    g.box((x, 0.45, 3.4), (1.6, 0.06, 0.35), WOOD)
-    g.box((x - 0.7, 0.22, 3.4), (0.06, 0.44, 0.3), WOOD_DARK)
-    g.box((x + 0.7, 0.22, 3.4), (0.06, 0.44, 0.3), WOOD_DARK)
+# two long benches behind the first row of resting places: who rests there sits down
+BENCH_Z, BENCH_TOP = 3.4, 0.44
+for x0, x1 in ((-16.8, -11.35), (-11.15, -5.9)):
+    mid = (x0 + x1) / 2
+    g.box((mid, BENCH_TOP - 0.03, BENCH_Z), (x1 - x0, 0.06, 0.4), WOOD)
+    for x in (x0 + 0.15, mid, x1 - 0.15):
+        g.box((x, (BENCH_TOP - 0.06) / 2, BENCH_Z), (0.06, BENCH_TOP - 0.06, 0.34), WOOD_DARK)
 g.box((-12.0, 2.1, 12.3), (6.0, 0.02, 0.02), "#CFC8B4")
 for x, col in ((-14, "#8B6F5A"), (-12.6, "#5D6E7A"), (-11.2, "#8A8562"), (-10, "#7A4F4F")):
     g.box((x, 1.8, 12.3), (0.5, 0.6, 0.02), col)
@@ -883,6 +886,11 @@ for row in range(8):
         rest.add(point("Place%d" % k, (x, 0, z), (k * 47) % 360))
         k += 1
 RESTING_COUNT = k
+# a seat on the bench behind each place of the first row, facing into the block
+seats = blk.add(Obj("Seats"))
+for col in range(12):
+    seat = seats.add(point("Seat%d" % col, (-16.3 + col * 0.9, 0, BENCH_Z + 0.02), 0))
+    seat.comp("PoseSpot", kind=0, radius=0.55, hipHeight=BENCH_TOP + 0.11)
 # the block's sliding gate, opening for everyone
 bgate = blk.add(Obj("BlockGate", ((BG0 + BG1) / 2, 0, BZ0)))
 leaf = bgate.add(Obj("Leaf"))
@@ -910,7 +918,9 @@ sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 0.8), 0))
 sp.add(point("QuarantineCheckPoint", (-10.9, 0, -7.0), 90))
 sp.add(point("QuarantineLuggagePoint", (-10.95, 0, -3.9), 90))
 sp.add(point("QuarantineArea", (-16.3, 0, -9.0)))
-sp.add(point("LiquidationPoint", (-19.3, 0, -16.3), 270))
+liq = sp.add(point("LiquidationPoint", (-19.3, 0, -16.3), 270))
+# who is led to the wall puts their hands up
+liq.comp("PoseSpot", kind=1, radius=1.0)
 
 # ---- tutorial marker points ------------------------------------------------------------------------
 tp = world.add(Obj("TutorialPoints"))

@@ -14,5 +14,9 @@ inline const int kLookVer = Animator::StringToHash("LookVer");
 inline const int kBrowHor = Animator::StringToHash("BrowHor");
 inline const int kBrowVer = Animator::StringToHash("BrowVer");
 inline const int kSad = Animator::StringToHash("Sad");
+// Poses: seated (the hips down on a seat behind, knees bent) and hands raised over the head.
+// The poser also takes them by itself at a PoseSpot.
+inline const int kSit = Animator::StringToHash("Sit");
+inline const int kHandsUp = Animator::StringToHash("HandsUp");
 
 }  // namespace gw::survivor_anim

@@ -59,19 +59,6 @@ std::shared_ptr<Mesh> Remapped(const std::shared_ptr<Mesh>& prim, const UvRect& 
     return m;
 }
 
-/// A capsule whose picture runs evenly along its height, as the mark placements are laid out
-/// (the plain primitive's picture follows latitude, which gives its whole straight part one
-/// row of the picture and puts every mark off its middle onto an end).
-std::shared_ptr<Mesh> BodyCapsule(float radius, float height, int segments) {
-    auto m = Mesh::Capsule(radius, height, segments)->Clone();
-    std::vector<Vector2> uv = m->uv();
-    const std::vector<Vector3>& at = m->vertices();
-    for (std::size_t i = 0; i < uv.size() && i < at.size(); ++i)
-        uv[i].y = std::clamp(at[i].y / height + 0.5f, 0.f, 1.f);
-    m->SetUV(std::move(uv));
-    return m;
-}
-
 Matrix4 Place(const Vector3& p, const Vector3& scale = Vector3(1),
               const Quaternion& r = Quaternion(1, 0, 0, 0)) {
     return glm::translate(Matrix4(1.f), p) * glm::mat4_cast(r) * glm::scale(Matrix4(1.f), scale);
@@ -86,12 +73,86 @@ std::shared_ptr<Mesh> Cached(const std::string& name,
     return slot;
 }
 
+/// One ring of a lathed piece of clothing: its height and half width and depth.
+struct Ring {
+    float y, rx, rz;
+};
+
+/// How a lathed piece lays its picture up its height: v = (y - from) / span, held in [0, 1].
+/// A span of 0 runs from the bottom ring to the top one.
+struct Picture {
+    float from = 0.f, span = 0.f;
+};
+
+/// A closed shell turned from rings (bottom first); both ends capped. `exponent` shapes the
+/// cross-section: 2 is round (limbs), higher is squarer, so cloth reads as flat panels with
+/// rounded edges rather than a balloon. UVs run round (u, the front at 0.25) and up (v).
+std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& rings, int segments = 16,
+                            float exponent = 2.6f, Picture picture = {}) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<Vector2> uv;
+    std::vector<std::uint32_t> idx;
+    const int n = static_cast<int>(rings.size());
+    if (picture.span == 0.f) {
+        picture.from = rings.front().y;
+        picture.span = std::max(1e-3f, rings.back().y - rings.front().y);
+    }
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float c = std::cos(a), s = std::sin(a);
+            const float cx = std::copysign(std::pow(std::fabs(c), 2.f / exponent), c);
+            const float sz = std::copysign(std::pow(std::fabs(s), 2.f / exponent), s);
+            v.push_back({rings[k].rx * cx, rings[k].y, rings[k].rz * sz});
+            uv.push_back({static_cast<float>(i) / static_cast<float>(segments),
+                          math::Clamp01((rings[k].y - picture.from) / picture.span)});
+        }
+    const auto at = [segments](int k, int i) {
+        return static_cast<std::uint32_t>(k * (segments + 1) + i);
+    };
+    for (int k = 0; k + 1 < n; ++k)
+        for (int i = 0; i < segments; ++i) {
+            // Outward: the ring runs counter-clockwise seen from above (x to z).
+            idx.insert(idx.end(), {at(k, i), at(k + 1, i), at(k + 1, i + 1)});
+            idx.insert(idx.end(), {at(k, i), at(k + 1, i + 1), at(k, i + 1)});
+        }
+    // Caps: a fan round a centre vertex of their own.
+    for (int end : {0, n - 1}) {
+        const auto centre = static_cast<std::uint32_t>(v.size());
+        v.push_back({0.f, rings[end].y, 0.f});
+        uv.push_back({0.5f, end == 0 ? 0.f : 1.f});
+        const auto first = static_cast<std::uint32_t>(v.size());
+        for (int i = 0; i <= segments; ++i) {
+            v.push_back(v[at(end, i)]);
+            uv.push_back(uv[at(end, i)]);
+        }
+        for (int i = 0; i < segments; ++i) {
+            const auto a = first + static_cast<std::uint32_t>(i), b = a + 1;
+            if (end == 0)
+                idx.insert(idx.end(), {centre, a, b});
+            else
+                idx.insert(idx.end(), {centre, b, a});
+        }
+    }
+    mesh->SetVertices(std::move(v));
+    mesh->SetUV(std::move(uv));
+    mesh->SetIndices(std::move(idx));
+    mesh->RecalculateNormals();
+    // The seam's two copies of a vertex share one normal, so no line shows down the side.
+    std::vector<Vector3> normals = mesh->normals();
+    for (int k = 0; k < n; ++k) {
+        const Vector3 joined = glm::normalize(normals[at(k, 0)] + normals[at(k, segments)]);
+        normals[at(k, 0)] = normals[at(k, segments)] = joined;
+    }
+    mesh->SetNormals(std::move(normals));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 struct Build {
     const char* name;
-    float shoulder;  // half width
-    float torsoR;    // torso radius
-    float torsoSX;   // width scale
-    float hipR;      // pelvis radius (women wider)
+    float girth;  // the torso's rings scaled by this
     float armR;
     float legR;
 };
@@ -102,24 +163,114 @@ const Vector3 kSpine{0.f, 0.12f, 0.f};
 const Vector3 kChest{0.f, 0.25f, 0.f};
 const Vector3 kNeck{0.f, 0.2f, 0.f};
 const Vector3 kHead{0.f, 0.115f, 0.f};
+const Vector3 kHipJoint{0.09f, -0.03f, 0.f};  // the right one; the left is mirrored
 const float kMaleHeadScale = 1.22f;
 const float kFemaleHeadScale = 1.44f;
-const float kTorsoHeight = 0.62f;
 const float kArmLength = 0.64f;
 const float kLegLength = 0.9f;
+const float kThighLength = 0.44f;  // hip joint to knee
 // Fatness widens clothing up to this height above the hips (the skin stops lower, so a top
 // stays outside it at every weight).
 const float kFatTop = 0.42f;
+// The sturdier build of each sex: clothing is cut to fit it.
+const float kSturdyGirth = 1.07f;
 
-std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
-    return Cached(std::string("Torso") + b.name, [&b] {
+// Where the body's pictures lie along each piece (heights on its bone), so marks keep their
+// size and place: the torso's from just under the waistband to the neck, an arm's from the
+// hand to the shoulder, a leg's from the sole to the hip.
+const Picture kTorsoPicture{-0.02f, 0.62f};
+Picture ArmPicture(float armR) {
+    return {-kArmLength + armR, kArmLength};
+}
+const Picture kThighPicture{-0.86f, 0.9f};
+const Picture kShinPicture{-0.86f + kThighLength, 0.9f};
+
+/// The bare torso, heights from the hips: a smooth pelvis from the crotch, the hips, a waist,
+/// the chest, shoulders sloping to the neck. Women's hips are wider and their waist narrower.
+std::vector<Ring> TorsoRings(bool female, float girth, float grow) {
+    std::vector<Ring> r =
+        female ? std::vector<Ring>{{-0.17f, 0.1f, 0.085f},   {-0.12f, 0.165f, 0.115f},
+                                   {-0.04f, 0.182f, 0.125f}, {0.06f, 0.165f, 0.118f},
+                                   {0.15f, 0.146f, 0.11f},   {0.27f, 0.158f, 0.132f},
+                                   {0.36f, 0.165f, 0.135f},  {0.45f, 0.172f, 0.115f},
+                                   {0.51f, 0.168f, 0.1f},    {0.56f, 0.118f, 0.082f},
+                                   {0.59f, 0.062f, 0.055f}}
+               : std::vector<Ring>{
+                     {-0.17f, 0.1f, 0.08f},   {-0.12f, 0.155f, 0.11f}, {-0.04f, 0.166f, 0.118f},
+                     {0.06f, 0.162f, 0.116f}, {0.15f, 0.158f, 0.114f}, {0.27f, 0.172f, 0.126f},
+                     {0.38f, 0.182f, 0.13f},  {0.47f, 0.19f, 0.12f},   {0.52f, 0.186f, 0.106f},
+                     {0.57f, 0.135f, 0.088f}, {0.6f, 0.068f, 0.06f}};
+    for (Ring& ring : r) {
+        ring.rx = ring.rx * girth + grow;
+        ring.rz = ring.rz * girth + grow;
+    }
+    return r;
+}
+
+/// The rings of `all` between two heights.
+std::vector<Ring> Between(const std::vector<Ring>& all, float from, float to) {
+    std::vector<Ring> out;
+    for (const Ring& r : all)
+        if (r.y >= from && r.y <= to) out.push_back(r);
+    return out;
+}
+
+/// A top, heights from the hips, `grow` added all round (a layer over it): the body's own
+/// shape cut for the sturdier build, from over the waistband to a collar round the neck,
+/// so it tapers from the shoulders to the waist instead of standing like a barrel.
+std::vector<Ring> ShirtRings(bool female, float grow) {
+    std::vector<Ring> r = Between(TorsoRings(female, kSturdyGirth, 0.016f + grow), -0.12f, 0.57f);
+    // The collar stands a little off the neck.
+    r.push_back({0.61f, 0.075f + grow, 0.066f + grow});
+    return r;
+}
+
+/// The trousers' seat (or a skirt), heights from the hips.
+std::vector<Ring> SeatRings(bool female, bool skirt) {
+    if (skirt)
+        return {{-0.47f, 0.28f, 0.24f},
+                {-0.44f, 0.285f, 0.245f},
+                {-0.2f, 0.255f, 0.2f},
+                {-0.06f, 0.238f, 0.165f},
+                {0.02f, 0.228f, 0.162f}};
+    // Over the pelvis, inside the top's hem.
+    std::vector<Ring> r = Between(TorsoRings(female, kSturdyGirth, 0.008f), -0.12f, 0.06f);
+    r.insert(r.begin(), {-0.2f, 0.11f, 0.09f});
+    return r;
+}
+
+/// A limb's rings: `profile` gives radius factors of `radius` at heights on its bone.
+std::vector<Ring> LimbRings(const std::vector<std::pair<float, float>>& profile, float radius,
+                            float grow = 0.f, float depth = 0.95f) {
+    std::vector<Ring> r;
+    for (const auto& [y, f] : profile)
+        r.push_back({y, f * radius + grow, (f * radius + grow) * depth});
+    return r;
+}
+
+// A leg, heights from the hip joint (thigh) and the knee (shin): full at the top of the
+// thigh, narrowing to the knee, a calf, a slim ankle.
+const std::vector<std::pair<float, float>> kThighProfile = {{-0.47f, 0.74f}, {-0.4f, 0.78f},
+                                                            {-0.3f, 0.95f},  {-0.15f, 1.06f},
+                                                            {-0.02f, 1.12f}, {0.06f, 1.f}};
+const std::vector<std::pair<float, float>> kShinProfile = {{-0.43f, 0.46f}, {-0.38f, 0.5f},
+                                                           {-0.26f, 0.68f}, {-0.14f, 0.84f},
+                                                           {-0.05f, 0.8f},  {0.03f, 0.74f}};
+// An arm from the shoulder joint: a round top, the upper arm, the elbow, the forearm, the
+// wrist.
+const std::vector<std::pair<float, float>> kArmProfile = {
+    {-0.6f, 0.62f},  {-0.54f, 0.66f}, {-0.42f, 0.88f}, {-0.3f, 0.9f},  {-0.22f, 0.96f},
+    {-0.08f, 1.05f}, {0.f, 1.06f},    {0.03f, 0.95f},  {0.05f, 0.62f}, {0.058f, 0.2f}};
+
+std::shared_ptr<Mesh> TorsoMesh(const Build& b, bool female) {
+    return Cached(std::string("Torso") + b.name, [&b, female] {
         MeshBuilder mb;
-        mb.Add(*Remapped(BodyCapsule(b.torsoR, kTorsoHeight, 12), kTorsoRect),
-               Place({0, 0.17f, 0}, {b.torsoSX, 1.f, 0.72f}), kSkin);
+        // One smooth piece from the crotch to the neck; the legs' tops meet it inside.
+        mb.Add(
+            *Remapped(Lathe(TorsoRings(female, b.girth, 0.f), 16, 2.3f, kTorsoPicture), kTorsoRect),
+            Place({0, -kSpine.y, 0}), kSkin);
         // Fatness widens the belly and waist; the shoulders keep their width.
         mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, kFatTop - kSpine.y - 0.12f);
-        mb.Add(*Remapped(Mesh::Sphere(b.hipR, 12, 8), kSpareRect),
-               Place({0, -0.06f, 0}, {1.25f, 0.8f, 0.8f}), kSkin);
         mb.Add(*Remapped(Mesh::Cylinder(0.05f, 0.14f, 10), kSpareRect), Place({0, 0.5f, 0}), kSkin);
         return mb.Build(std::string("Torso") + b.name);
     });
@@ -128,22 +279,35 @@ std::shared_ptr<Mesh> TorsoMesh(const Build& b) {
 std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
     return Cached(std::string(left ? "ArmL" : "ArmR") + b.name, [&b, left] {
         MeshBuilder mb;
-        mb.Add(*Remapped(BodyCapsule(b.armR, kArmLength, 8), left ? kArmLRect : kArmRRect),
-               Place({0, -kArmLength * 0.5f + b.armR, 0}), kSkin);
+        mb.Add(*Remapped(Lathe(LimbRings(kArmProfile, b.armR), 10, 2.f, ArmPicture(b.armR)),
+                         left ? kArmLRect : kArmRRect));
         mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, 6, 5), kSpareRect),
                Place({0, -kArmLength + b.armR * 0.5f, 0.01f}, {0.8f, 1.2f, 1.f}), kSkin);
         return mb.Build(left ? "ArmL" : "ArmR");
     });
 }
 
-std::shared_ptr<Mesh> LegMesh(const Build& b, bool left) {
-    return Cached(std::string(left ? "LegL" : "LegR") + b.name, [&b, left] {
+/// The thigh, hanging from the hip joint, down to a round knee.
+std::shared_ptr<Mesh> ThighMesh(const Build& b, bool left) {
+    return Cached(std::string(left ? "ThighL" : "ThighR") + b.name, [&b, left] {
         MeshBuilder mb;
-        mb.Add(*Remapped(BodyCapsule(b.legR, kLegLength, 8), left ? kLegLRect : kLegRRect),
-               Place({0, -kLegLength * 0.5f + b.legR * 0.5f, 0}), kSkin);
+        mb.Add(*Remapped(Lathe(LimbRings(kThighProfile, b.legR), 12, 2.f, kThighPicture),
+                         left ? kLegLRect : kLegRRect));
+        return mb.Build(left ? "ThighL" : "ThighR");
+    });
+}
+
+/// The shin and foot, hanging from the knee; a ball at the knee closes the joint when bent.
+std::shared_ptr<Mesh> ShinMesh(const Build& b, bool left) {
+    return Cached(std::string(left ? "ShinL" : "ShinR") + b.name, [&b, left] {
+        MeshBuilder mb;
+        mb.Add(*Remapped(Lathe(LimbRings(kShinProfile, b.legR), 12, 2.f, kShinPicture),
+                         left ? kLegLRect : kLegRRect));
+        mb.Add(*Remapped(Mesh::Sphere(b.legR * 0.78f, 10, 6), left ? kLegLRect : kLegRRect),
+               Place({0, 0, 0}, {1.f, 1.f, 0.95f}), kSkin);
         mb.Add(*Remapped(Mesh::Box({0.09f, 0.06f, 0.22f}), kSpareRect),
-               Place({0, -kLegLength + 0.03f, 0.05f}), kSkin);
-        return mb.Build(left ? "LegL" : "LegR");
+               Place({0, -kLegLength + kThighLength + 0.03f, 0.05f}), kSkin);
+        return mb.Build(left ? "ShinL" : "ShinR");
     });
 }
 
@@ -191,111 +355,6 @@ std::shared_ptr<Mesh> Simple(const std::string& name,
         fill(mb);
         return mb.Build(name);
     });
-}
-
-/// One ring of a lathed piece of clothing: its height and half width and depth.
-struct Ring {
-    float y, rx, rz;
-};
-
-/// A closed shell turned from rings (bottom first): a squarish cross-section, so cloth reads
-/// as flat panels with rounded edges rather than a balloon; both ends capped. UVs run round
-/// (u) and up (v).
-std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& rings, int segments = 16) {
-    auto mesh = std::make_shared<Mesh>();
-    std::vector<Vector3> v;
-    std::vector<Vector2> uv;
-    std::vector<std::uint32_t> idx;
-    const float exponent = 2.6f;  // superellipse: 2 is an ellipse, higher is boxier
-    const int n = static_cast<int>(rings.size());
-    for (int k = 0; k < n; ++k)
-        for (int i = 0; i <= segments; ++i) {
-            const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
-            const float c = std::cos(a), s = std::sin(a);
-            const float cx = std::copysign(std::pow(std::fabs(c), 2.f / exponent), c);
-            const float sz = std::copysign(std::pow(std::fabs(s), 2.f / exponent), s);
-            v.push_back({rings[k].rx * cx, rings[k].y, rings[k].rz * sz});
-            uv.push_back({static_cast<float>(i) / static_cast<float>(segments),
-                          static_cast<float>(k) / static_cast<float>(std::max(1, n - 1))});
-        }
-    const auto at = [segments](int k, int i) {
-        return static_cast<std::uint32_t>(k * (segments + 1) + i);
-    };
-    for (int k = 0; k + 1 < n; ++k)
-        for (int i = 0; i < segments; ++i) {
-            // Outward: the ring runs counter-clockwise seen from above (x to z).
-            idx.insert(idx.end(), {at(k, i), at(k + 1, i), at(k + 1, i + 1)});
-            idx.insert(idx.end(), {at(k, i), at(k + 1, i + 1), at(k, i + 1)});
-        }
-    // Caps: a fan round a centre vertex of their own.
-    for (int end : {0, n - 1}) {
-        const auto centre = static_cast<std::uint32_t>(v.size());
-        v.push_back({0.f, rings[end].y, 0.f});
-        uv.push_back({0.5f, end == 0 ? 0.f : 1.f});
-        const auto first = static_cast<std::uint32_t>(v.size());
-        for (int i = 0; i <= segments; ++i) {
-            v.push_back(v[at(end, i)]);
-            uv.push_back(uv[at(end, i)]);
-        }
-        for (int i = 0; i < segments; ++i) {
-            const auto a = first + static_cast<std::uint32_t>(i), b = a + 1;
-            if (end == 0)
-                idx.insert(idx.end(), {centre, a, b});
-            else
-                idx.insert(idx.end(), {centre, b, a});
-        }
-    }
-    mesh->SetVertices(std::move(v));
-    mesh->SetUV(std::move(uv));
-    mesh->SetIndices(std::move(idx));
-    mesh->RecalculateNormals();
-    // The seam's two copies of a vertex share one normal, so no line shows down the side.
-    std::vector<Vector3> normals = mesh->normals();
-    for (int k = 0; k < n; ++k) {
-        const Vector3 joined = glm::normalize(normals[at(k, 0)] + normals[at(k, segments)]);
-        normals[at(k, 0)] = normals[at(k, segments)] = joined;
-    }
-    mesh->SetNormals(std::move(normals));
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
-/// The top's shape, heights from the hips, `grow` added all round (a layer over it).
-std::vector<Ring> ShirtRings(bool female, float grow) {
-    std::vector<Ring> r = female
-                              ? std::vector<Ring>{{-0.12f, 0.235f, 0.165f}, {-0.02f, 0.245f, 0.17f},
-                                                  {0.14f, 0.205f, 0.15f},   {0.27f, 0.19f, 0.158f},
-                                                  {0.4f, 0.19f, 0.146f},    {0.49f, 0.188f, 0.134f},
-                                                  {0.55f, 0.15f, 0.108f},   {0.6f, 0.08f, 0.068f}}
-                              : std::vector<Ring>{{-0.12f, 0.21f, 0.158f}, {-0.02f, 0.213f, 0.162f},
-                                                  {0.12f, 0.205f, 0.152f}, {0.27f, 0.198f, 0.158f},
-                                                  {0.42f, 0.205f, 0.152f}, {0.51f, 0.21f, 0.142f},
-                                                  {0.57f, 0.17f, 0.118f},  {0.61f, 0.085f, 0.072f}};
-    for (Ring& ring : r) {
-        ring.rx += grow;
-        ring.rz += grow;
-    }
-    return r;
-}
-
-/// The trousers' seat (or a skirt), heights from the hips.
-std::vector<Ring> SeatRings(bool female, bool skirt) {
-    if (skirt)
-        return {{-0.47f, 0.28f, 0.24f},
-                {-0.44f, 0.285f, 0.245f},
-                {-0.2f, 0.255f, 0.2f},
-                {-0.06f, 0.238f, 0.165f},
-                {0.02f, 0.228f, 0.162f}};
-    if (female)
-        return {{-0.22f, 0.09f, 0.08f},
-                {-0.16f, 0.19f, 0.13f},
-                {-0.08f, 0.232f, 0.16f},
-                {0.02f, 0.228f, 0.162f}};
-    return {{-0.22f, 0.08f, 0.07f},
-            {-0.17f, 0.165f, 0.12f},
-            {-0.1f, 0.2f, 0.145f},
-            {0.f, 0.2f, 0.15f},
-            {0.08f, 0.195f, 0.145f}};
 }
 
 // ---- objects ----
@@ -389,8 +448,11 @@ void SurvivorModel::BuildSkeleton() {
     bone("ShoulderL", chest, {-shoulder, 0.16f, 0.f});
     bone("ShoulderR", chest, {shoulder, 0.16f, 0.f});
     bone("CarryPoint", chest, {0.f, 0.02f, -0.2f});
-    bone("HipL", hips, {-0.09f, -0.03f, 0.f});
-    bone("HipR", hips, {0.09f, -0.03f, 0.f});
+    Transform* hipL = bone("HipL", hips, {-kHipJoint.x, kHipJoint.y, kHipJoint.z});
+    Transform* hipR = bone("HipR", hips, kHipJoint);
+    bone("Skirt", hips, Vector3(0.f));
+    bone("KneeL", hipL, {0.f, -kThighLength, 0.f});
+    bone("KneeR", hipR, {0.f, -kThighLength, 0.f});
     bone("BrowL", head, {-0.037f, 0.045f, 0.095f});
     bone("BrowR", head, {0.037f, 0.045f, 0.095f});
     bone("LidL", head, {-0.037f, 0.015f, 0.085f})->SetLocalScale(Vector3(0));
@@ -409,6 +471,9 @@ void SurvivorModel::BuildParts(Survivor& s) {
     Transform* shoulderR = find("Spine/Chest/ShoulderR");
     Transform* hipL = find("HipL");
     Transform* hipR = find("HipR");
+    Transform* kneeL = find("HipL/KneeL");
+    Transform* kneeR = find("HipR/KneeR");
+    Transform* skirtBone = find("Skirt");
     Transform* browL = find("Spine/Chest/Neck/HeadBone/BrowL");
     Transform* browR = find("Spine/Chest/Neck/HeadBone/BrowR");
     Transform* lidL = find("Spine/Chest/Neck/HeadBone/LidL");
@@ -430,10 +495,9 @@ void SurvivorModel::BuildParts(Survivor& s) {
     // Bodies: a lean and a sturdy build.
     // The chest stays narrower than the shoulder joints, so the arms hang clear of the top.
     const Build builds[2] = {
-        female ? Build{"F0", 0.2f, 0.155f, 0.98f, 0.16f, 0.045f, 0.07f}
-               : Build{"M0", 0.225f, 0.165f, 1.f, 0.14f, 0.05f, 0.075f},
-        female ? Build{"F1", 0.2f, 0.165f, 1.02f, 0.17f, 0.05f, 0.078f}
-               : Build{"M1", 0.225f, 0.18f, 1.05f, 0.15f, 0.058f, 0.082f},
+        female ? Build{"F0", 1.f, 0.047f, 0.074f} : Build{"M0", 1.f, 0.052f, 0.078f},
+        female ? Build{"F1", kSturdyGirth, 0.052f, 0.08f}
+               : Build{"M1", kSturdyGirth, 0.058f, 0.084f},
     };
     for (int i = 0; i < 2; ++i) {
         const Build& b = builds[i];
@@ -442,11 +506,13 @@ void SurvivorModel::BuildParts(Survivor& s) {
         BodyPart part;
         part.isSkinned = true;
         part.skinnedRenderer =
-            Ref<SkinnedMeshRenderer>(DressSkinned(go, TorsoMesh(b), skin, spine));
+            Ref<SkinnedMeshRenderer>(DressSkinned(go, TorsoMesh(b, female), skin, spine));
         Dress(Piece(go, "ArmL"), false, ArmMesh(b, true), skin, shoulderL);
         Dress(Piece(go, "ArmR"), false, ArmMesh(b, false), skin, shoulderR);
-        Dress(Piece(go, "LegL"), false, LegMesh(b, true), skin, hipL);
-        Dress(Piece(go, "LegR"), false, LegMesh(b, false), skin, hipR);
+        Dress(Piece(go, "LegL"), false, ThighMesh(b, true), skin, hipL);
+        Dress(Piece(go, "LegR"), false, ThighMesh(b, false), skin, hipR);
+        Dress(Piece(go, "ShinL"), false, ShinMesh(b, true), skin, kneeL);
+        Dress(Piece(go, "ShinR"), false, ShinMesh(b, false), skin, kneeR);
         part.textureSets = {Textures(skins)};
         part.markMaterialIndex = 0;
         part.fatBlendShape = 0;
@@ -544,11 +610,24 @@ void SurvivorModel::BuildParts(Survivor& s) {
         part.isSkinned = true;
         part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, shell, cloth, spine));
         if (i < 2) {
-            const float length = i == 0 ? 0.26f : 0.58f;
-            auto sleeve = Simple("Sleeve" + std::to_string(i), [length](MeshBuilder& mb) {
-                // Its cap rises over the arm's round top, so no skin shows on the shoulder.
-                mb.AddCapsule({0, -length * 0.5f + 0.075f, 0}, 0.068f, length + 0.02f,
-                              Color::White(), 8);
+            const bool longSleeve = i == 1;
+            auto sleeve = Cached("Sleeve" + std::to_string(i), [longSleeve] {
+                // Its cap rises over the arm's round top, so no skin shows on the shoulder;
+                // it ends in a hemmed cuff round the arm (the arm passes through the end).
+                const float end = longSleeve ? -0.55f : -0.27f;
+                const float cuff = longSleeve ? 0.05f : 0.071f;
+                std::vector<Ring> rings = {{end, cuff, cuff * 0.95f},
+                                           {end + 0.02f, cuff + 0.004f, (cuff + 0.004f) * 0.95f}};
+                if (longSleeve) rings.push_back({-0.3f, 0.064f, 0.06f});
+                for (const Ring& r : std::vector<Ring>{{-0.12f, 0.071f, 0.067f},
+                                                       {0.f, 0.075f, 0.071f},
+                                                       {0.035f, 0.07f, 0.066f},
+                                                       {0.062f, 0.05f, 0.047f},
+                                                       {0.078f, 0.018f, 0.017f}})
+                    rings.push_back(r);
+                MeshBuilder mb;
+                mb.Add(*Lathe(rings, 10, 2.f));
+                return mb.Build("Sleeve" + std::to_string(longSleeve ? 1 : 0));
             });
             Dress(Piece(go, "SleeveL"), false, sleeve, cloth, shoulderL);
             Dress(Piece(go, "SleeveR"), false, sleeve, cloth, shoulderR);
@@ -575,20 +654,51 @@ void SurvivorModel::BuildParts(Survivor& s) {
         });
         BodyPart part;
         part.isSkinned = true;
-        part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, seat, cloth, hips));
+        // A skirt hangs on a bone of its own, which rides up when its wearer sits down.
+        part.skinnedRenderer =
+            Ref<SkinnedMeshRenderer>(DressSkinned(go, seat, cloth, skirt ? skirtBone : hips));
         if (!skirt) {
-            const float length = i == 1 ? 0.36f : 0.84f;
-            const float radius = i == 2 ? 0.1f : 0.092f;
-            const std::string legName = "TrouserLeg" + std::to_string(i);
-            auto leg = Simple(legName, [length, radius, i](MeshBuilder& mb) {
-                // The leg's top is hidden inside the seat at every swing.
-                mb.AddCapsule({0, -length * 0.5f + 0.06f, 0}, radius, length + 0.04f,
-                              Color::White(), 8);
+            // Cut for the sturdier leg; work trousers are looser.
+            const float radius = builds[1].legR;
+            const float ease = i == 2 ? 0.024f : 0.014f;
+            const bool shorts = i == 1;
+            const std::string legName = "TrouserLeg" + std::to_string(i) + (female ? "F" : "M");
+            auto thigh = Cached(legName, [radius, ease, shorts, i, legName] {
+                // The thigh's top is hidden inside the seat at every swing; shorts end in a
+                // hem round the thigh, long trousers carry on past the knee.
+                std::vector<Ring> rings =
+                    LimbRings(kThighProfile, radius, ease + (shorts ? 0.006f : 0.f));
+                rings.back().y += 0.03f;
+                if (shorts) {
+                    rings = Between(rings, -0.31f, 1.f);
+                    rings.insert(rings.begin(), {-0.34f, rings.front().rx, rings.front().rz});
+                }
+                MeshBuilder mb;
+                mb.Add(*Lathe(rings, 12, 2.2f));
                 if (i == 2)  // work trousers: a pocket on each thigh
-                    mb.AddBox({0, -0.3f, 0}, {radius * 2.25f, 0.12f, 0.1f});
+                    mb.AddBox({0, -0.25f, 0}, {radius * 2.7f, 0.12f, 0.1f});
+                return mb.Build(legName);
             });
-            Dress(Piece(go, "TrouserLegL"), false, leg, cloth, hipL);
-            Dress(Piece(go, "TrouserLegR"), false, leg, cloth, hipR);
+            Dress(Piece(go, "TrouserLegL"), false, thigh, cloth, hipL);
+            Dress(Piece(go, "TrouserLegR"), false, thigh, cloth, hipR);
+            if (!shorts) {
+                const std::string shinName =
+                    "TrouserShin" + std::to_string(i) + (female ? "F" : "M");
+                auto shin = Cached(shinName, [radius, ease, shinName] {
+                    // From a round knee (closed when bent) to a hem over the ankle.
+                    std::vector<Ring> rings =
+                        Between(LimbRings(kShinProfile, radius, ease), -0.39f, 1.f);
+                    for (Ring& r : rings) r.rx = r.rz = std::max(r.rx, radius * 0.62f + ease);
+                    // The hem just over the instep.
+                    rings.insert(rings.begin(), {-0.393f, rings.front().rx, rings.front().rz});
+                    MeshBuilder mb;
+                    mb.Add(*Lathe(rings, 12, 2.2f));
+                    mb.AddSphere({0, 0, 0}, radius * 0.8f + ease, Color::White(), 10, 6);
+                    return mb.Build(shinName);
+                });
+                Dress(Piece(go, "TrouserShinL"), false, shin, cloth, kneeL);
+                Dress(Piece(go, "TrouserShinR"), false, shin, cloth, kneeR);
+            }
         }
         part.textureSets = {Textures(SurvivorContent::FabricTextures(1))};
         part.fatBlendShape = 0;
@@ -603,19 +713,18 @@ void SurvivorModel::BuildParts(Survivor& s) {
         part.isSkinned = true;
         if (i == 0) {
             auto boot = Simple("Boot", [](MeshBuilder& mb) {
-                mb.AddBox({0, -kLegLength + 0.06f, 0.05f}, {0.12f, 0.14f, 0.27f});
-                mb.AddCylinder({0, -kLegLength + 0.16f, 0}, 0.1f, 0.12f, Color::White(), 10);
+                const float sole = -kLegLength + kThighLength;  // from the knee
+                mb.AddBox({0, sole + 0.06f, 0.05f}, {0.12f, 0.14f, 0.27f});
+                mb.AddCylinder({0, sole + 0.16f, 0}, 0.1f, 0.12f, Color::White(), 10);
             });
-            part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, boot, cloth, hipL));
-            Dress(Piece(go, "BootR"), false, boot, cloth, hipR);
+            part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, boot, cloth, kneeL));
+            Dress(Piece(go, "BootR"), false, boot, cloth, kneeR);
             part.fatBlendShape = -1;
         } else {
             auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [female] {
                 MeshBuilder mb;
                 // Over the top, from the waist to the shoulders; the top's collar shows.
-                std::vector<Ring> rings;
-                for (const Ring& r : ShirtRings(female, 0.014f))
-                    if (r.y >= -0.06f && r.y <= 0.56f) rings.push_back(r);
+                const std::vector<Ring> rings = Between(ShirtRings(female, 0.014f), -0.06f, 0.56f);
                 mb.Add(*Lathe(rings), Place({0, -kSpine.y, 0}));
                 mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -1.f, kFatTop - kSpine.y);
                 return mb.Build("Vest");

@@ -30,6 +30,8 @@
 #include "engine/ui/UI.h"
 #include "game/core/GameUtils.h"
 #include "game/core/SceneLoader.h"
+#include "game/player/CameraRig.h"
+#include "game/player/PlayerController.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorContent.h"
 #include "game/survivors/SurvivorLod.h"
@@ -447,6 +449,55 @@ TEST_F(DeskView, Gallery) {
         l.notInfector.push_back({NI::EyeTint, {}});
         show(l, false);
     }
+    // Poses, seen by a camera placed by hand: residents seated on the block's bench (one in
+    // a skirt, one in shorts) from the front and the side, and hands up at the liquidation
+    // point.
+    if (auto* player = SceneManager::FindObjectOfType<PlayerController>())
+        player->SetEnabled(false);
+    if (auto* rig = SceneManager::FindObjectOfType<CameraRig>()) rig->SetEnabled(false);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto at = [](const char* path) {
+        GameObject* go = SceneManager::Find(path);
+        return go ? go->transform()->position() : Vector3(0);
+    };
+    auto placed = [&](const Outfit& o, const Vector3& where) {
+        LookCase l = Look(o.name, o.sex);
+        l.parts[4] = o.top;
+        l.parts[5] = o.bottom;
+        l.parts[6] = o.outer;
+        l.parts[7] = o.accessory;
+        Survivor* s = Place(l);
+        if (s) s->transform()->SetPosition(where);
+        return s;
+    };
+    std::vector<Survivor*> bench = {
+        placed({"seated-m", Sex::Male, 0, 0, 0, -1}, at("World/Block/RestingPlaces/Place2")),
+        placed({"seated-f-skirt", Sex::Female, 0, 2, -1, -1},
+               at("World/Block/RestingPlaces/Place3")),
+        placed({"seated-m-shorts", Sex::Male, 2, 1, -1, 0}, at("World/Block/RestingPlaces/Place4")),
+    };
+    Run(2.5f);
+    const Vector3 middle = at("World/Block/RestingPlaces/Place3");
+    cam->transform()->SetPosition(middle + Vector3(0.4f, 1.25f, 2.6f));
+    cam->transform()->LookAt(middle + Vector3(0.f, 0.6f, -0.2f));
+    Shot("pose-seated-front");
+    cam->transform()->SetPosition(middle + Vector3(3.2f, 1.1f, 1.2f));
+    cam->transform()->LookAt(middle + Vector3(0.f, 0.6f, 0.f));
+    Shot("pose-seated-side");
+    for (Survivor* s : bench)
+        if (s) Destroy(s->gameObject());
+    const Vector3 wall = at("World/SurvivorPoints/LiquidationPoint");
+    Survivor* up = placed({"hands-up", Sex::Male, 1, 2, 1, -1}, wall);
+    GameObject* point = SceneManager::Find("World/SurvivorPoints/LiquidationPoint");
+    const Vector3 facing = point ? point->transform()->forward() : Vector3(0, 0, 1);
+    if (up && point) up->transform()->SetRotation(point->transform()->rotation());
+    Run(1.5f);
+    cam->transform()->SetPosition(wall + facing * 3.f + Vector3(0.6f, 0.3f, 0.f));
+    cam->transform()->LookAt(wall + Vector3(0.f, 1.3f, 0.f));
+    Shot("pose-hands-up");
+    if (up) Destroy(up->gameObject());
+    Run(0.1f);
 }
 
 }  // namespace
