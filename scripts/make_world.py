@@ -111,6 +111,9 @@ class Geo:
         # See-through chain-link panels: drawn by an object of their own that casts no shadow
         # (a panel's shadow would be solid).
         self.wire = []
+        # Signs' letters: drawn by an object of their own that no light shades, like
+        # reflective paint, so a sign facing away from the evening sun still reads.
+        self.letters = []
 
     def box(self, c, size, color, yaw=0.0, pitch=0.0, roll=0.0, surface=None):
         p = {"position": r3(c), "size": r3(size), "color": color}
@@ -135,7 +138,7 @@ class Geo:
         p = {"shape": "Text", "position": r3(c), "size": [1, h, depth], "color": color, "text": s}
         if yaw:
             p["rotation"] = [0, yaw, 0]
-        self.pieces.append(p)
+        self.letters.append(p)
 
     def collider(self, c, size, yaw=0.0, nav=True, material="Concrete", name=None, solid=True):
         self.colliders.append((name, c, size, yaw, nav, material, solid))
@@ -307,7 +310,11 @@ class Group(Obj):
 
 
 def wire_child(o, pieces_geo):
-    """The geometry's chain-link panels as a child that casts no shadow."""
+    """The geometry's chain-link panels and signs' letters as children casting no shadow."""
+    if pieces_geo.letters:
+        t = Obj("SignLetters")
+        t.comp("StaticGeometry", pieces=pieces_geo.letters, shader="Unlit", castShadows=False)
+        o.children.insert(0, t)
     if pieces_geo.wire:
         w = Obj("ChainLink")
         w.comp("StaticGeometry", pieces=pieces_geo.wire, castShadows=False)
@@ -686,6 +693,11 @@ for x, z in ((-18.6, -12.6), (-18.6, -5.4)):
 g.sign((-16.0, 3.4, QZ1 + 0.1), "QUARANTINE", 180, 0.42, WARN, BLACK, posts=False)
 g.box((-16.0, 3.0, QZ1 + 0.05), (0.1, 0.8, 0.1), POST)
 g.sign((QX1 + 0.1, 2.2, -6.0), "NO ENTRY", 270, 0.16, WARN, BLACK, posts=False)
+# the pen's name over its gate, facing the yard the player comes from (the north sign is seen
+# edge-on along the east fence)
+g.sign((QX1 + 0.12, 3.05, (QG0 + QG1) / 2), "QUARANTINE", 270, 0.34, WARN, BLACK, posts=False)
+for z in (QG0 - 0.15, QG1 + 0.15):
+    g.box((QX1 + 0.06, 2.9, z), (0.08, 0.6, 0.08), POST)
 # the recheck desk outside the pen, with its luggage table along the fence
 g.solid((-9.9, 0.525, -7.0), (0.6, 1.05, 2.0), GREEN, 0, True)
 g.box((-9.9, 1.07, -7.0), (0.7, 0.06, 2.1), WOOD_DARK)
@@ -859,6 +871,12 @@ g.fence((BX0, BZ0), (BG0, BZ0), 2.4)
 g.fence((BG1, BZ0), (BX1, BZ0), 2.4)
 g.fence((BX1, BZ0), (BX1, BZ1), 2.4)
 g.sign((-12.0, 2.9, BZ0 - 0.1), "RESIDENTIAL BLOCK", 0, 0.32, posts=False)
+# a blade sign by the gate, standing out from the fence, for whoever walks along it
+BLADE = (BG0 - 0.35, 2.75, BZ0 - 1.0)
+g.sign(BLADE, "BLOCK", 90, 0.3, posts=False)
+g.sign(BLADE, "BLOCK", 270, 0.3, posts=False)
+g.box((BLADE[0], 3.1, BZ0 - 0.95), (0.05, 0.05, 1.9), POST)
+g.box((BLADE[0], 1.55, BZ0 - 1.9), (0.08, 3.1, 0.08), POST)
 g.box((-12.0, 2.5, BZ0 - 0.02), (0.08, 0.8, 0.08), POST)
 g.box((-13.0, 0.03, 9.5), (15.0, 0.02, 13.0), "#767060")
 # bed buildings: barracks along the north and the west of the block

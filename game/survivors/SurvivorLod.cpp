@@ -14,8 +14,14 @@
 namespace gw {
 
 GW_REGISTER_COMPONENT(SurvivorLod);
+GW_REGISTER_COMPONENT(SurvivorCrowd);
 
 namespace {
+
+// Far bodies' vertices closer than this are joined.
+constexpr float kFarWeld = 0.035f;
+// The grid of a crowd patch's shadow stand-in.
+constexpr float kShadowCell = 0.1f;
 
 /// The colour a vertex shows under one material: tint, eyeball tint and picture.
 Color Shade(const Material& m, const Color& vertex, const Vector2& uv) {
@@ -51,6 +57,15 @@ bool SurvivorLod::MayMerge() const {
     return cameras.empty();
 }
 
+void SurvivorLod::SetFarMesh(const Mesh& detailed, std::shared_ptr<Mesh> far) {
+    farMeshes_[&detailed] = std::move(far);
+}
+
+std::shared_ptr<Mesh> SurvivorLod::FarMeshOf(const Mesh* detailed) {
+    const auto it = farMeshes_.find(detailed);
+    return it == farMeshes_.end() ? nullptr : it->second;
+}
+
 void SurvivorLod::Awake() {
     all_.push_back(this);
 }
@@ -83,8 +98,10 @@ void SurvivorLod::LateUpdate() {
     const bool stale =
         !mergedRenderer_.Get() || far != merged_ || age >= refreshTime * (moved ? 1.f : 4.f);
     if ((far || shadow) && stale) Rebuild(far);
+    if (far) SurvivorCrowd::Get();
     if (MeshRenderer* r = mergedRenderer_.Get()) {
-        r->SetEnabled(far || shadow);
+        // Taken into a crowd's patch, the patch draws it (and its shadow).
+        r->SetEnabled(!(far && IsBatched()) && (far || shadow));
         r->shadowOnly = !far;
         r->castShadows = shadow;
     }
@@ -117,7 +134,7 @@ void SurvivorLod::Rebuild(bool far) {
         r->castShadows = false;
     }
     const float cell = std::max(far ? clusterMin : shadowClusterSize, distance_ * clusterPerMetre);
-    auto mesh = BuildMerged(merge, cell);
+    auto mesh = BuildMerged(merge, cell, far);
     if (!mergedRenderer) {
         GameObject* go = CreateObject("MergedBody", transform());
         go->layer = gameObject()->layer;
@@ -133,6 +150,7 @@ void SurvivorLod::Rebuild(bool far) {
                 hidden_.push_back(Ref<MeshRenderer>(r));
             }
         merged_ = true;
+        ++mergeVersion_;
     }
     mergedAt_ = Time::time();
     positionAtMerge_ = transform()->position();
@@ -143,6 +161,7 @@ void SurvivorLod::Split(bool ownShadows) {
         if (MeshRenderer* r = h.Get()) r->SetEnabled(true);
     hidden_.clear();
     merged_ = false;
+    batchedVersion_ = -1;
     if (!ownShadows) return;
     if (MeshRenderer* r = mergedRenderer_.Get()) r->SetEnabled(false);
     std::vector<MeshRenderer*> all;
@@ -160,12 +179,24 @@ void SurvivorLod::OnDestroy() {
     all_.erase(std::remove(all_.begin(), all_.end(), this), all_.end());
 }
 
-std::shared_ptr<Mesh> SurvivorLod::BuildMerged(const std::vector<MeshRenderer*>& pieces,
-                                               float cell) const {
+std::shared_ptr<Mesh> SurvivorLod::BuildMerged(const std::vector<MeshRenderer*>& pieces, float cell,
+                                               bool far) const {
     const Matrix4 toLocal = transform()->worldToLocalMatrix();
     MeshBuilder builder;
     for (MeshRenderer* r : pieces) {
-        std::shared_ptr<Mesh> drawn = r->DrawnMesh();
+        std::shared_ptr<Mesh> drawn;
+        // Far away: the coarse copy, with the piece's own blend (fatness).
+        if (std::shared_ptr<Mesh> coarse = far ? FarMeshOf(r->mesh.get()) : nullptr) {
+            std::vector<float> weights(static_cast<std::size_t>(coarse->blendShapeCount()));
+            bool any = false;
+            for (std::size_t i = 0; i < weights.size(); ++i) {
+                weights[i] = r->GetBlendShapeWeight(static_cast<int>(i));
+                any |= weights[i] != 0.f;
+            }
+            drawn = any ? coarse->Blended(weights) : coarse;
+        } else {
+            drawn = r->DrawnMesh();
+        }
         if (!drawn || drawn->vertexCount() == 0) continue;
         // Bake each sub-mesh's material into the vertices it draws.
         std::vector<Color> colours(drawn->vertexCount(), Color::White());
@@ -187,7 +218,9 @@ std::shared_ptr<Mesh> SurvivorLod::BuildMerged(const std::vector<MeshRenderer*>&
         baked->SetColors(std::move(colours));
         builder.Add(*baked, toLocal * r->transform()->localToWorldMatrix());
     }
-    return Simplified(*builder.Build("MergedBody"), cell);
+    // The coarse pieces are already few triangles: only layers lying on one another (skin
+    // under a shirt) are joined.
+    return Simplified(*builder.Build("MergedBody"), far ? std::min(cell, kFarWeld) : cell);
 }
 
 std::shared_ptr<Mesh> SurvivorLod::Simplified(const Mesh& mesh, float cell) {
@@ -250,6 +283,89 @@ std::shared_ptr<Mesh> SurvivorLod::Simplified(const Mesh& mesh, float cell) {
     out->RecalculateNormals();
     out->RecalculateBounds();
     return out;
+}
+
+}  // namespace gw
+
+namespace gw {
+
+SurvivorCrowd* SurvivorCrowd::Get() {
+    if (SurvivorCrowd* c = current_.Get()) return c;
+    GameObject* go = CreateObject("SurvivorCrowd");
+    auto* crowd = go->AddComponent<SurvivorCrowd>();
+    current_ = Ref<SurvivorCrowd>(crowd);
+    return crowd;
+}
+
+void SurvivorCrowd::OnDestroy() {
+    if (current_.Get() == this) current_ = Ref<SurvivorCrowd>();
+}
+
+void SurvivorCrowd::LateUpdate() {
+    // The far bodies by patch of ground.
+    std::map<long long, std::vector<SurvivorLod*>> groups;
+    for (SurvivorLod* lod : SurvivorLod::all_) {
+        const MeshRenderer* merged = lod->mergedRenderer_.Get();
+        if (!lod->merged_ || !merged || !merged->mesh || !lod->gameObject()->activeInHierarchy())
+            continue;
+        const Vector3 p = lod->transform()->position();
+        const auto cell = [this](float x) {
+            return static_cast<long long>(std::floor(x / std::max(1.f, patchSize)));
+        };
+        groups[cell(p.x) * 1000003LL + cell(p.z)].push_back(lod);
+    }
+    for (auto& [key, patch] : patches_) patch.used = false;
+    drawn_ = 0;
+    triangles_ = 0;
+    for (auto& [key, bodies] : groups) {
+        Patch& patch = patches_[key];
+        patch.used = true;
+        std::vector<std::pair<const SurvivorLod*, int>> members;
+        bool shadow = false;
+        for (const SurvivorLod* b : bodies) {
+            members.emplace_back(b, b->mergeVersion_);
+            shadow |= b->distance_ < b->shadowDistance;
+        }
+        if (!patch.renderer.Get()) {
+            const auto make = [this, &bodies](const char* name) {
+                GameObject* go = CreateObject(name, transform());
+                go->layer = bodies.front()->gameObject()->layer;
+                auto* r = go->AddComponent<MeshRenderer>();
+                r->SetMaterials({Material::Colored(Color::White(), shaders::kSimpleLit)});
+                return Ref<MeshRenderer>(r);
+            };
+            patch.renderer = make("Patch");
+            patch.renderer->castShadows = false;
+            // The patch's shadow from a coarser copy: a shadow needs no detail.
+            patch.shadow = make("PatchShadow");
+            patch.shadow->shadowOnly = true;
+        }
+        MeshRenderer* r = patch.renderer.Get();
+        MeshRenderer* shade = patch.shadow.Get();
+        if (members != patch.members || !r->mesh) {
+            MeshBuilder builder;
+            for (SurvivorLod* b : bodies) {
+                const MeshRenderer* merged = b->mergedRenderer_.Get();
+                builder.Add(*merged->mesh, merged->transform()->localToWorldMatrix());
+                b->batchedVersion_ = b->mergeVersion_;
+            }
+            auto mesh = builder.Build("CrowdPatch");
+            mesh->RecalculateBounds();
+            if (shade) shade->mesh = SurvivorLod::Simplified(*mesh, kShadowCell);
+            r->mesh = std::move(mesh);
+            patch.members = std::move(members);
+        }
+        r->SetEnabled(true);
+        if (shade) shade->SetEnabled(shadow);
+        ++drawn_;
+        triangles_ += r->mesh->triangleCount();
+    }
+    for (auto& [key, patch] : patches_)
+        if (!patch.used) {
+            if (MeshRenderer* r = patch.renderer.Get()) r->SetEnabled(false);
+            if (MeshRenderer* r = patch.shadow.Get()) r->SetEnabled(false);
+            patch.members.clear();
+        }
 }
 
 }  // namespace gw

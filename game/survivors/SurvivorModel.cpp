@@ -64,12 +64,26 @@ Matrix4 Place(const Vector3& p, const Vector3& scale = Vector3(1),
     return glm::translate(Matrix4(1.f), p) * glm::mat4_cast(r) * glm::scale(Matrix4(1.f), scale);
 }
 
-/// Meshes are shared by every survivor: made once per name.
+// While set, pieces are made coarse, for far away: fewer sides round, fewer rings up.
+bool gFar = false;
+
+/// How many sides a round piece gets: its own number near, a third of it far away.
+int Seg(int n) {
+    return gFar ? std::max(4, n / 3) : n;
+}
+
+/// Meshes are shared by every survivor: made once per name, each with a coarse copy for
+/// far away (the same pieces with fewer sides) handed to the far-body merge.
 std::shared_ptr<Mesh> Cached(const std::string& name,
                              const std::function<std::shared_ptr<Mesh>()>& make) {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     auto& slot = cache[name];
-    if (!slot) slot = make();
+    if (!slot) {
+        slot = make();
+        gFar = true;
+        SurvivorLod::SetFarMesh(*slot, make());
+        gFar = false;
+    }
     return slot;
 }
 
@@ -87,17 +101,25 @@ struct Picture {
 /// A closed shell turned from rings (bottom first); both ends capped. `exponent` shapes the
 /// cross-section: 2 is round (limbs), higher is squarer, so cloth reads as flat panels with
 /// rounded edges rather than a balloon. UVs run round (u, the front at 0.25) and up (v).
-std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& rings, int segments = 16,
+std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& allRings, int allSegments = 16,
                             float exponent = 2.6f, Picture picture = {}) {
     auto mesh = std::make_shared<Mesh>();
     std::vector<Vector3> v;
     std::vector<Vector2> uv;
     std::vector<std::uint32_t> idx;
-    const int n = static_cast<int>(rings.size());
     if (picture.span == 0.f) {
-        picture.from = rings.front().y;
-        picture.span = std::max(1e-3f, rings.back().y - rings.front().y);
+        picture.from = allRings.front().y;
+        picture.span = std::max(1e-3f, allRings.back().y - allRings.front().y);
     }
+    const int segments = Seg(allSegments);
+    std::vector<Ring> rings = allRings;
+    if (gFar && rings.size() > 3) {
+        // Far away every third ring, keeping both ends.
+        rings.clear();
+        for (std::size_t k = 0; k < allRings.size(); ++k)
+            if (k % 3 == 0 || k + 1 == allRings.size()) rings.push_back(allRings[k]);
+    }
+    const int n = static_cast<int>(rings.size());
     for (int k = 0; k < n; ++k)
         for (int i = 0; i <= segments; ++i) {
             const float a = 2.f * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
@@ -271,7 +293,8 @@ std::shared_ptr<Mesh> TorsoMesh(const Build& b, bool female) {
             Place({0, -kSpine.y, 0}), kSkin);
         // Fatness widens the belly and waist; the shoulders keep their width.
         mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -0.2f, kFatTop - kSpine.y - 0.12f);
-        mb.Add(*Remapped(Mesh::Cylinder(0.05f, 0.14f, 10), kSpareRect), Place({0, 0.5f, 0}), kSkin);
+        mb.Add(*Remapped(Mesh::Cylinder(0.05f, 0.14f, Seg(10)), kSpareRect), Place({0, 0.5f, 0}),
+               kSkin);
         return mb.Build(std::string("Torso") + b.name);
     });
 }
@@ -281,7 +304,7 @@ std::shared_ptr<Mesh> ArmMesh(const Build& b, bool left) {
         MeshBuilder mb;
         mb.Add(*Remapped(Lathe(LimbRings(kArmProfile, b.armR), 10, 2.f, ArmPicture(b.armR)),
                          left ? kArmLRect : kArmRRect));
-        mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, 6, 5), kSpareRect),
+        mb.Add(*Remapped(Mesh::Sphere(b.armR * 1.05f, Seg(6), Seg(5)), kSpareRect),
                Place({0, -kArmLength + b.armR * 0.5f, 0.01f}, {0.8f, 1.2f, 1.f}), kSkin);
         return mb.Build(left ? "ArmL" : "ArmR");
     });
@@ -303,8 +326,9 @@ std::shared_ptr<Mesh> ShinMesh(const Build& b, bool left) {
         MeshBuilder mb;
         mb.Add(*Remapped(Lathe(LimbRings(kShinProfile, b.legR), 12, 2.f, kShinPicture),
                          left ? kLegLRect : kLegRRect));
-        mb.Add(*Remapped(Mesh::Sphere(b.legR * 0.78f, 10, 6), left ? kLegLRect : kLegRRect),
-               Place({0, 0, 0}, {1.f, 1.f, 0.95f}), kSkin);
+        mb.Add(
+            *Remapped(Mesh::Sphere(b.legR * 0.78f, Seg(10), Seg(6)), left ? kLegLRect : kLegRRect),
+            Place({0, 0, 0}, {1.f, 1.f, 0.95f}), kSkin);
         mb.Add(*Remapped(Mesh::Box({0.09f, 0.06f, 0.22f}), kSpareRect),
                Place({0, -kLegLength + kThighLength + 0.03f, 0.05f}), kSkin);
         return mb.Build(left ? "ShinL" : "ShinR");
@@ -318,13 +342,14 @@ std::shared_ptr<Mesh> HeadMesh(int variant, bool female) {
         const float r = female ? 0.105f : 0.11f;
         const Vector3 shape =
             variant == 0 ? Vector3(0.9f, 1.08f, 1.f) : Vector3(0.95f, 1.02f, 0.98f);
-        mb.Add(*Remapped(Mesh::Sphere(r, 16, 12), kWhole), Place({0, 0, 0}, shape), kSkin);
+        mb.Add(*Remapped(Mesh::Sphere(r, Seg(16), Seg(12)), kWhole), Place({0, 0, 0}, shape),
+               kSkin);
         // Nose, ears, and a jaw that differs between the variants.
-        mb.Add(*Remapped(Mesh::Cone(0.018f, 0.04f, 6), kHeadSpareRect),
+        mb.Add(*Remapped(Mesh::Cone(0.018f, 0.04f, Seg(6)), kHeadSpareRect),
                Place({0, -0.005f, r * 0.98f}, Vector3(1), math::Euler(80.f, 0, 0)), kSkin);
-        mb.Add(*Remapped(Mesh::Sphere(0.025f, 6, 4), kHeadSpareRect),
+        mb.Add(*Remapped(Mesh::Sphere(0.025f, Seg(6), Seg(4)), kHeadSpareRect),
                Place({-r * 0.9f, 0, 0}, {0.5f, 1.f, 0.8f}), kSkin);
-        mb.Add(*Remapped(Mesh::Sphere(0.025f, 6, 4), kHeadSpareRect),
+        mb.Add(*Remapped(Mesh::Sphere(0.025f, Seg(6), Seg(4)), kHeadSpareRect),
                Place({r * 0.9f, 0, 0}, {0.5f, 1.f, 0.8f}), kSkin);
         if (variant == 1)
             mb.Add(*Remapped(Mesh::Box({0.1f, 0.05f, 0.08f}), kHeadSpareRect),
@@ -556,12 +581,12 @@ void SurvivorModel::BuildParts(Survivor& s) {
         GameObject* go = NewPartObject(parts, hairNames[i]);
         const float headR = female ? 0.105f : 0.11f;
         const float hairline = female ? 0.07f : 0.062f;
-        auto mesh = Simple(
-            hairNames[i] + std::string(female ? "F" : "M"), [i, headR, hairline](MeshBuilder& mb) {
-                mb.AddSphere({0, hairline, -0.04f}, headR + 0.008f, Color::White(), 12, 9);
-                if (i == 1) mb.AddCylinder({0, -0.07f, -0.07f}, 0.085f, 0.22f, Color::White(), 12);
-                if (i == 2) mb.AddSphere({0, 0.1f, -0.12f}, 0.05f, Color::White(), 10, 8);
-            });
+        auto mesh = Simple(hairNames[i] + std::string(female ? "F" : "M"), [i, headR, hairline](
+                                                                               MeshBuilder& mb) {
+            mb.AddSphere({0, hairline, -0.04f}, headR + 0.008f, Color::White(), Seg(12), Seg(9));
+            if (i == 1) mb.AddCylinder({0, -0.07f, -0.07f}, 0.085f, 0.22f, Color::White(), Seg(12));
+            if (i == 2) mb.AddSphere({0, 0.1f, -0.12f}, 0.05f, Color::White(), Seg(10), Seg(8));
+        });
         BodyPart part;
         part.isSkinned = false;
         part.plainRenderer = Ref<MeshRenderer>(Dress(go, false, mesh, NewMaterial(), head));
@@ -574,7 +599,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
         GameObject* go = NewPartObject(parts, name);
         auto mesh = Simple(name, [i](MeshBuilder& mb) {
             if (i == 0) {
-                mb.AddSphere({0, -0.055f, 0.05f}, 0.08f, Color::White(), 12, 8);
+                mb.AddSphere({0, -0.055f, 0.05f}, 0.08f, Color::White(), Seg(12), Seg(8));
             } else {
                 mb.AddBox({0, -0.03f, 0.105f}, {0.05f, 0.01f, 0.012f});
                 mb.AddBox({0, -0.085f, 0.09f}, {0.03f, 0.04f, 0.025f});
@@ -693,7 +718,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
                     rings.insert(rings.begin(), {-0.393f, rings.front().rx, rings.front().rz});
                     MeshBuilder mb;
                     mb.Add(*Lathe(rings, 12, 2.2f));
-                    mb.AddSphere({0, 0, 0}, radius * 0.8f + ease, Color::White(), 10, 6);
+                    mb.AddSphere({0, 0, 0}, radius * 0.8f + ease, Color::White(), Seg(10), Seg(6));
                     return mb.Build(shinName);
                 });
                 Dress(Piece(go, "TrouserShinL"), false, shin, cloth, kneeL);
@@ -715,7 +740,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
             auto boot = Simple("Boot", [](MeshBuilder& mb) {
                 const float sole = -kLegLength + kThighLength;  // from the knee
                 mb.AddBox({0, sole + 0.06f, 0.05f}, {0.12f, 0.14f, 0.27f});
-                mb.AddCylinder({0, sole + 0.16f, 0}, 0.1f, 0.12f, Color::White(), 10);
+                mb.AddCylinder({0, sole + 0.16f, 0}, 0.1f, 0.12f, Color::White(), Seg(10));
             });
             part.skinnedRenderer = Ref<SkinnedMeshRenderer>(DressSkinned(go, boot, cloth, kneeL));
             Dress(Piece(go, "BootR"), false, boot, cloth, kneeR);
@@ -742,7 +767,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
         GameObject* go = NewPartObject(parts, names[i]);
         auto mesh = Simple(names[i], [i](MeshBuilder& mb) {
             if (i == 0) {
-                mb.AddCylinder({0, 0.09f, -0.005f}, 0.112f, 0.07f, Color::White(), 14);
+                mb.AddCylinder({0, 0.09f, -0.005f}, 0.112f, 0.07f, Color::White(), Seg(14));
                 mb.AddBox({0, 0.065f, 0.12f}, {0.16f, 0.01f, 0.09f});
             } else if (i == 1) {
                 // Open frames only: the eyes and their tint stay in plain view.
@@ -756,7 +781,7 @@ void SurvivorModel::BuildParts(Survivor& s) {
                 }
                 mb.AddBox({0, 0.026f, 0.114f}, {0.014f, 0.004f, 0.005f}, kDark);
             } else {
-                mb.AddCylinder({0, -0.1f, 0}, 0.075f, 0.07f, Color::White(), 12);
+                mb.AddCylinder({0, -0.1f, 0}, 0.075f, 0.07f, Color::White(), Seg(12));
             }
         });
         BodyPart part;

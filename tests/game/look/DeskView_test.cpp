@@ -343,7 +343,8 @@ TEST_F(DeskView, AFarSurvivorIsOneDrawAndComesBackInPiecesNearby) {
     Run(0.2f);
     EXPECT_TRUE(lod->IsMerged());
     EXPECT_EQ(drawn(), 0);
-    EXPECT_TRUE(lod->MergedRenderer()->enabled());
+    // Drawn by its own merged mesh or by the crowd's patch it was taken into, not both.
+    EXPECT_NE(lod->MergedRenderer()->enabled(), lod->IsBatched());
     EXPECT_FALSE(lod->MergedRenderer()->shadowOnly);
     long long pieceTriangles = 0;
     for (MeshRenderer* r : pieces)
@@ -357,6 +358,59 @@ TEST_F(DeskView, AFarSurvivorIsOneDrawAndComesBackInPiecesNearby) {
     EXPECT_FALSE(lod->IsMerged());
     EXPECT_EQ(drawn(), near);
     Destroy(s->gameObject());
+    Run(0.1f);
+}
+
+TEST_F(DeskView, FarBodiesStandingTogetherAreDrawnAsOnePatch) {
+    StandAtDesk();
+    Run(0.5f);
+    // The day's own survivors may already stand in patches of their own.
+    const int before = SurvivorCrowd::Get()->patchesDrawn();
+    // A dozen survivors down the approach road, close together on one patch of ground.
+    std::vector<Survivor*> crowd;
+    for (int i = 0; i < 12; ++i) {
+        LookCase look = Look("crowd", i % 2 ? Sex::Male : Sex::Female);
+        look.parts[4] = i % 3;
+        look.parts[5] = i % 3;
+        Survivor* s = Place(look);
+        ASSERT_NE(s, nullptr);
+        s->transform()->SetPosition({0.5f + (i % 4) * 1.f, 0.f, -38.f + (i / 4) * 1.f});
+        crowd.push_back(s);
+    }
+    Run(0.5f);
+    SurvivorCrowd* patches = SurvivorCrowd::Get();
+    ASSERT_NE(patches, nullptr);
+    long long bodies = 0;
+    for (Survivor* s : crowd) {
+        auto* lod = s->GetComponent<SurvivorLod>();
+        ASSERT_NE(lod, nullptr);
+        EXPECT_TRUE(lod->IsMerged());
+        EXPECT_TRUE(lod->IsBatched());
+        EXPECT_FALSE(lod->MergedRenderer()->enabled());
+        bodies += lod->MergedRenderer()->mesh->triangleCount();
+        // A far body is a few hundred triangles, not thousands.
+        EXPECT_LT(lod->MergedRenderer()->mesh->triangleCount(), 1400);
+    }
+    EXPECT_EQ(patches->patchesDrawn(), before + 1);
+    EXPECT_GE(patches->trianglesDrawn(), bodies);
+    const long long drawnBefore = patches->trianglesDrawn();
+    const long long leaving =
+        crowd[0]->GetComponent<SurvivorLod>()->MergedRenderer()->mesh->triangleCount();
+    const int crowdDraws = Renderer::Get().lastFrameStats().drawCalls;
+    // One walks up to the desk: it leaves the patch and comes back in pieces; the patch is
+    // rebuilt without it.
+    Transform* check = SurvivorSpawner::Instance()->mainCheckPoint.Get();
+    ASSERT_NE(check, nullptr);
+    crowd[0]->transform()->SetPosition(check->position());
+    Run(0.5f);
+    auto* near = crowd[0]->GetComponent<SurvivorLod>();
+    EXPECT_FALSE(near->IsMerged());
+    EXPECT_FALSE(near->IsBatched());
+    // (the day's walkers in other patches are merged anew now and then: a little give)
+    EXPECT_LT(patches->trianglesDrawn(), drawnBefore - leaving / 2);
+    // Eleven far bodies cost about as many draws as the one near one's pieces.
+    EXPECT_GT(Renderer::Get().lastFrameStats().drawCalls, crowdDraws);
+    for (Survivor* s : crowd) Destroy(s->gameObject());
     Run(0.1f);
 }
 
