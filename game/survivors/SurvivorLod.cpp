@@ -327,9 +327,10 @@ void SurvivorCrowd::LateUpdate() {
             shadow |= b->distance_ < b->shadowDistance;
         }
         if (!patch.renderer.Get()) {
-            const auto make = [this, &bodies](const char* name) {
+            const auto layer = bodies.front()->gameObject()->layer;
+            const auto make = [this, layer](const char* name) {
                 GameObject* go = CreateObject(name, transform());
-                go->layer = bodies.front()->gameObject()->layer;
+                go->layer = layer;
                 auto* r = go->AddComponent<MeshRenderer>();
                 r->SetMaterials({Material::Colored(Color::White(), shaders::kSimpleLit)});
                 return Ref<MeshRenderer>(r);
