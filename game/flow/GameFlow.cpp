@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Sprites.h"
 #include "game/base/BuildingWindow.h"
 #include "game/base/TestKitOfferWindow.h"
 #include "game/base/UpgradeOffer.h"
+#include "game/content/Icons.h"
 #include "game/core/DayUnlocks.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
@@ -90,6 +92,8 @@ std::vector<std::string> GameFlow::MissingSceneObjects() const {
 }
 
 void GameFlow::Start() {
+    // The tool bar, the weapon slots and the building window show these by name.
+    icons::RegisterAll(SpriteLibrary::Get());
     // Checked on the first frame, once every object of the scene exists and is awake.
     const std::vector<std::string> missing = MissingSceneObjects();
     if (!missing.empty()) {
