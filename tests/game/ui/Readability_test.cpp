@@ -1,16 +1,15 @@
-// Every label of the day's screens reads at a glance in the real game scene: its text and
+// Every label of the day's screens reads at a glance in the real game scene, and every label
+// of the main menu, its settings and the layout editor in the real menu scene: its text and
 // numbers (with the colours the game writes into them) stand out at least 4.5 : 1 from what
 // they stand on, over a dark and over a bright world; text is at least 28 px at 1080 p; and
 // no text runs out of its box at a 16:9 window, a 16:10 window and a phone.
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/Scene.h"
 #include "engine/io/Preferences.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/ui/Canvas.h"
@@ -18,52 +17,44 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/GameDataManager.h"
-#include "game/core/SceneLoader.h"
 #include "game/days/DailyReportScreen.h"
 #include "game/inspection/InspectionPage.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/core/FrameFixture.h"
+#include "tests/game/ui/PlayedScene.h"
 #include "tests/game/ui/Readability.h"
 
 namespace gw::testing {
 namespace {
 
 // The screens a player reads during the day: the HUD, the tablet and its shop, the windows
-// the shop opens, the daily report and the settings.
+// the shop opens, the daily report, the settings and the pause menu, the evacuation screen,
+// and the night's preparation, victory and defeat panels.
 const std::set<std::string> kScreens = {
-    "CheckpointHud",      "TabletMenu",        "HintPanel",    "Hud",
-    "TutorialPointer",    "MarkerPool",        "UIManager",    "BuildingWindow",
-    "TestKitOfferWindow", "DailyReportScreen", "SettingsMenu", "KeyBindingsMenu",
-    "PauseMenu",          "DrivingPanel"};
+    "CheckpointHud",      "TabletMenu",        "HintPanel",        "Hud",
+    "TutorialPointer",    "MarkerPool",        "UIManager",        "BuildingWindow",
+    "TestKitOfferWindow", "DailyReportScreen", "SettingsMenu",     "KeyBindingsMenu",
+    "PauseMenu",          "DrivingPanel",      "EvacuationScreen", "DefensePrepScreen",
+    "VictoryPanel",       "DefeatPanel"};
+
+// The screens of the main menu: the menu, the settings with their key bindings, the touch
+// controls' layout editor and the loading screen.
+const std::set<std::string> kMenuScreens = {"MainMenu", "SettingsMenu", "KeyBindingsMenu",
+                                            "LayoutEditor", "SceneLoader"};
 
 // Worlds behind a see-through panel: night and a sunlit wall.
 const Color kDarkWorld{0.02f, 0.02f, 0.02f, 1};
 const Color kBrightWorld{1, 1, 1, 1};
 
-class Readability : public FrameFixture {
+class Readability : public PlayedScene {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
         Boot();
     }
-    void Boot() {
-        SceneManager::LoadScene("BootScene");
-        ASSERT_TRUE(RunUntil(
-            [] { return SceneManager::GetActiveScene()->name() == "MainMenuScene"; }, 2.f));
-        engine->Step(1 / 60.f);
-        ASSERT_TRUE(ui::Click("MainMenu/newGameButton").ok());
-        ASSERT_TRUE(
-            RunUntil([] { return SceneManager::GetActiveScene()->name() == "GameScene"; }, 3.f));
-        ASSERT_TRUE(RunUntil([] { return !SceneLoader::Instance()->IsShown(); }, 2.f));
-        ASSERT_TRUE(RunUntil([] { return GameDataManager::Existing()->Money() == 1200; }, 2.f));
-    }
-    bool RunUntil(const std::function<bool()>& done, float timeout) {
-        for (float t = 0; t <= timeout; t += 1 / 60.f) {
-            if (done()) return true;
-            engine->Step(1 / 60.f);
-        }
-        return done();
+    void Boot(bool intoTheGame = true) {
+        if (!intoTheGame) screens_ = &kMenuScreens;
+        PlayedScene::Boot(intoTheGame);
     }
     /// Every label of the day's screens, shown or not.
     std::vector<Text*> Labels() {
@@ -71,17 +62,30 @@ protected:
         ui::CollectCanvases(canvases);
         std::vector<Text*> out;
         for (Canvas* c : canvases) {
-            if (!kScreens.count(c->gameObject()->name)) continue;
+            if (!screens_->count(c->gameObject()->name)) continue;
             std::vector<Text*> texts;
             c->gameObject()->GetComponentsInChildren(texts, true);
             out.insert(out.end(), texts.begin(), texts.end());
         }
         return out;
     }
+    /// Text and colours over the worlds behind, for each set of numbers the game shows.
+    void ExpectEveryTextStandsOut();
+    void ExpectTextAtLeast28PixelsAt1080p();
     /// At each shape the text of every label fits its box.
     void ExpectEveryTextFits();
+    /// The report's rows: an income and a cost.
+    void ShowReportRows() {
+        if (screens_ != &kScreens) return;
+        GameDataManager* data = GameDataManager::Existing();
+        data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
+        data->BookMoney(LedgerCategory::SurvivorCost, -150, 1);
+        DailyReportScreen::Instance()->Show(true);
+        engine->Step(1 / 60.f);
+    }
     /// Fills the labels the game writes coloured amounts and counts into.
     void ShowColouredNumbers(int money) {
+        if (screens_ != &kScreens) return;
         GameDataManager* data = GameDataManager::Existing();
         data->SetMoney(money);
         GameUtils::SetAutoSupplyEnabled(money >= 0);  // the switch's on and off colours
@@ -93,55 +97,15 @@ protected:
         }
         engine->Step(1 / 60.f);
     }
+    const std::set<std::string>* screens_ = &kScreens;
 };
 
 TEST_F(Readability, EveryTextStandsOutFromWhatItStandsOn) {
-    // The report's rows: an income and a cost.
-    GameDataManager* data = GameDataManager::Existing();
-    data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
-    data->BookMoney(LedgerCategory::SurvivorCost, -150, 1);
-    DailyReportScreen::Instance()->Show(true);
-    engine->Step(1 / 60.f);
-    int checked = 0;
-    for (int money : {1550, -250, 0}) {
-        ShowColouredNumbers(money);
-        for (Text* label : Labels()) {
-            if (UnderDisabledControl(*label)) continue;
-            for (const Color& world : {kDarkWorld, kBrightWorld}) {
-                const Color under = BackgroundOf(*label, world);
-                // A lone sign drawn as text (an arrow head) is a picture: 3 : 1 is enough.
-                const std::string plain = label->PlainText();
-                const bool sign =
-                    plain.size() == 1 && !std::isalnum(static_cast<unsigned char>(plain[0]));
-                for (const Color& colour : TextColoursOf(*label)) {
-                    const double ratio = Contrast(Over(colour, under), under);
-                    EXPECT_GE(ratio, sign ? 3.0 : 4.5)
-                        << PathOf(label->gameObject()) << " \"" << label->PlainText()
-                        << "\": " << HexOf(colour) << " on " << HexOf(under) << " (world "
-                        << HexOf(world) << ")";
-                    ++checked;
-                }
-            }
-        }
-    }
-    EXPECT_GT(checked, 1000);
+    ExpectEveryTextStandsOut();
 }
 
 TEST_F(Readability, TextIsAtLeast28PixelsAt1080p) {
-    Screen::SetSize(1920, 1080);
-    engine->Step(1 / 60.f);
-    for (Text* label : Labels()) {
-        // The shop's map of the base's buildings is still drawn for the old sizes: its cells
-        // hold a name, a level and four figures each.
-        if (PathOf(label->gameObject()).find("SuppliesPage/figuresView/baseMenu/") !=
-            std::string::npos)
-            continue;
-        float scale = 1.f;
-        for (Transform* t = label->transform(); t && !t->gameObject()->GetComponent<Canvas>();
-             t = t->parent())
-            scale *= t->localScale().y;
-        EXPECT_GE(label->fontSize * scale, 28.f - 0.01f) << PathOf(label->gameObject());
-    }
+    ExpectTextAtLeast28PixelsAt1080p();
 }
 
 // At each shape the text of every label fits its box: no word wider than a wrapping box, no
@@ -165,11 +129,70 @@ TEST_F(ReadabilityInGerman, NoTextRunsOutOfItsBox) {
     ExpectEveryTextFits();
 }
 
+// The main menu, its settings and the layout editor, in English and in German.
+class MenuReadability : public Readability, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        Preferences::SetString("Language", GetParam());
+        Boot(false);
+    }
+};
+
+TEST_P(MenuReadability, EveryTextStandsOutIsLargeEnoughAndFitsItsBox) {
+    ExpectEveryTextStandsOut();
+    ExpectTextAtLeast28PixelsAt1080p();
+    ExpectEveryTextFits();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuReadability, ::testing::Values("en", "de"));
+
+void Readability::ExpectEveryTextStandsOut() {
+    ShowReportRows();
+    int checked = 0;
+    for (int money : {1550, -250, 0}) {
+        ShowColouredNumbers(money);
+        for (Text* label : Labels()) {
+            if (UnderDisabledControl(*label)) continue;
+            for (const Color& world : {kDarkWorld, kBrightWorld}) {
+                const Color under = BackgroundOf(*label, world);
+                // A lone sign drawn as text (an arrow head) is a picture: 3 : 1 is enough.
+                const std::string plain = label->PlainText();
+                const bool sign =
+                    plain.size() == 1 && !std::isalnum(static_cast<unsigned char>(plain[0]));
+                for (const Color& colour : TextColoursOf(*label)) {
+                    const double ratio = Contrast(Over(colour, under), under);
+                    EXPECT_GE(ratio, sign ? 3.0 : 4.5)
+                        << PathOf(label->gameObject()) << " \"" << label->PlainText()
+                        << "\": " << HexOf(colour) << " on " << HexOf(under) << " (world "
+                        << HexOf(world) << ")";
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, screens_ == &kScreens ? 1000 : 100);
+}
+
+void Readability::ExpectTextAtLeast28PixelsAt1080p() {
+    Screen::SetSize(1920, 1080);
+    engine->Step(1 / 60.f);
+    for (Text* label : Labels()) {
+        // The shop's map of the base's buildings is still drawn for the old sizes: its cells
+        // hold a name, a level and four figures each.
+        if (PathOf(label->gameObject()).find("SuppliesPage/figuresView/baseMenu/") !=
+            std::string::npos)
+            continue;
+        float scale = 1.f;
+        for (Transform* t = label->transform(); t && !t->gameObject()->GetComponent<Canvas>();
+             t = t->parent())
+            scale *= t->localScale().y;
+        EXPECT_GE(label->fontSize * scale, 28.f - 0.01f) << PathOf(label->gameObject());
+    }
+}
+
 void Readability::ExpectEveryTextFits() {
-    GameDataManager* data = GameDataManager::Existing();
-    data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
-    data->BookMoney(LedgerCategory::SurvivorCost, -150, 1);
-    DailyReportScreen::Instance()->Show(true);
+    ShowReportRows();
     ShowColouredNumbers(-12500);
     int checked = 0;
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{960, 600}, std::pair{1560, 720}}) {
@@ -200,7 +223,7 @@ void Readability::ExpectEveryTextFits() {
             ++checked;
         }
     }
-    EXPECT_GT(checked, 200);
+    EXPECT_GT(checked, screens_ == &kScreens ? 200 : 50);
 }
 
 }  // namespace

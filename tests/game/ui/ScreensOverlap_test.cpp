@@ -1,0 +1,164 @@
+// What lies on what in the real scenes: the touch controls' layout editor keeps its buttons,
+// sliders and control copies apart at every interface scale, and the subtitles cover no
+// control of a window that is open while a line is spoken — at a 16:9 window, a 16:10 window
+// and a phone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/WidgetTree.h"
+#include "game/base/BuildingWindow.h"
+#include "game/base/TestKitOfferWindow.h"
+#include "game/core/PlayerSettings.h"
+#include "game/days/BaseManager.h"
+#include "game/days/DailyReportScreen.h"
+#include "game/defense/DefensePrepScreen.h"
+#include "game/inspection/EvacuationScreen.h"
+#include "game/ui/HintPanel.h"
+#include "game/ui/LayoutEditor.h"
+#include "game/ui/SpeechLine.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/ui/PlayedScene.h"
+#include "tests/game/ui/Readability.h"
+
+namespace gw::testing {
+namespace {
+
+const std::pair<int, int> kShapes[] = {{1280, 720}, {960, 600}, {1560, 720}};
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
+           b.yMin() < a.yMax() - 0.5f;
+}
+
+std::string Where(const ui::Rect& r) {
+    return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) +
+           " " + std::to_string(static_cast<int>(r.width)) + "x" +
+           std::to_string(static_cast<int>(r.height));
+}
+
+/// The shown controls a finger can use on the root canvas named `canvas`, each by its path.
+std::vector<std::pair<std::string, ui::Rect>> ControlsOf(const std::string& canvas) {
+    std::vector<ui::WidgetView> views;
+    ui::CollectWidgets(views);
+    std::vector<std::pair<std::string, ui::Rect>> out;
+    for (const ui::WidgetView& v : views) {
+        if (!v.raycastTarget || !v.canvas || v.canvas->gameObject()->name != canvas) continue;
+        const Component* handler = ui::HandlerFor(v.object);
+        if (!handler || handler->gameObject() != v.object) continue;
+        out.emplace_back(PathOf(v.object), v.screenRect);
+    }
+    return out;
+}
+
+class ScreensOverlap : public PlayedScene {
+protected:
+    void Step(float seconds) {
+        for (float t = 0; t < seconds; t += 1 / 60.f) engine->Step(1 / 60.f);
+    }
+};
+
+// Both tabs of the editor, at each interface scale the settings offer: no two of its controls
+// lie on one another and each is wholly on the screen.
+TEST_F(ScreensOverlap, TheLayoutEditorKeepsItsControlsApartAtEveryInterfaceScale) {
+    Boot(false);
+    ASSERT_TRUE(ui::Click("MainMenu/settingsButton").ok());
+    engine->Step(1 / 60.f);
+    ASSERT_TRUE(ui::Click("SettingsMenu/layoutButton").ok());
+    engine->Step(1 / 60.f);
+    ASSERT_TRUE(LayoutEditor::Instance()->IsVisible());
+    for (float scale : PlayerSettings::InterfaceScales()) {
+        PlayerSettings::SetInterfaceScale(scale);
+        for (auto [w, h] : kShapes) {
+            Screen::SetSize(w, h);
+            for (const char* tab : {"LayoutEditor/panel/topBar/checkpointTabToggle",
+                                    "LayoutEditor/panel/topBar/defenseTabToggle"}) {
+                ASSERT_TRUE(ui::Click(tab).ok()) << tab;
+                engine->Step(1 / 60.f);
+                const auto controls = ControlsOf("LayoutEditor");
+                ASSERT_GT(controls.size(), 8u);
+                const std::string at = " at " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+                                       std::to_string(static_cast<int>(scale * 100 + 0.5f)) + " %";
+                for (std::size_t i = 0; i < controls.size(); ++i) {
+                    const ui::Rect& r = controls[i].second;
+                    EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= w + 0.5f &&
+                                r.yMax() <= h + 0.5f)
+                        << controls[i].first << " off the screen" << at;
+                    for (std::size_t j = i + 1; j < controls.size(); ++j)
+                        EXPECT_FALSE(Overlap(r, controls[j].second))
+                            << controls[i].first << " (" << Where(r) << ") and "
+                            << controls[j].first << " (" << Where(controls[j].second) << ")" << at;
+                }
+            }
+        }
+    }
+}
+
+// A tutorial line is up (it stays until the tutorial moves on) while the player opens each
+// window the days bring: the subtitles move to where they cover none of its controls.
+TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
+    Boot();
+    SpeechLine line;
+    line.textKey = "TUTORIAL_DAY1_STEP5";
+    line.speaksOnPanel = false;
+    HintPanel* hints = HintPanel::Instance();
+    hints->ShowHint(line, false);
+    struct Window {
+        const char* canvas;
+        std::function<void()> open, close;
+    };
+    UIManager* tablet = UIManager::Instance();
+    std::vector<Window> windows;
+    for (int tab = 0; tab < 5; ++tab)
+        windows.push_back({"UIManager",
+                           [tablet, tab] {
+                               tablet->SetVisible(true);
+                               tablet->SetTabInteractable(tab, true);
+                               ASSERT_TRUE(ui::Click("UIManager/tabs/" + std::to_string(tab)).ok());
+                           },
+                           [tablet] { tablet->SetVisible(false); }});
+    windows.push_back({"BuildingWindow",
+                       [] {
+                           auto* window = BuildingWindow::Instance();
+                           window->SetVisible(true);
+                           window->ShowBuilding(BaseManager::Instance()->AllBuildings().front());
+                       },
+                       [] { BuildingWindow::Instance()->SetVisible(false); }});
+    windows.push_back({"TestKitOfferWindow",
+                       [] { TestKitOfferWindow::Instance()->SetVisible(true); },
+                       [] { TestKitOfferWindow::Instance()->SetVisible(false); }});
+    windows.push_back({"DailyReportScreen", [] { DailyReportScreen::Instance()->Show(true); },
+                       [] { DailyReportScreen::Instance()->Show(false); }});
+    windows.push_back({"EvacuationScreen", [] { EvacuationScreen::Instance()->SetShown(true); },
+                       [] { EvacuationScreen::Instance()->SetShown(false); }});
+    windows.push_back({"DefensePrepScreen", [] { DefensePrepScreen::Instance()->SetVisible(true); },
+                       [] { DefensePrepScreen::Instance()->SetVisible(false); }});
+    for (const Window& window : windows) {
+        window.open();
+        for (auto [w, h] : kShapes) {
+            Screen::SetSize(w, h);
+            Step(0.25f);
+            ASSERT_TRUE(hints->hintBox->activeInHierarchy()) << window.canvas;
+            const ui::Rect hint = hints->hintBox->GetComponent<RectTransform>()->GetWorldRect();
+            const auto controls = ControlsOf(window.canvas);
+            EXPECT_FALSE(controls.empty()) << window.canvas;
+            for (auto& [name, rect] : controls)
+                EXPECT_FALSE(Overlap(hint, rect))
+                    << "subtitles (" << Where(hint) << ") over " << name << " (" << Where(rect)
+                    << ") at " << w << "x" << h;
+        }
+        window.close();
+        Step(0.25f);
+    }
+}
+
+}  // namespace
+}  // namespace gw::testing
