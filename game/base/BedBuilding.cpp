@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/survivors/Survivor.h"
-
 namespace gw {
 
 void BedBuilding::Visit(FieldVisitor& v) {
@@ -13,25 +11,27 @@ void BedBuilding::Visit(FieldVisitor& v) {
     GW_FIELD(v, beds);
 }
 
-void BedBuilding::AddOccupant(Survivor* survivor) {
-    if (!survivor) return;
-    for (const Ref<Survivor>& r : occupants)
-        if (r.Get() == survivor) return;
-    occupants.push_back(Ref<Survivor>(survivor));
-    listeners_[survivor] =
-        survivor->Removed.AddListener(this, [this](Survivor* s) { RemoveOccupant(s); });
+void BedBuilding::AddOccupant(Component* occupant, ui::Event<Survivor*>& removed) {
+    if (!occupant) return;
+    for (const Ref<Component>& r : occupants)
+        if (r.Get() == occupant) return;
+    occupants.push_back(Ref<Component>(occupant));
+    listeners_[occupant] = {&removed, removed.AddListener(this, [this, occupant](Survivor*) {
+                                RemoveOccupant(occupant);
+                            })};
 }
 
-void BedBuilding::RemoveOccupant(Survivor* survivor) {
-    if (!survivor) return;
-    auto it = listeners_.find(survivor);
+void BedBuilding::RemoveOccupant(Component* occupant) {
+    if (!occupant) return;
+    auto it = listeners_.find(occupant);
     if (it != listeners_.end()) {
-        survivor->Removed.RemoveListener(it->second);
+        // Called with a live occupant, so its event is still there.
+        it->second.removed->RemoveListener(it->second.id);
         listeners_.erase(it);
     }
     occupants.erase(std::remove_if(occupants.begin(), occupants.end(),
-                                   [survivor](const Ref<Survivor>& r) {
-                                       return !r.Get() || r.Get() == survivor;
+                                   [occupant](const Ref<Component>& r) {
+                                       return !r.Get() || r.Get() == occupant;
                                    }),
                     occupants.end());
 }
@@ -40,7 +40,7 @@ int BedBuilding::OccupantCount() const {
     // An occupant sent away or destroyed otherwise no longer holds its bed.
     return static_cast<int>(
         std::count_if(occupants.begin(), occupants.end(),
-                      [](const Ref<Survivor>& r) { return r.Get() != nullptr; }));
+                      [](const Ref<Component>& r) { return r.Get() != nullptr; }));
 }
 
 bool BedBuilding::HasFreeBed() const {

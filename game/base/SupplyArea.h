@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
 #include "game/core/SupplyKind.h"
+#include "game/player/CrateHolders.h"
 
 namespace gw {
 
@@ -31,7 +32,7 @@ struct AreaSaveRecord {
     }
 };
 
-class SupplyArea : public Component {
+class SupplyArea : public Component, public CrateStore {
     GW_COMPONENT(SupplyArea)
 public:
     static constexpr float kRestoreGap = 0.2f;
@@ -54,10 +55,10 @@ public:
 
     // Overridable, in this order.
     /// A crate fell into the area: counted once, when its kind belongs here.
-    virtual void AddItem(SupplyItem* supplyItem);
+    void AddItem(SupplyItem* supplyItem) override;
     virtual bool Accepts(SupplyItem* supplyItem) const;
     virtual void Register(ItemKey key, SupplyItem* supplyItem);
-    virtual void RemoveItem(SupplyItem* supplyItem);
+    void RemoveItem(SupplyItem* supplyItem) override;
     virtual void Unregister(ItemKey key, SupplyItem* supplyItem);
     /// Takes `count` random crates out and destroys them (never more than it holds).
     virtual void Consume(int count);
@@ -68,14 +69,16 @@ public:
     int Count() const { return static_cast<int>(order.size()); }
     bool Holds(const SupplyItem* supplyItem) const;
     /// Where a crate delivered here is dropped: somewhere over the area's floor.
-    Vector3 RandomDropPoint() const;
+    Vector3 RandomDropPoint() const override;
     /// Reserves the lowest free store place for the crate that `blocked` does not rule out
     /// (say, under the trolley standing in the area) and gives its world position; false
     /// when none is left. A crate keeps its place until it is taken out of the area.
     bool ReservePlace(SupplyItem* supplyItem, const std::function<bool(const Vector3&)>& blocked,
-                      Vector3& at);
+                      Vector3& at) override;
+    int StoreKind() const override { return areaKind; }
+    Quaternion PlaceRotation() const override { return transform()->rotation(); }
     /// A crate that reached its place: held there and counted.
-    void Settle(SupplyItem* supplyItem);
+    void Settle(SupplyItem* supplyItem) override;
 
     /// Count and kind into the save store.
     void Save();

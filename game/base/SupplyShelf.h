@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/base/Building.h"
+#include "game/player/CrateHolders.h"
 #include "game/player/Interactable.h"
 
 namespace gw {
@@ -28,7 +29,7 @@ struct ShelfSaveRecord {
     }
 };
 
-class SupplyShelf final : public Building, public Interactable {
+class SupplyShelf final : public Building, public Interactable, public CrateShelf {
     GW_COMPONENT(SupplyShelf)
 public:
     static constexpr float kTakeSpeed = 5.f;     // m/s of a crate flying to the trolley
@@ -57,7 +58,8 @@ public:
 
     int StockCount() const;
     int Capacity() const { return AtLevel(capacity); }
-    bool Holds(const SupplyItem* supplyItem) const;
+    bool Holds(const SupplyItem* supplyItem) const override;
+    SupplyKind StockKind() const override { return static_cast<SupplyKind>(shelfId); }
     /// Fills the shelf up to `count` crates; see the class comment for isLock.
     void Restock(int count, bool isLock);
     /// An order of `count` crates paid for now: that many more on the shelf (or dropped into
@@ -69,9 +71,9 @@ public:
     int CratesOrdered() const { return ordered_; }
     int CratesRestored() const { return restored_; }
     /// A crate left the shelf's trigger.
-    void RemoveItem(SupplyItem* supplyItem);
+    void RemoveItem(SupplyItem* supplyItem) override;
     /// A crate of this shelf that got lost comes back onto a free slot (one more in stock).
-    void TakeBack(SupplyItem* supplyItem);
+    void TakeBack(SupplyItem* supplyItem) override;
     /// Crates of this shelf's kind that are neither on it nor counted in a store: in flight,
     /// in the hands, on the trolley or on the ground.
     int OutstandingCount() const;

@@ -487,7 +487,8 @@ void BaseManager::Restore() {
             const auto& group =
                 saved.housingFlag ? bedBuildingsSecondGroup : bedBuildingsFirstGroup;
             if (saved.housingNumber < static_cast<int>(group.size()))
-                if (BedBuilding* beds = group[saved.housingNumber].Get()) beds->AddOccupant(s);
+                if (BedBuilding* beds = group[saved.housingNumber].Get())
+                    beds->AddOccupant(s, s->Removed);
         }
         AdmitResident(s);
         s->Restore(saved);

@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameUtils.h"
 #include "game/core/SceneSingleton.h"
-#include "game/inspection/ToolAim.h"
+#include "game/player/AimView.h"
 #include "game/player/Interactable.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SupplyItem.h"
@@ -41,7 +41,7 @@ void Interactor::Visit(FieldVisitor& v) {
 void Interactor::OnEnable() {
     gViewOwner = Ref<Interactor>(this);
     Ref<Interactor> self(this);
-    ToolAim::SetViewSource([self](Ray& out) {
+    AimView::SetSource([self](Ray& out) {
         const Interactor* i = self.Get();
         return i && i->ViewRay(out);
     });
@@ -49,7 +49,7 @@ void Interactor::OnEnable() {
 
 void Interactor::OnDisable() {
     if (gViewOwner.Get() == this) {
-        ToolAim::SetViewSource({});
+        AimView::SetSource({});
         gViewOwner.Reset();
     }
 }

@@ -1,14 +1,15 @@
 #include "game/player/SupplyItem.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/base/SupplyArea.h"
-#include "game/base/SupplyShelf.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/player/CrateHolders.h"
 #include "game/player/Interactor.h"
 #include "game/player/SupplyItemBounds.h"
 #include "game/player/SupplyTrolley.h"
@@ -24,17 +25,11 @@ void Unparent(Transform* crate, const Component* owner, const Transform* area) {
     if (crate->parent() && crate->parent()->IsChildOf(holder)) crate->SetParent(nullptr, true);
 }
 
-SupplyShelf* ShelfOfKind(SupplyKind kind) {
-    const BaseManager* base = BaseManager::Existing();
-    if (!base) return nullptr;
-    switch (kind) {
-        case SupplyKind::Provisions:
-            return base->provisionShelf.Get();
-        case SupplyKind::Medkits:
-            return base->medkitShelf.Get();
-        case SupplyKind::Fuel:
-            return base->fuelShelf.Get();
-    }
+CrateShelf* ShelfOfKind(SupplyKind kind) {
+    std::vector<CrateShelf*> shelves;
+    SceneManager::FindObjectsOfType(shelves, true);
+    for (CrateShelf* shelf : shelves)
+        if (shelf->StockKind() == kind) return shelf;
     return nullptr;
 }
 
@@ -80,17 +75,26 @@ void SupplyItem::FixedUpdate() {
     if (free && !held && !inFlight && IsLost()) ReturnToShelf();
 }
 
+CrateShelf* SupplyItem::HomeShelf() const {
+    return dynamic_cast<CrateShelf*>(homeShelf.Get());
+}
+
+void SupplyItem::LeaveTrolley() {
+    std::vector<SupplyTrolley*> trolleys;
+    SceneManager::FindObjectsOfType(trolleys, true);
+    for (SupplyTrolley* trolley : trolleys)
+        if (trolley->Holds(this)) trolley->RemoveItem(this);
+}
+
 void SupplyItem::ReturnToShelf() {
-    SupplyShelf* shelf = homeShelf.Get() ? homeShelf.Get() : ShelfOfKind(kind);
+    CrateShelf* shelf = HomeShelf() ? HomeShelf() : ShelfOfKind(kind);
     if (!shelf) {
         Log("SupplyItem: " + gameObject()->name + " is lost and has no shelf to go back to");
         return;
     }
     tween::KillAll(transform());
     inFlight = false;
-    if (const BaseManager* base = BaseManager::Existing())
-        if (SupplyTrolley* trolley = base->Trolley(); trolley && trolley->Holds(this))
-            trolley->RemoveItem(this);
+    LeaveTrolley();
     transform()->SetParent(nullptr, true);
     shelf->TakeBack(this);
 }
@@ -110,10 +114,8 @@ void SupplyItem::Interact(Collider*) {
     // Taken into the hands: off its shelf or the trolley's bed, a body again.
     tween::KillAll(transform());
     inFlight = false;
-    if (SupplyShelf* shelf = homeShelf.Get(); shelf && shelf->Holds(this)) shelf->RemoveItem(this);
-    if (const BaseManager* base = BaseManager::Existing())
-        if (SupplyTrolley* trolley = base->Trolley(); trolley && trolley->Holds(this))
-            trolley->RemoveItem(this);
+    if (CrateShelf* shelf = HomeShelf(); shelf && shelf->Holds(this)) shelf->RemoveItem(this);
+    LeaveTrolley();
     if (held) {
         transform()->SetParent(nullptr, true);
         Loosen();
@@ -136,7 +138,7 @@ void SupplyItem::OnTriggerEnter(Collider* other) {
     if (!other) return;
     GameObject* go = other->gameObject();
     if (go->CompareTag("BaseArea")) {
-        if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) area->AddItem(this);
+        if (CrateStore* store = go->GetComponentInParent<CrateStore>()) store->AddItem(this);
     } else if (go->CompareTag("CartArea")) {
         cartArea_ = Ref<Collider>(other);
         // A crate in the hands is loaded when it is let go; one flying from a shelf when it
@@ -152,15 +154,15 @@ void SupplyItem::OnTriggerExit(Collider* other) {
     if (!other) return;
     GameObject* go = other->gameObject();
     if (go->CompareTag("BaseArea")) {
-        if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) area->RemoveItem(this);
+        if (CrateStore* store = go->GetComponentInParent<CrateStore>()) store->RemoveItem(this);
     } else if (go->CompareTag("CartArea")) {
         if (cartArea_.Get() == other) cartArea_.Reset();
         SupplyTrolley* trolley = go->GetComponentInParent<SupplyTrolley>();
         Unparent(transform(), trolley, go->transform());
         if (trolley) trolley->RemoveItem(this);
     } else if (go->CompareTag("ShelveArea")) {
-        SupplyShelf* shelf = go->GetComponentInParent<SupplyShelf>();
-        Unparent(transform(), shelf, go->transform());
+        CrateShelf* shelf = go->GetComponentInParent<CrateShelf>();
+        Unparent(transform(), dynamic_cast<Component*>(shelf), go->transform());
         if (shelf) shelf->RemoveItem(this);
     }
 }

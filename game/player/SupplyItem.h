@@ -16,8 +16,8 @@
 
 namespace gw {
 
+class CrateShelf;
 class Rigidbody;
-class SupplyShelf;
 class SupplyTrolley;
 
 class SupplyItem final : public Component, public Interactable {
@@ -38,8 +38,9 @@ public:
     bool held = false;
     /// Moved by a tween: flying from a shelf to the trolley or hopping into a store.
     bool inFlight = false;
-    /// The shelf it was delivered to (or of its kind): where it goes back when lost.
-    Ref<SupplyShelf> homeShelf;
+    /// The shelf it was delivered to (a CrateShelf): where it goes back when lost. Without
+    /// one it goes back to a shelf of its kind.
+    Ref<Component> homeShelf;
 
     /// Kinematic and still: a slot or a flight moves it now.
     void Hold();
@@ -64,6 +65,9 @@ public:
     void Release(Collider* collider) override;
 
 private:
+    CrateShelf* HomeShelf() const;
+    /// Off the trolley whose bed holds it, if one does.
+    void LeaveTrolley();
     /// Inside a trolley's cargo trigger now (a crate let go there is loaded).
     Ref<Collider> cartArea_;
 };

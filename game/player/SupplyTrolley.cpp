@@ -10,10 +10,10 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/base/SupplyArea.h"
 #include "game/core/GameUtils.h"
 #include "game/days/DayManager.h"
 #include "game/player/AutoDoorSensor.h"
+#include "game/player/CrateHolders.h"
 #include "game/player/Interactor.h"
 #include "game/player/SupplyItem.h"
 
@@ -197,7 +197,7 @@ void SupplyTrolley::OnOwnTriggerEnter(Collider* other) {
         if (sensor && sensor->CanInteract() && sensor->autoOpen)
             sensor->Interact(doorTrigger.Get());
     } else if (go->CompareTag("BaseArea")) {
-        if (SupplyArea* area = go->GetComponentInParent<SupplyArea>()) Unload(area);
+        if (CrateStore* store = go->GetComponentInParent<CrateStore>()) Unload(store);
     }
 }
 
@@ -219,9 +219,9 @@ bool SupplyTrolley::IsInside(const Collider* area) const {
                                [area](const Ref<Collider>& r) { return r.Get() == area; });
 }
 
-void SupplyTrolley::Unload(SupplyArea* area) {
+void SupplyTrolley::Unload(CrateStore* area) {
     if (!area) return;
-    const int taken = KindTakenBy(area->areaKind);
+    const int taken = KindTakenBy(area->StoreKind());
     std::vector<SupplyItem*> selected;
     for (const Ref<SupplyItem>& r : loaded)
         if (SupplyItem* crate = r.Get(); crate && static_cast<int>(crate->kind) == taken)
@@ -229,13 +229,13 @@ void SupplyTrolley::Unload(SupplyArea* area) {
 
     if (DayManager* days = DayThree();
         days && (days->TutorialStep() == 7 || days->TutorialStep() == 8)) {
-        if (area->areaKind == 1) {
+        if (area->StoreKind() == 1) {
             tutorialAreaB = true;
             if (tutorialAreaA)
                 days->SetTutorialStep(9);
             else
                 days->MarkFirstStore();  // the other store is still to do
-        } else if (area->areaKind == 0) {
+        } else if (area->StoreKind() == 0) {
             tutorialAreaA = true;
             if (!tutorialAreaB)
                 days->MarkSecondStore();
@@ -246,7 +246,8 @@ void SupplyTrolley::Unload(SupplyArea* area) {
 
     // They hop over one after the other. Each is off the trolley as it sets off (driving
     // through again sends nothing twice) and counted by the area as it lands.
-    Ref<SupplyArea> store(area);
+    // The store may go before the last crate lands (its building torn down).
+    Ref<Component> storeLife(dynamic_cast<Component*>(area));
     const Transform* self = transform();
     // Places under the trolley are never used; those on its way on into the area only when
     // nothing is left beside it.
@@ -273,16 +274,15 @@ void SupplyTrolley::Unload(SupplyArea* area) {
                             area->ReservePlace(crate, underTrolley, target);
         if (!placed) target = area->RandomDropPoint();
         const float delay = static_cast<float>(i) * kUnloadStagger;
-        if (placed)
-            tween::Rotate(t, area->transform()->rotation(), kUnloadJumpTime).SetDelay(delay);
+        if (placed) tween::Rotate(t, area->PlaceRotation(), kUnloadJumpTime).SetDelay(delay);
         tween::Jump(t, target, kUnloadJumpHeight, 1, kUnloadJumpTime)
             .SetEase(Ease::Linear)
             .SetDelay(delay)
-            .OnComplete([ref, store, placed] {
+            .OnComplete([ref, storeLife, area, placed] {
                 SupplyItem* c = ref.Get();
                 if (!c) return;
                 c->inFlight = false;
-                SupplyArea* a = store.Get();
+                CrateStore* a = storeLife.Get() ? area : nullptr;
                 if (placed && a) {
                     a->Settle(c);
                     return;

@@ -17,7 +17,7 @@ namespace gw {
 
 class AudioSource;
 class CharacterController;
-class SupplyArea;
+class CrateStore;
 class SupplyItem;
 
 class SupplyTrolley final : public Component, public Interactable {
@@ -83,7 +83,7 @@ public:
     bool IsInside(const Collider* area) const;
 
     /// Sends the crates of the area's kind into it.
-    void Unload(SupplyArea* area);
+    void Unload(CrateStore* area);
 
 private:
     void PruneLoaded();

@@ -508,7 +508,7 @@ Routine Survivor::ToBlock() {
     RestingPlace place;
     if (base) {
         if (BedBuilding* beds = base->RandomBedBuildingWithFreeBed()) {
-            beds->AddOccupant(this);
+            beds->AddOccupant(this, Removed);
             housingFlag = beds->secondGroup;
             housingNumber = beds->buildingIndex;
         }

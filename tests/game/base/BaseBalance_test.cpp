@@ -57,7 +57,8 @@ protected:
     }
     void Admit(Survivor* s) {
         data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
-        if (BedBuilding* beds = base->RandomBedBuildingWithFreeBed()) beds->AddOccupant(s);
+        if (BedBuilding* beds = base->RandomBedBuildingWithFreeBed())
+            beds->AddOccupant(s, s->Removed);
         base->AdmitResident(s);
     }
     /// Buys the first affordable building of the list that is not built, keeping a reserve.

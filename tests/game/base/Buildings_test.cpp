@@ -208,10 +208,10 @@ TEST_F(BuildingsTest, BedsTakeOccupantsOnceAndFreeTheBedOnDeath) {
     beds->Load();
     Survivor* a = Plain();
     Survivor* b = Plain();
-    beds->AddOccupant(a);
-    beds->AddOccupant(a);
+    beds->AddOccupant(a, a->Removed);
+    beds->AddOccupant(a, a->Removed);
     EXPECT_EQ(beds->OccupantCount(), 1);
-    beds->AddOccupant(b);
+    beds->AddOccupant(b, b->Removed);
     EXPECT_FALSE(beds->HasFreeBed());
     a->Die(Vector3(0, 1, 0));
     EXPECT_EQ(beds->OccupantCount(), 1);

@@ -289,7 +289,8 @@ TEST_F(BaseDayTest, BedsAreHandedOutOnlyFromBuiltBuildingsWithRoom) {
     BedBuilding* second = Beds("BedsSecond0", true, 2, 1, 900);
     LoadAll();
     EXPECT_EQ(base->RandomBedBuildingWithFreeBed(), first);
-    first->AddOccupant(Resident());
+    Survivor* resident = Resident();
+    first->AddOccupant(resident, resident->Removed);
     EXPECT_EQ(base->RandomBedBuildingWithFreeBed(), nullptr);  // the second group is not built
     data->SetMoney(1000);
     second->Buy();

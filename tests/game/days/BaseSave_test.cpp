@@ -162,7 +162,7 @@ TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
     Survivor* q = Spawned(Sex::Female, profile, {15, 0, 10});
     ASSERT_TRUE(a && b && q);
     for (auto [s, beds] : {std::pair{a, firstBeds}, std::pair{b, secondBeds}}) {
-        beds->AddOccupant(s);
+        beds->AddOccupant(s, s->Removed);
         s->housingFlag = beds->secondGroup;
         s->housingNumber = beds->buildingIndex;
         s->bedIndex = base->TakeRandomRestingPlace().index;
