@@ -10,11 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/days/ReportRow.h"
-#include "game/defense/DefensePC.h"
-#include "game/defense/DefensePrepScreen.h"
 
 namespace gw {
 
@@ -108,21 +105,12 @@ void DailyReportScreen::Fill() {
 void DailyReportScreen::Continue() {
     if (auto* audio = AudioManager::Instance()) audio->Play("ButtonClick");
     DayManager* days = DayManager::Instance();
-    if (days && days->IsAttackNight()) {
+    if (days && (days->IsAttackNight() || days->IsEvacuationDay())) {
         if (days->Day() == 3 && days->TutorialStep() == 9) days->SetTutorialStep(10);
-        if (auto* base = BaseManager::Instance())
-            if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
-        if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
-        NightBegun.Invoke();
-    } else if (days && days->IsEvacuationDay()) {
-        // The convoy's escort starts from the preparation screen; a screen that cannot open
-        // must not strand the player after the report: the next morning comes instead.
-        DefensePrepScreen* prep = DefensePrepScreen::Instance();
-        if (prep) prep->SetVisible(true);
-        if (!prep || !prep->IsVisible())
-            MorningRequested.Invoke();
-        else
-            NightBegun.Invoke();
+        if (NightRequested.listenerCount() == 0)
+            LogError("DailyReportScreen: nothing begins the night of day " +
+                     std::to_string(days->Day()));
+        NightRequested.Invoke();
     } else {
         MorningRequested.Invoke();
     }

@@ -44,8 +44,9 @@ public:
     void Continue();
     /// Raised by Continue on a night without an event: the next morning is due.
     ui::Event<> MorningRequested;
-    /// Raised by Continue once an attack night or an evacuation escort is under way.
-    ui::Event<> NightBegun;
+    /// Raised by Continue after an attack night's or an evacuation day's report: the game
+    /// flow arms the defense computer or opens the escort's preparation screen.
+    ui::Event<> NightRequested;
 
     /// "<color=green>[$1850]</color>", "<color=red>[-$150]</color>", "<color=grey>[$0]</color>".
     static std::string NetText(int net);

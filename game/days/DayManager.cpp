@@ -4,10 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
-#include "game/player/PlayerController.h"
-#include "game/survivors/Survivor.h"
-#include "game/survivors/SurvivorSpawner.h"
+#include "game/days/WalkLesson.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/MarkerPool.h"
@@ -86,8 +83,8 @@ void DayManager::SetUpDay(int day) {
         case 1:
             SetTutorialStep(0);
             after(StepPause(1, 0), [this] {
-                auto* player = SceneManager::FindObjectOfType<PlayerController>(true);
-                if (player && player->TutorialMoveDone) {
+                const auto* player = SceneManager::FindObjectOfType<WalkLesson>(true);
+                if (player && player->WalkedToCheckpoint()) {
                     SetTutorialStep(2);
                 } else {
                     SetTutorialStep(1);
@@ -97,10 +94,7 @@ void DayManager::SetUpDay(int day) {
             break;
         case 2:
             SetTutorialStep(0);
-            after(kQuarantineMarkerDelay, [] {
-                if (auto* base = BaseManager::Instance())
-                    if (Survivor* first = base->FirstQuarantined()) first->ShowMarker();
-            });
+            after(kQuarantineMarkerDelay, [this] { QuarantineMarkerDue.Invoke(); });
             after(StepPause(2, 0), [this] { SetTutorialStep(1); });
             break;
         case 3:
@@ -176,8 +170,7 @@ void DayManager::RunStepActions(int day, int step) {
             break;
         case 9:
             PlaceMarker(bedMarkerPoint.Get());
-            // The bed ends a day only once it had arrivals; day 3 has none.
-            if (auto* spawner = SurvivorSpawner::Instance()) spawner->arrivalsStarted = true;
+            BedLessonBegun.Invoke();
             break;
         default:
             break;

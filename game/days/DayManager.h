@@ -52,6 +52,12 @@ public:
     /// The day set-up; 0 or less means the next day.
     void SetDay(int day);
 
+    /// Day 2's quarantine lesson: the first survivor in quarantine is to be marked now.
+    ui::Event<> QuarantineMarkerDue;
+    /// Day 3's lesson reached the bed. The bed ends a day only once it had arrivals, and day 3
+    /// has none: from now on it may.
+    ui::Event<> BedLessonBegun;
+
     int TutorialStep() const override { return tutorialStep_; }
     /// Shows the step's line and runs its marker and timer actions.
     void SetTutorialStep(int step) override;

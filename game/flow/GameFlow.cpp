@@ -19,6 +19,7 @@
 #include "game/player/Bed.h"
 #include "game/player/PlayerController.h"
 #include "game/survivors/NameLists.h"
+#include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "game/ui/CheckpointHud.h"
 #include "game/ui/DefenseHud.h"
@@ -147,6 +148,15 @@ void GameFlow::WireScene() {
         Ref<SurvivorSpawner> next(spawner);
         hud->NextSurvivorRequested.AddListener(this, [next] {
             if (SurvivorSpawner* s = next.Get()) s->CallNext();
+        });
+    }
+    if (DayManager* days = DayManager::Instance()) {
+        days->QuarantineMarkerDue.AddListener(this, [] {
+            if (const BaseManager* base = BaseManager::Instance())
+                if (Survivor* first = base->FirstQuarantined()) first->ShowMarker();
+        });
+        days->BedLessonBegun.AddListener(this, [] {
+            if (SurvivorSpawner* s = SurvivorSpawner::Instance()) s->arrivalsStarted = true;
         });
     }
     if (spawner)

@@ -68,6 +68,10 @@ private:
     // scene needs for its nights.
     void WireNight();
     void NoteNightProblems(std::vector<std::string>& missing) const;
+    /// The report's way on after an attack night's or an evacuation day's report: the
+    /// defense computer armed with the alarm on, or the escort's preparation screen shown
+    /// (the next morning when it cannot open).
+    void BeginNight();
     /// The report opened an attack night or an escort: the closed day is saved with the
     /// night still to fight, so leaving now never plays the day (and books it) again.
     void CommitNight();

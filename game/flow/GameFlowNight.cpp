@@ -62,7 +62,7 @@ void GameFlow::WireNight() {
         defeat->DayViewRequested.AddListener(this, [this] { ResetDayView(); });
     }
     if (DailyReportScreen* report = DailyReportScreen::Instance())
-        report->NightBegun.AddListener(this, [this] { CommitNight(); });
+        report->NightRequested.AddListener(this, [this] { BeginNight(); });
     if (GameDataManager* data = GameDataManager::Instance())
         data->NewDaySaving.AddListener(this, [this] { StoreNightEntry(); });
     // A night already won is kept: leaving on the victory panel begins the morning it offers.
@@ -70,6 +70,25 @@ void GameFlow::WireNight() {
         VictoryPanel* victory = VictoryPanel::Existing();
         if (victory && victory->IsShown()) victory->Continue();
     });
+}
+
+void GameFlow::BeginNight() {
+    const DayManager* days = DayManager::Instance();
+    if (days && days->IsAttackNight()) {
+        if (auto* base = BaseManager::Instance())
+            if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
+        if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
+        CommitNight();
+        return;
+    }
+    // The convoy's escort starts from the preparation screen; a screen that cannot open must
+    // not strand the player after the report: the next morning comes instead.
+    DefensePrepScreen* prep = DefensePrepScreen::Instance();
+    if (prep) prep->SetVisible(true);
+    if (!prep || !prep->IsVisible())
+        StartNewDay(true);
+    else
+        CommitNight();
 }
 
 void GameFlow::CommitNight() {

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
 #include "game/core/SceneSingleton.h"
+#include "game/days/WalkLesson.h"
 
 namespace gw {
 
@@ -21,7 +22,9 @@ class Camera;
 class CapsuleCollider;
 class CharacterController;
 
-class PlayerController final : public Component, public SceneSingleton<PlayerController> {
+class PlayerController final : public Component,
+                               public SceneSingleton<PlayerController>,
+                               public WalkLesson {
     GW_COMPONENT(PlayerController)
 public:
     static constexpr float kStandingEyeHeight = 1.9f;
@@ -64,6 +67,7 @@ public:
     bool defenseViewActive = false;
     /// Set once the player has walked into the checkpoint area (the day-1 tutorial reads it).
     bool TutorialMoveDone = false;
+    bool WalkedToCheckpoint() const override { return TutorialMoveDone; }
     /// While the player stands in the trigger tagged "CheckPoint" / "RechargeArea".
     bool InCheckpointArea = false;
     bool InRechargeArea = false;

@@ -25,11 +25,14 @@ void Unparent(Transform* crate, const Component* owner, const Transform* area) {
     if (crate->parent() && crate->parent()->IsChildOf(holder)) crate->SetParent(nullptr, true);
 }
 
+/// A shelf of the kind that is switched on: where a crate without a home shelf goes back.
 CrateShelf* ShelfOfKind(SupplyKind kind) {
     std::vector<CrateShelf*> shelves;
     SceneManager::FindObjectsOfType(shelves, true);
-    for (CrateShelf* shelf : shelves)
-        if (shelf->StockKind() == kind) return shelf;
+    for (CrateShelf* shelf : shelves) {
+        const auto* component = dynamic_cast<const Component*>(shelf);
+        if (shelf->StockKind() == kind && component && component->enabled()) return shelf;
+    }
     return nullptr;
 }
 

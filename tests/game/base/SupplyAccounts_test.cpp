@@ -75,7 +75,7 @@ TEST_F(SupplyAccountsTest, NameWhatIsWrongAndNothingElse) {
          [this] {
              SupplyItem* crate = TakeOne();
              crate->homeShelf.Reset();
-             base->provisionShelf.Reset();  // nowhere to go back to
+             shelf->SetEnabled(false);  // no shelf of its kind left to go back to
              crate->transform()->SetPosition({60, 0.3f, 0});
          },
          "1 crates outside the base"},
