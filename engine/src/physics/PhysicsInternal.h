@@ -49,6 +49,9 @@ struct ObjectTag {
     int layer = 0;
     bool dynamic = false;  // simulated body
     bool trigger = false;
+    /// Counts the times one of a body's colliders moved on it (the compound's own revision
+    /// counts only children added and removed).
+    std::uint32_t childMoves = 0;
 };
 
 /// Triangle data a mesh shape points into.
@@ -158,6 +161,16 @@ struct PhysicsAccess {
     static PhysicsWorld::Impl& Impl(PhysicsWorld& w) { return *w.impl_; }
 };
 
+/// What one trigger's pair was last judged from: the narrow phase of a pair whose two objects
+/// kept their poses and shapes would find what it found then, so the contacts it left stand.
+struct TriggerPairMemo {
+    std::uint64_t key = 0;  // the trigger's proxy id, then the other's
+    const void* algorithm = nullptr;
+    const btCollisionShape* shapes[2] = {nullptr, nullptr};
+    std::uint64_t revisions[2] = {0, 0};  // a compound's children
+    btTransform poses[2];
+};
+
 /// Which pose sync is running: a step also notices hierarchy changes.
 enum class SyncMode { Step, Query };
 
@@ -191,6 +204,9 @@ struct PhysicsWorld::Impl {
     std::vector<detail::PairKey> found, exits, enters;
     std::vector<std::uint32_t> doomed;
     btManifoldArray manifolds;
+    // What each trigger pair was last judged from, in the order the pass met them.
+    std::vector<detail::TriggerPairMemo> pairMemos, nextPairMemos;
+    std::size_t pairMemoCursor = 0;
 
     bool dirty = true;  // something joined since the last sync
     std::uint64_t lastQuerySyncFrame = ~0ull;
@@ -238,6 +254,8 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void UpdateTriggers();
     void CollectTriggerPairs(detail::ColliderRecord& trigger);
+    /// Runs the narrow phase of one trigger pair unless neither side changed since last time.
+    void JudgeTriggerPair(btBroadphasePair& pair, const btCollisionObject* ghost);
     void DropPairsOf(detail::ColliderRecord& rec, const Scene* silentScene);
     void DeliverEnter(const detail::PairKey& key);
     void DeliverExit(const detail::TriggerPair& pair, const Scene* silentScene);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "PhysicsInternal.h"
@@ -704,6 +705,7 @@ void PhysicsWorld::Impl::Sync(SyncMode mode) {
             btTransform shifted = local;
             shifted.setOrigin(shifted.getOrigin() - detail::ToBt(body->comOffset));
             body->compound->updateChildTransform(index, shifted, true);
+            ++body->tag.childMoves;
             continue;
         }
         if (!rec.object) continue;
@@ -767,10 +769,10 @@ void PhysicsWorld::Impl::CollectTriggerPairs(ColliderRecord& trigger) {
     auto* ghost = static_cast<btPairCachingGhostObject*>(trigger.object.get());
     btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
     // The pair list is only AABB overlap; the narrow phase says whether they really touch.
-    dispatcher.triggerPass = true;
-    dispatcher.dispatchAllCollisionPairs(cache, world.getDispatchInfo(), &dispatcher);
-    dispatcher.triggerPass = false;
     btBroadphasePairArray& list = cache->getOverlappingPairArray();
+    dispatcher.triggerPass = true;
+    for (int i = 0; i < list.size(); ++i) JudgeTriggerPair(list[i], ghost);
+    dispatcher.triggerPass = false;
     for (int i = 0; i < list.size(); ++i) {
         btBroadphasePair& pair = list[i];
         if (!pair.m_algorithm) continue;
@@ -793,6 +795,73 @@ void PhysicsWorld::Impl::CollectTriggerPairs(ColliderRecord& trigger) {
     }
 }
 
+namespace {
+
+void Capture(const btCollisionObject* o, const btCollisionShape*& shape, std::uint64_t& revision,
+             btTransform& pose) {
+    shape = o->getCollisionShape();
+    revision = 0;
+    if (shape && shape->isCompound()) {
+        const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+        revision = static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                       static_cast<const btCompoundShape*>(shape)->getUpdateRevision()))
+                       << 32 |
+                   (tag ? tag->childMoves : 0u);
+    }
+    pose = o->getWorldTransform();
+}
+
+// Bit for bit, padding included: a pose written again with the same values (or a spare lane
+// that differs) only costs one more narrow phase.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::JudgeTriggerPair(btBroadphasePair& pair, const btCollisionObject* ghost) {
+    const btBroadphaseProxy* self = pair.m_pProxy0;
+    const btBroadphaseProxy* other = pair.m_pProxy1;
+    if (self->m_clientObject != ghost) std::swap(self, other);
+    detail::TriggerPairMemo now;
+    now.key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(self->m_uniqueId)) << 32 |
+              static_cast<std::uint32_t>(other->m_uniqueId);
+    const btCollisionObject* a = static_cast<const btCollisionObject*>(self->m_clientObject);
+    const btCollisionObject* b = static_cast<const btCollisionObject*>(other->m_clientObject);
+    Capture(a, now.shapes[0], now.revisions[0], now.poses[0]);
+    Capture(b, now.shapes[1], now.revisions[1], now.poses[1]);
+
+    // The pass meets the pairs in the same order step after step while nothing joins or
+    // leaves: the memo is nearly always the next one.
+    const detail::TriggerPairMemo* last = nullptr;
+    if (pairMemoCursor < pairMemos.size() && pairMemos[pairMemoCursor].key == now.key) {
+        last = &pairMemos[pairMemoCursor++];
+    } else {
+        for (std::size_t i = 0; i < pairMemos.size(); ++i)
+            if (pairMemos[i].key == now.key) {
+                last = &pairMemos[i];
+                pairMemoCursor = i + 1;
+                break;
+            }
+    }
+    const bool unchanged =
+        last && pair.m_algorithm && last->algorithm == pair.m_algorithm &&
+        last->shapes[0] == now.shapes[0] && last->shapes[1] == now.shapes[1] &&
+        last->revisions[0] == now.revisions[0] && last->revisions[1] == now.revisions[1] &&
+        SamePose(last->poses[0], now.poses[0]) && SamePose(last->poses[1], now.poses[1]);
+    if (last && pair.m_algorithm &&
+        (last->revisions[0] != now.revisions[0] || last->revisions[1] != now.revisions[1])) {
+        // A body's contacts are kept in the body's frame: once a collider moved on its body,
+        // the old points would still touch however far it went. Judge the pair afresh.
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) manifolds[m]->clearManifold();
+    }
+    if (!unchanged) (*dispatcher.getNearCallback())(pair, dispatcher, world.getDispatchInfo());
+    now.algorithm = pair.m_algorithm;
+    nextPairMemos.push_back(now);
+}
+
 detail::TriggerPair* PhysicsWorld::Impl::FindPair(const PairKey& key) {
     auto it = std::lower_bound(pairs.begin(), pairs.end(), detail::TriggerPair{key});
     return it != pairs.end() && it->key == key ? &*it : nullptr;
@@ -804,10 +873,13 @@ bool PhysicsWorld::Impl::HasPair(const PairKey& key) const {
 
 void PhysicsWorld::Impl::UpdateTriggers() {
     found.clear();
+    nextPairMemos.clear();
+    pairMemoCursor = 0;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& rec = *colliders[i];
         if (rec.trigger && rec.object && !rec.removing) CollectTriggerPairs(rec);
     }
+    pairMemos.swap(nextPairMemos);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     exits.clear();
