@@ -1,8 +1,12 @@
 #include "game/ui/KeyBindingsMenu.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/Localization.h"
 #include "engine/platform/DesktopBindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -48,6 +52,23 @@ bool ToolKey(KeyCode key) {
     return k >= static_cast<int>(KeyCode::Alpha1) && k <= static_cast<int>(KeyCode::Alpha8);
 }
 
+// A name made of words ("Left Shift", "DPadUp") in the player's language: the text of
+// `prefix` + the name in capitals with spaces as underscores, where the tables have it.
+std::string WordLabel(std::string_view prefix, std::string_view name) {
+    if (name.size() < 2) return std::string(name);
+    std::string key(prefix);
+    for (char c : name) {
+        if (c == ' ') {
+            key += '_';
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else {
+            return std::string(name);  // a function key, a keypad key or a sign
+        }
+    }
+    return Localization::Has(key) ? GameUtils::Localize(key) : std::string(name);
+}
+
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->text = text;
 }
@@ -88,13 +109,17 @@ KeyBindingsMenu* KeyBindingsMenu::Existing() {
 
 std::string KeyBindingsMenu::PadLabel(const std::string& padName) {
     static const std::pair<const char*, const char*> shortNames[] = {
-        {"LeftShoulder", "LB"},      {"RightShoulder", "RB"},    {"LeftTrigger", "LT"},
-        {"RightTrigger", "RT"},      {"LeftStick", "L3"},        {"RightStick", "R3"},
-        {"DPadUp", "D-pad Up"},      {"DPadDown", "D-pad Down"}, {"DPadLeft", "D-pad Left"},
-        {"DPadRight", "D-pad Right"}};
+        {"LeftShoulder", "LB"}, {"RightShoulder", "RB"}, {"LeftTrigger", "LT"},
+        {"RightTrigger", "RT"}, {"LeftStick", "L3"},     {"RightStick", "R3"}};
     for (const auto& [name, label] : shortNames)
         if (padName == name) return label;
-    return padName;
+    // The d-pad and the named buttons (Back, Start, Guide) are words: PAD_DPADUP, PAD_BACK.
+    return WordLabel("PAD_", padName);
+}
+
+std::string KeyBindingsMenu::KeyLabel(KeyCode key) {
+    // "Left Shift" is KEY_LEFT_SHIFT, "Page Up" KEY_PAGE_UP; "F1", "[+]" or "A" stay.
+    return WordLabel("KEY_", KeyCodeName(key));
 }
 
 void KeyBindingsMenu::Awake() {
@@ -187,7 +212,7 @@ void KeyBindingsMenu::Refresh() {
         const KeyCode key = platform::ActionKey(row->binding);
         const platform::PadControl pad = platform::ActionPad(row->binding);
         SetText(row->keyText, waiting && !listeningPad_ ? GameUtils::Localize("KEYS_PRESS_A_KEY")
-                                                        : std::string(KeyCodeName(key)));
+                                                        : KeyLabel(key));
         std::string padLabel =
             pad.none() ? GameUtils::Localize("KEYS_LEFT_STICK") : PadLabel(pad.Name());
         if (waiting && listeningPad_) padLabel = GameUtils::Localize("KEYS_PRESS_A_BUTTON");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/KeyCode.h"
 
 namespace gw {
 
@@ -60,8 +61,12 @@ public:
     /// Shows every row's key, button and conflicts.
     void Refresh();
 
-    /// "A", "LB", "RT", "L3", "D-pad Up" for a controller button or trigger.
+    /// "A", "LB", "RT", "L3", "D-pad Up" for a controller button or trigger, in the
+    /// player's language where the button's name is a word.
     static std::string PadLabel(const std::string& padName);
+    /// The key's name as the player's language writes it ("Leertaste" for Space); letters,
+    /// digits, function keys and signs as they are printed on the key.
+    static std::string KeyLabel(KeyCode key);
 
 private:
     void Listen(KeyBindingRow* row, bool pad);
