@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/ui/DefenseHud.h"
 #include "game/ui/ScreenRoom.h"
 
 namespace gw {
@@ -37,11 +38,17 @@ void TaskMarker::SetActive(bool value) {
     Log(gameObject()->name + "  " + (value ? "True" : "False"));
 }
 
-void TaskMarker::SetTarget(Transform* target) { target_ = Ref<Transform>(target); }
+void TaskMarker::SetTarget(Transform* target) {
+    target_ = Ref<Transform>(target);
+}
 
-void TaskMarker::SetViewCamera(Camera* camera) { viewCamera_ = Ref<Camera>(camera); }
+void TaskMarker::SetViewCamera(Camera* camera) {
+    viewCamera_ = Ref<Camera>(camera);
+}
 
-static float Sign(float v) { return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f); }
+static float Sign(float v) {
+    return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f);
+}
 
 Vector2 TaskMarker::Placement(const Vector3& viewPoint, float width, float height) {
     const float s = viewPoint.z > 0.f ? 1.f : -1.f;
@@ -85,7 +92,8 @@ Vector2 TaskMarker::KeepClear(const Vector2& placed, const Vector2& size, float 
         for (int i = -ring; i <= ring; ++i)
             for (int j = -ring; j <= ring; ++j) {
                 if (std::abs(i) != ring && std::abs(j) != ring) continue;
-                const Vector2 p(std::clamp(placed.x + i * step, -hw, hw), std::clamp(placed.y + j * step, -hh, hh));
+                const Vector2 p(std::clamp(placed.x + i * step, -hw, hw),
+                                std::clamp(placed.y + j * step, -hh, hh));
                 const float d = std::hypot(p.x - placed.x, p.y - placed.y);
                 if (d < bestDistance && clear(p)) {
                     best = p;
@@ -99,10 +107,14 @@ Vector2 TaskMarker::KeepClear(const Vector2& placed, const Vector2& size, float 
 
 void TaskMarker::LateUpdate() {
     CanvasGroup* g = group.Get();
-    if (!active_) {
+    // The day's tasks are not the night's: while the defense or the escort drone has the
+    // view, the markers of the day (a tool to take up, a survivor to see to) wait hidden.
+    const DefenseHud* night = DefenseHud::Existing();
+    if (!active_ || (night && night->IsVisible())) {
         if (g) g->alpha = 0.f;
         return;
     }
+    if (g) g->alpha = 1.f;
     Transform* target = target_.Get();
     Camera* camera = viewCamera_.Get();
     if (!camera) camera = Camera::main(), viewCamera_ = Ref<Camera>(camera);
@@ -117,12 +129,13 @@ void TaskMarker::LateUpdate() {
     const Vector2 placed = Placement(view, usableWidth, usableHeight);
     // Never under a HUD control or label: moved to the nearest clear point.
     keepClear_.clear();
-    screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(), screenroom::kWindowLayer, root);
+    screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(),
+                                 screenroom::kWindowLayer, root);
     const float scale = root ? root->scaleFactor() : 1.f;
     const Vector2 screen = Screen::size();
     for (ui::Rect& r : keepClear_)
-        r = ui::Rect((r.x - screen.x * 0.5f) / scale, (screen.y * 0.5f - r.yMax()) / scale, r.width / scale,
-                     r.height / scale);
+        r = ui::Rect((r.x - screen.x * 0.5f) / scale, (screen.y * 0.5f - r.yMax()) / scale,
+                     r.width / scale, r.height / scale);
     rect->anchoredPosition = KeepClear(placed, rect->size(), usableWidth, usableHeight, keepClear_);
 }
 

@@ -1,0 +1,48 @@
+// The day's task markers in the real game scene: shown while the player walks the base, hidden
+// once the night's defense takes the view (the escort drone's too), and back the next day.
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UI.h"
+#include "game/defense/DefensePrepScreen.h"
+#include "game/ui/DefenseHud.h"
+#include "game/ui/MarkerPool.h"
+#include "game/ui/TaskMarker.h"
+#include "tests/game/ui/PlayedScene.h"
+
+namespace gw::testing {
+namespace {
+
+class DayMarkers : public PlayedScene {};
+
+TEST_F(DayMarkers, WaitHiddenWhileTheNightHasTheView) {
+    Boot();
+    GameObject* pickup = CreateObject("ToolPickupForTest");
+    TaskMarker* marker = MarkerPool::Instance()->Acquire(pickup->transform());
+    ASSERT_NE(marker, nullptr);
+    const CanvasGroup* group = marker->group.Get();
+    ASSERT_NE(group, nullptr);
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(group->alpha, 1.f) << "a task of the day shows";
+
+    // The night begins as the player starts it: the preparation screen's start button.
+    DefensePrepScreen::Instance()->SetVisible(true);
+    engine->Step(1 / 60.f);
+    ASSERT_TRUE(ui::Click("DefensePrepScreen/startButton").ok());
+    ASSERT_TRUE(RunUntil([] { return DefenseHud::Instance()->IsVisible(); }, 1.f));
+    for (int i = 0; i < 30; ++i) {
+        engine->Step(1 / 60.f);
+        ASSERT_EQ(group->alpha, 0.f) << "frame " << i << " of the night";
+    }
+    EXPECT_TRUE(marker->IsActive()) << "it is the day's still";
+
+    DefenseHud::Instance()->SetVisible(false);
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(group->alpha, 1.f) << "back with the day's view";
+    MarkerPool::Instance()->Release(marker);
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(group->alpha, 0.f);
+}
+
+}  // namespace
+}  // namespace gw::testing
