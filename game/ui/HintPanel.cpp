@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
@@ -30,7 +31,11 @@ void HintPanel::Visit(FieldVisitor& v) {
 
 void HintPanel::Awake() {
     if (GameObject* box = messageBox.Get()) box->SetActive(false);
-    if (GameObject* box = hintBox.Get()) box->SetActive(false);
+    if (GameObject* box = hintBox.Get()) {
+        box->SetActive(false);
+        if (const RectTransform* rect = box->GetComponent<RectTransform>())
+            hintSize_ = rect->size();
+    }
 }
 
 namespace {
@@ -40,21 +45,31 @@ constexpr float kPlaceInterval = 0.1f;
 // The grid the search steps over, in canvas units.
 constexpr float kPlaceStep = 24.f;
 
+// Narrower shapes the hint box takes beside an open window, as parts of its full width.
+constexpr float kHintWidths[] = {1.f, 0.8f, 0.65f, 0.5f, 0.4f};
+// Covering a control costs this much more than covering the same area of text.
+constexpr float kControlWeight = 1000.f;
+
 // The free spot for a box of `size` (pixels) nearest `preferred` (its centre, pixels), inside
-// the screen less `room`; the one with the least overlap when none is free.
+// the screen less `room`; the one with the least overlap when none is free. What lies over
+// `alsoClear` counts too, far less than over `keepClear`.
 Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
-                 const std::vector<ui::Rect>& keepClear) {
+                 const std::vector<ui::Rect>& keepClear,
+                 const std::vector<ui::Rect>* alsoClear = nullptr) {
     const Vector2 screen = Screen::size();
     const float x0 = room + size.x * 0.5f, x1 = screen.x - room - size.x * 0.5f;
     const float y0 = room + size.y * 0.5f, y1 = screen.y - room - size.y * 0.5f;
     if (x1 < x0 || y1 < y0) return screen * 0.5f;
     Vector2 best = preferred;
-    float bestOverlap = std::numeric_limits<float>::max(), bestDistance = std::numeric_limits<float>::max();
+    float bestOverlap = std::numeric_limits<float>::max(),
+          bestDistance = std::numeric_limits<float>::max();
     auto consider = [&](float x, float y) {
         const ui::Rect r(x - size.x * 0.5f, y - size.y * 0.5f, size.x, size.y);
-        const float overlap = screenroom::OverlapArea(r, keepClear);
+        const float overlap = screenroom::OverlapArea(r, keepClear) * kControlWeight +
+                              (alsoClear ? screenroom::OverlapArea(r, *alsoClear) : 0.f);
         const float distance = std::hypot(x - preferred.x, y - preferred.y);
-        if (overlap < bestOverlap - 0.5f || (overlap < bestOverlap + 0.5f && distance < bestDistance)) {
+        if (overlap < bestOverlap - 0.5f ||
+            (overlap < bestOverlap + 0.5f && distance < bestDistance)) {
             best = {x, y};
             bestOverlap = overlap;
             bestDistance = distance;
@@ -81,7 +96,9 @@ void PutAt(RectTransform* rect, const Vector2& screenCentre) {
 bool OnScreen(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     for (const Transform* t = go->transform(); t; t = t->parent())
-        if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->alpha <= 0.f) return false;
+        if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>();
+            g && g->alpha <= 0.f)
+            return false;
     return true;
 }
 
@@ -108,13 +125,19 @@ void HintPanel::Place() {
     const Canvas* own = GetComponent<Canvas>();
     const float scale = own ? own->scaleFactor() : 1.f;
     keepClear_.clear();
-    screenroom::CollectKeepClear(keepClear_, screenroom::kWindowLayer, own ? own->sortOrder : 25, own);
+    const int ownOrder = own ? own->sortOrder : 25;
+    screenroom::CollectKeepClear(keepClear_, screenroom::kWindowLayer, ownOrder, own);
     const bool windowOpen = !keepClear_.empty();
-    screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(), screenroom::kWindowLayer, own);
+    windowText_.clear();
+    if (windowOpen)
+        screenroom::CollectTopWindowText(windowText_, screenroom::kWindowLayer, ownOrder, own);
+    screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(),
+                                 screenroom::kWindowLayer, own);
     const Vector2 screen = Screen::size();
     if (!windowOpen)
         keepClear_.emplace_back(screen.x * kSurvivorLeft, screen.y * kSurvivorTop,
-                                screen.x * (kSurvivorRight - kSurvivorLeft), screen.y * (1.f - kSurvivorTop));
+                                screen.x * (kSurvivorRight - kSurvivorLeft),
+                                screen.y * (1.f - kSurvivorTop));
     const float room = kEdgeRoom * scale;
     const float step = kPlaceStep * scale;
     auto place = [&](GameObject* box) {
@@ -125,11 +148,53 @@ void HintPanel::Place() {
         PutAt(rect, FreeSpot(size, preferred, room, step, keepClear_));
         keepClear_.push_back(rect->GetWorldRect());
     };
-    if (HintOnScreen()) place(hintBox.Get());
+    if (HintOnScreen()) {
+        RectTransform* rect = hintBox ? hintBox->GetComponent<RectTransform>() : nullptr;
+        if (rect && windowOpen) {
+            const Vector2 preferred(screen.x * 0.5f, room + hintSize_.y * scale * 0.5f);
+            FitHintBeside(scale, preferred, room, step);
+            keepClear_.push_back(rect->GetWorldRect());
+        } else {
+            if (rect && hintSize_.x > 0.f) rect->sizeDelta = hintSize_;
+            place(hintBox.Get());
+        }
+    }
     if (messageShown_) place(messageBox.Get());
 }
 
-bool HintPanel::HintOnScreen() const { return hintShown_ && !heldBack_ && PlayerSettings::Subtitles(); }
+void HintPanel::FitHintBeside(float scale, const Vector2& preferred, float room, float step) {
+    RectTransform* rect = hintBox->GetComponent<RectTransform>();
+    const Text* text = hintText.Get();
+    const RectTransform* textRect = text ? text->rectTransform() : nullptr;
+    // The text's margins inside the box, in canvas units.
+    const Vector2 margin = textRect ? rect->size() - textRect->size() : Vector2(0, 0);
+    float best = std::numeric_limits<float>::max();
+    Vector2 bestSize = hintSize_, bestAt = preferred;
+    for (float part : kHintWidths) {
+        Vector2 size(hintSize_.x * part, hintSize_.y);
+        if (text && part < 1.f) {
+            // Taller as it narrows: the lines the text wraps into, and a line's room to spare.
+            const float pixels = Screen::TextPixelSize(static_cast<float>(text->fontSize), scale);
+            const render::TextExtent e =
+                render::MeasureText(*text, pixels, (size.x - margin.x) * scale);
+            if (e.lines > 0)
+                size.y = std::max(hintSize_.y, e.size.y / scale + margin.y + text->fontSize);
+        }
+        const Vector2 pixels = size * scale;
+        const Vector2 at = FreeSpot(pixels, preferred, room, step, keepClear_, &windowText_);
+        const ui::Rect r(at.x - pixels.x * 0.5f, at.y - pixels.y * 0.5f, pixels.x, pixels.y);
+        const float cost = screenroom::OverlapArea(r, keepClear_) * kControlWeight +
+                           screenroom::OverlapArea(r, windowText_);
+        if (cost < best - 0.5f) best = cost, bestSize = size, bestAt = at;
+        if (best < 0.5f) break;
+    }
+    rect->sizeDelta = bestSize;
+    PutAt(rect, bestAt);
+}
+
+bool HintPanel::HintOnScreen() const {
+    return hintShown_ && !heldBack_ && PlayerSettings::Subtitles();
+}
 
 void HintPanel::SetHeldBack(bool held) {
     heldBack_ = held;
@@ -161,7 +226,9 @@ void HintPanel::Show(const std::string& msg, const std::string& money, float tim
         {}, false, false, this);
 }
 
-void HintPanel::ShowMessage(const std::string& msg, float time) { Show(msg, std::string(), time); }
+void HintPanel::ShowMessage(const std::string& msg, float time) {
+    Show(msg, std::string(), time);
+}
 
 void HintPanel::ShowMoneyMessage(const std::string& msg, int money, float time) {
     Show(msg, GameUtils::MoneyText(money), time);

@@ -6,7 +6,9 @@
 //
 // The subtitles find their own place: at the desk the top of the screen, clear of the
 // survivor's face and body in the middle; with a window open, the free spot nearest the top
-// that lies over none of the window's controls; never over a HUD control. They step aside
+// that lies over none of the window's controls nor, where the room allows, the texts of the
+// window on top (the box grows narrower and taller to fit beside it); never over a HUD
+// control. They step aside
 // (hide) while a verdict waits for its confirmation.
 #include <string>
 #include <vector>
@@ -86,6 +88,11 @@ private:
     float placeTimer_ = 0.f;
     Vector2 placedFor_{0, 0};
     std::vector<ui::Rect> keepClear_;
+    std::vector<ui::Rect> windowText_;
+    /// The hint box's size in the layout (canvas units), its widest shape.
+    Vector2 hintSize_{0, 0};
+    /// The hint box's size and centre (pixels) lying over the least of the open windows.
+    void FitHintBeside(float scale, const Vector2& preferred, float room, float step);
 };
 
 }  // namespace gw

@@ -68,6 +68,22 @@ void CollectKeepClearWithText(std::vector<ui::Rect>& out, int fromSortOrder, int
     Collect(out, fromSortOrder, belowSortOrder, except, true);
 }
 
+void CollectTopWindowText(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
+                          const Canvas* except) {
+    static thread_local std::vector<Canvas*> canvases;
+    ui::CollectCanvases(canvases);
+    const std::size_t before = out.size();
+    // Drawn in order: the last one in range with something on it is in front.
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas* canvas = *it;
+        if (canvas == except || canvas->sortOrder < fromSortOrder ||
+            canvas->sortOrder >= belowSortOrder)
+            continue;
+        Walk(canvas->gameObject(), out, true);
+        if (out.size() > before) return;
+    }
+}
+
 float OverlapArea(const ui::Rect& a, const std::vector<ui::Rect>& rects) {
     float area = 0.f;
     for (const ui::Rect& b : rects) {

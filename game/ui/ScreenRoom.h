@@ -25,6 +25,11 @@ void CollectKeepClear(std::vector<ui::Rect>& out, int fromSortOrder, int belowSo
 void CollectKeepClearWithText(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
                               const Canvas* except = nullptr);
 
+/// The controls and labels with text of the top-most shown canvas in that range that has
+/// any: the window in front of the others.
+void CollectTopWindowText(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
+                          const Canvas* except = nullptr);
+
 /// Area of `a` lying over any of `rects`.
 float OverlapArea(const ui::Rect& a, const std::vector<ui::Rect>& rects);
 

@@ -59,6 +59,22 @@ std::vector<std::pair<std::string, ui::Rect>> ControlsOf(const std::string& canv
     return out;
 }
 
+/// The shown labels with text on the root canvas named `canvas`, each by its path.
+std::vector<std::pair<std::string, ui::Rect>> TextsOf(const std::string& canvas) {
+    std::vector<ui::WidgetView> views;
+    ui::CollectWidgets(views);
+    std::vector<std::pair<std::string, ui::Rect>> out;
+    for (const ui::WidgetView& v : views) {
+        if (!v.canvas || v.canvas->gameObject()->name != canvas) continue;
+        const Text* label = v.object->GetComponent<Text>();
+        if (!label || !label->enabled() ||
+            label->PlainText().find_first_not_of(' ') == std::string::npos)
+            continue;
+        out.emplace_back(PathOf(v.object), v.screenRect);
+    }
+    return out;
+}
+
 class ScreensOverlap : public PlayedScene {
 protected:
     void Step(float seconds) {
@@ -114,6 +130,8 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
     struct Window {
         const char* canvas;
         std::function<void()> open, close;
+        /// The window leaves room beside it: the subtitles cover none of its texts either.
+        bool roomForText = true;
     };
     UIManager* tablet = UIManager::Instance();
     std::vector<Window> windows;
@@ -124,7 +142,7 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
                                tablet->SetTabInteractable(tab, true);
                                ASSERT_TRUE(ui::Click("UIManager/tabs/" + std::to_string(tab)).ok());
                            },
-                           [tablet] { tablet->SetVisible(false); }});
+                           [tablet] { tablet->SetVisible(false); }, false});  // it fills the screen
     windows.push_back({"BuildingWindow",
                        [] {
                            auto* window = BuildingWindow::Instance();
@@ -154,6 +172,11 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
                 EXPECT_FALSE(Overlap(hint, rect))
                     << "subtitles (" << Where(hint) << ") over " << name << " (" << Where(rect)
                     << ") at " << w << "x" << h;
+            if (!window.roomForText) continue;
+            for (auto& [name, rect] : TextsOf(window.canvas))
+                EXPECT_FALSE(Overlap(hint, rect))
+                    << "subtitles (" << Where(hint) << ") over the text of " << name << " ("
+                    << Where(rect) << ") at " << w << "x" << h;
         }
         window.close();
         Step(0.25f);
