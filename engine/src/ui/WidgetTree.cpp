@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 namespace gw::ui {
 
@@ -78,6 +79,89 @@ void RootCanvases(std::vector<Canvas*>& out) {
     out.assign(found.begin(), found.end());
 }
 
+/// What a widget's place and hit state are made from besides the hierarchy (whose changes
+/// HierarchyGeneration tells): its rect, its transform's scale and turn, its group, its
+/// graphic's hit flag and, on a canvas, the canvas's order and scale.
+struct WidgetInputs {
+    Vector2 anchorMin{0}, anchorMax{0}, anchoredPosition{0}, sizeDelta{0}, pivot{0};
+    Vector3 scale{0};
+    Quaternion rotation{1, 0, 0, 0};
+    float groupAlpha = 0.f;
+    bool groupInteractable = false, groupBlocks = false, raycastTarget = false;
+    bool overrideSorting = false;
+    int sortOrder = 0;
+    float canvasScale = 0.f;
+    bool operator==(const WidgetInputs&) const = default;
+};
+
+/// One object the last walk passed through, with its parts as found then (they stay while
+/// the hierarchy holds still).
+struct WidgetCheck {
+    const Transform* transform = nullptr;
+    const RectTransform* rect = nullptr;
+    const CanvasGroup* group = nullptr;
+    const Graphic* graphic = nullptr;
+    const Canvas* canvas = nullptr;
+    WidgetInputs inputs;
+
+    WidgetInputs Read() const {
+        WidgetInputs in;
+        if (rect) {
+            in.anchorMin = rect->anchorMin;
+            in.anchorMax = rect->anchorMax;
+            in.anchoredPosition = rect->anchoredPosition;
+            in.sizeDelta = rect->sizeDelta;
+            in.pivot = rect->pivot;
+        }
+        in.scale = transform->localScale();
+        in.rotation = transform->localRotation();
+        if (group) {
+            in.groupAlpha = group->alpha;
+            in.groupInteractable = group->interactable;
+            in.groupBlocks = group->blocksRaycasts;
+        }
+        in.raycastTarget = graphic && graphic->raycastTarget;  // enabled: the hierarchy's
+        if (canvas) {
+            in.overrideSorting = canvas->overrideSorting;
+            in.sortOrder = canvas->sortOrder;
+            in.canvasScale = canvas->scaleFactor();
+        }
+        return in;
+    }
+};
+
+/// The last walk's widgets and what they were made from: hit tests, focus moves and drawing
+/// ask several times a frame, mostly with nothing changed in between.
+struct WidgetCache {
+    bool filled = false;
+    std::uint64_t generation = 0;
+    const Scene* scenes[2] = {nullptr, nullptr};
+    Vector2 screen{0};
+    std::vector<WidgetView> views;
+    std::vector<WidgetCheck> checks;
+
+    bool Holds() const {
+        if (!filled || generation != HierarchyGeneration() || screen != Screen::size() ||
+            scenes[0] != SceneManager::GetActiveScene() ||
+            scenes[1] != SceneManager::PersistentScene())
+            return false;
+        for (const WidgetCheck& c : checks)
+            if (!(c.Read() == c.inputs)) return false;
+        return true;
+    }
+    void Stamp() {
+        filled = true;
+        generation = HierarchyGeneration();
+        scenes[0] = SceneManager::GetActiveScene();
+        scenes[1] = SceneManager::PersistentScene();
+        screen = Screen::size();
+    }
+};
+WidgetCache& TheWidgetCache() {
+    static thread_local WidgetCache cache;
+    return cache;
+}
+
 /// What a subtree inherits from above.
 struct Inherited {
     Frame frame;
@@ -98,7 +182,8 @@ struct Unit {
 
 class Collector {
 public:
-    explicit Collector(std::vector<WidgetView>& out) : out_(out) {}
+    Collector(std::vector<WidgetView>& out, std::vector<WidgetCheck>& checks)
+        : out_(out), checks_(checks) {}
 
     void Run() {
         static thread_local std::vector<Canvas*> roots;
@@ -127,7 +212,16 @@ public:
 private:
     void Walk(Canvas* canvas, GameObject* go, Inherited in, bool isUnitTop) {
         if (go->IsDestroyed() || !go->activeSelf()) return;
-        if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        WidgetCheck check;
+        check.transform = go->transform();
+        check.rect = go->GetComponent<RectTransform>();
+        if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
+            check.group = g;
+        check.graphic = go->GetComponent<Graphic>();
+        check.canvas = EnabledCanvas(go);
+        check.inputs = check.Read();
+        checks_.push_back(check);
+        if (const CanvasGroup* g = check.group) {
             if (g->alpha <= 0.f) return;
             in.alpha *= g->alpha;
             in.interactable = in.interactable && g->interactable;
@@ -136,7 +230,7 @@ private:
         WidgetView v;
         v.object = go;
         v.canvas = canvas;
-        v.rectTransform = go->GetComponent<RectTransform>();
+        v.rectTransform = const_cast<RectTransform*>(check.rect);
         if (!(isUnitTop && canvas->gameObject() == go && canvas->isRootCanvas()) && v.rectTransform)
             in.frame = ChildFrame(in.frame, *v.rectTransform);
         v.localToScreen = in.frame.toScreen;
@@ -156,7 +250,7 @@ private:
         v.alpha = in.alpha;
         v.groupsInteractable = in.interactable;
         v.groupsBlockRaycasts = in.blocks;
-        v.graphic = go->GetComponent<Graphic>();
+        v.graphic = const_cast<Graphic*>(check.graphic);
         v.raycastTarget =
             v.graphic && v.graphic->enabled() && v.graphic->raycastTarget && in.blocks;
         v.depth = in.depth;
@@ -198,6 +292,7 @@ private:
     }
 
     std::vector<WidgetView>& out_;
+    std::vector<WidgetCheck>& checks_;
     // Kept between runs so steady frames do not allocate.
     static thread_local std::vector<Unit> units_;
 };
@@ -217,9 +312,15 @@ void FindLayoutGroups(GameObject* go, std::vector<LayoutGroup*>& out) {
 }  // namespace
 
 void CollectWidgets(std::vector<WidgetView>& out) {
-    out.clear();
     RebuildLayouts();
-    Collector(out).Run();
+    WidgetCache& cache = TheWidgetCache();
+    if (!cache.Holds()) {
+        cache.views.clear();
+        cache.checks.clear();
+        Collector(cache.views, cache.checks).Run();
+        cache.Stamp();
+    }
+    out.assign(cache.views.begin(), cache.views.end());
 }
 
 void RebuildLayouts() {

@@ -49,7 +49,9 @@ struct WidgetView {
 
 /// Every active widget under an active root canvas whose alpha is above 0, in draw order
 /// (see Canvas.h), layouts rebuilt first. Objects under a group with alpha 0 are left out.
-/// `out` is cleared first; reuse it between frames.
+/// `out` is cleared first; reuse it between frames. The tree is walked again only when the
+/// hierarchy, the screen or a widget's rect, scale, turn, group, hit flag or canvas changed
+/// since the last call; otherwise the last walk's views are handed out again.
 void CollectWidgets(std::vector<WidgetView>& out);
 /// Rebuilds every active layout group, parents before children.
 void RebuildLayouts();
