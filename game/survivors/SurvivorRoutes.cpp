@@ -40,7 +40,8 @@ using PI = PossibleInfectorSymptom;
 using DI = DefiniteInfectorSymptom;
 
 constexpr float kTurnRate = 5.f;
-// A walk that has not come this much nearer its goal for kWalkStallTime seconds is stuck.
+// A walk that has not come this much nearer its goal (along its way) for kWalkStallTime seconds
+// is stuck.
 constexpr float kWalkProgress = 0.5f;
 constexpr float kWalkStallTime = 3.f;
 constexpr float kWalkSlack = 6.f;
@@ -140,7 +141,7 @@ Routine Survivor::Walk(Vector3 target) {
     float best = -1.f;
     float lastProgress = Time::time();
     int stalls = 0;
-    // However it edges on, a walk gets twice its straight time and some slack.
+    // However it edges on, a walk gets twice the time its way takes and some slack.
     float deadline = -1.f;
     for (;;) {
         NavMeshAgent* a = agent.Get();
@@ -153,17 +154,20 @@ Routine Survivor::Walk(Vector3 target) {
                             : !a->holdPlace && distance <= a->stoppingDistance)
             break;
         const float now = Time::time();
-        if (deadline < 0.f) deadline = now + kWalkSlack + 2.f * distance / std::max(a->speed, 0.5f);
+        // Headway is measured along the way: a path round a corner leads away from the goal
+        // for a while.
+        const float left = a->hasPath() ? std::max(a->remainingDistance(), distance) : distance;
+        if (deadline < 0.f) deadline = now + kWalkSlack + 2.f * left / std::max(a->speed, 0.5f);
         if (now > deadline) {
             PlaceAt(target);
             break;
         }
-        if (best < 0.f || distance < best - kWalkProgress) {
-            best = distance;
+        if (best < 0.f || left < best - kWalkProgress) {
+            best = left;
             lastProgress = now;
         } else if (now - lastProgress > kWalkStallTime) {
             lastProgress = now;
-            best = distance;
+            best = left;
             if (++stalls < kWalkStalls) {
                 a->ResetPath();
                 a->SetDestination(target);

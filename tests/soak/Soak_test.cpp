@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,18 +58,7 @@ TEST_P(Soak, DaysOneToSixKeepEveryCrateAndEndEveryWalk) {
     for (const Json& day : days) {
         SCOPED_TRACE("day " + day.value("day", Json()).dump());
         const Json& checks = day.at("checks");
-        // A walk ended by the last-resort placement still ends with the survivor on its place;
-        // it is counted in placedWalks and followed up as a crowd jam, not failed here. Every
-        // other fault (a crate lost, a walk that never ends) fails the day.
-        std::vector<std::string> faults;
-        for (const Json& f : checks.at("faults")) {
-            const std::string text = f.get<std::string>();
-            if (text.find("put on its place") == std::string::npos) faults.push_back(text);
-        }
-        EXPECT_TRUE(faults.empty()) << checks.dump(1);
-        if (checks.value("placedWalks", 0) > 0)
-            std::cerr << "seed " << GetParam() << " day " << day.value("day", 0) << ": "
-                      << checks.value("placedWalks", 0) << " walk(s) ended by placement\n";
+        EXPECT_TRUE(checks.value("ok", false)) << checks.dump(1);
     }
 }
 

@@ -47,6 +47,14 @@ constexpr float kStuckSpeedShare = 0.25f;
 constexpr float kStuckTime = 0.75f;
 constexpr float kSidestepTime = 0.6f;
 constexpr float kSidestepSpeedShare = 0.5f;
+// holdPlace: of two held up by each other that long, the one that gives way steps out of the
+// other's line (for kSidestepTime), then stands still until nobody walking has touched it for
+// kClearTime, kGiveWayTime at most all told.
+constexpr float kGiveWayAfter = 0.3f;
+constexpr float kGiveWayTime = 2.f;
+constexpr float kClearTime = 0.3f;
+// The one with at least this much less of its way left gives way (see GivesWay).
+constexpr float kGiveWayMargin = 1.f;
 
 Vector3 V(const float* p) {
     return Vector3(p[0], p[1], p[2]);
@@ -78,6 +86,10 @@ bool Standing(const NavMeshAgent& a) {
 
 // ---- crowd plumbing ----
 
+bool NavAgentOps::GivingWay(const NavMeshAgent& a) {
+    return a.holdPlace && a.hasPath_ && !a.arrived_ && a.giveWayFor_ > 0.f && a.giveWayStep_ <= 0.f;
+}
+
 dtCrowdAgentParams NavAgentOps::ParamsFor(const NavMeshAgent& a, float effectiveSpeed) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.01f);
@@ -97,6 +109,11 @@ dtCrowdAgentParams NavAgentOps::ParamsFor(const NavMeshAgent& a, float effective
         // On its place: a small footprint that steers round nobody and is shoved by nobody
         // passing (it sees no neighbours); it only steps back onto its place (Hold).
         p.radius = std::clamp(a.standingRadius, 0.01f, p.radius);
+        p.collisionQueryRange = kStandingQueryRange;
+        p.updateFlags = 0;
+    } else if (GivingWay(a)) {
+        // Letting someone pass: it stands still, neither steering nor shoved out of the way
+        // (that would only walk it ahead of the other).
         p.collisionQueryRange = kStandingQueryRange;
         p.updateFlags = 0;
     }
@@ -148,9 +165,9 @@ void NavAgentOps::Join(NavMesh::Impl& nav, NavMeshAgent& a, bool keepDestination
     }
     a.warnedFull_ = false;
     a.crowdIndex_ = index;
-    a.applied_ = {speed,      a.acceleration,      a.radius,
-                  a.height,   a.obstacleAvoidance, a.avoidanceQuality,
-                  Standing(a)};
+    a.applied_ = {speed,       a.acceleration,      a.radius,
+                  a.height,    a.obstacleAvoidance, a.avoidanceQuality,
+                  Standing(a), GivingWay(a)};
     const dtCrowdAgent* ag = nav.crowd->getAgent(index);
     const bool onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
     a.simPosition_ = onMesh ? V(ag->npos) : position;
@@ -205,7 +222,7 @@ void NavAgentOps::Halt(NavMesh::Impl& nav, int crowdIndex) {
 
 void NavAgentOps::ClearPath(NavMeshAgent& a) {
     a.hasDestination_ = a.hasPath_ = a.partial_ = a.arrived_ = false;
-    a.stuckTime_ = a.sidestepFor_ = 0;
+    a.stuckTime_ = a.sidestepFor_ = a.giveWayFor_ = a.giveWayStep_ = 0;
     a.remaining_ = 0;
 }
 
@@ -265,7 +282,7 @@ bool NavAgentOps::Plan(NavMesh::Impl& nav, NavMeshAgent& a, dtPolyRef targetRef,
     a.hasPath_ = true;
     a.arrived_ = false;
     a.blockedTime_ = 0;
-    a.stuckTime_ = a.sidestepFor_ = 0;
+    a.stuckTime_ = a.sidestepFor_ = a.giveWayFor_ = a.giveWayStep_ = 0;
     a.remaining_ = nav.StraightPathLength(start, end, nav.path, count);
     if (partial && cutShort) a.remaining_ += glm::length(target - end);
     if (a.stopped_) NavAgentOps::Halt(nav, a.crowdIndex_);
@@ -286,9 +303,9 @@ void NavAgentOps::BeforeUpdate(NavMesh::Impl& nav, NavMeshAgent& a) {
     }
     const bool moving = a.hasPath_ && !a.arrived_ && !a.stopped_;
     const float speed = EffectiveSpeed(a, moving, a.remaining_);
-    const NavMeshAgent::AppliedParams now{speed,      a.acceleration,      a.radius,
-                                          a.height,   a.obstacleAvoidance, a.avoidanceQuality,
-                                          Standing(a)};
+    const NavMeshAgent::AppliedParams now{speed,       a.acceleration,      a.radius,
+                                          a.height,    a.obstacleAvoidance, a.avoidanceQuality,
+                                          Standing(a), GivingWay(a)};
     if (!(now == a.applied_)) {
         const dtCrowdAgentParams params = ParamsFor(a, speed);
         nav.crowd->updateAgentParameters(a.crowdIndex_, &params);
@@ -335,22 +352,82 @@ void NavAgentOps::Hold(NavMesh::Impl& nav, const NavMeshAgent& a) {
     nav.crowd->requestMoveVelocity(a.crowdIndex_, &velocity.x);
 }
 
-bool NavAgentOps::FacingWalker(const NavMesh::Impl& nav, const NavMeshAgent& a,
-                               const Vector3& ahead) {
+const NavMeshAgent* NavAgentOps::InTheWay(const NavMesh::Impl& nav, const NavMeshAgent& a,
+                                          const Vector3& ahead, bool& standing) {
     const float ownRadius = std::max(a.radius, 0.01f);
+    const NavMeshAgent* nearest = nullptr;
+    float nearestDistance = 0.f;
     for (const NavMeshAgent* other : nav.agents) {
-        if (other == &a || other->crowdIndex_ < 0 || !other->hasPath_ || other->arrived_) continue;
+        if (other == &a || other->crowdIndex_ < 0) continue;
         const Vector3 to(other->simPosition_.x - a.simPosition_.x, 0.f,
                          other->simPosition_.z - a.simPosition_.z);
+        const bool still = !other->hasPath_ || other->arrived_ || GivingWay(*other);
+        const float otherRadius = Standing(*other) ? std::clamp(other->standingRadius, 0.01f,
+                                                                std::max(other->radius, 0.01f))
+                                                   : std::max(other->radius, 0.01f);
+        const float reach = ownRadius + otherRadius;
+        const float distance = glm::length(to);
+        if (distance > reach * (1.f + kContactSlack) + 0.02f || glm::dot(to, ahead) <= 0.f)
+            continue;
+        if (!nearest || distance < nearestDistance) {
+            nearest = other;
+            nearestDistance = distance;
+            standing = still;
+        }
+    }
+    return nearest;
+}
+
+bool NavAgentOps::WalkerNear(const NavMesh::Impl& nav, const NavMeshAgent& a) {
+    const float ownRadius = std::max(a.radius, 0.01f);
+    for (const NavMeshAgent* other : nav.agents) {
+        if (other == &a || other->crowdIndex_ < 0 || !other->hasPath_ || other->arrived_ ||
+            GivingWay(*other))
+            continue;
         const float reach = ownRadius + std::max(other->radius, 0.01f);
-        if (glm::length(to) <= reach * (1.f + kContactSlack) + 0.02f && glm::dot(to, ahead) > 0.f)
+        if (Distance2D(a.simPosition_, other->simPosition_) <=
+            reach * (1.f + kContactSlack) + 0.02f)
             return true;
     }
     return false;
 }
 
+bool NavAgentOps::GivesWay(const NavMeshAgent& a, const NavMeshAgent& other) {
+    if (other.giveWayFor_ > 0.f) return false;  // one standing aside is enough
+    return a.remaining_ + kGiveWayMargin < other.remaining_;
+}
+
+void NavAgentOps::Replan(NavMesh::Impl& nav, NavMeshAgent& a) {
+    dtPolyRef ref;
+    Vector3 target;
+    if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) ||
+        !Plan(nav, a, ref, target)) {
+        ClearPath(a);
+        Halt(nav, a.crowdIndex_);
+    }
+}
+
 void NavAgentOps::Untangle(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAgent& ag,
                            float deltaTime) {
+    const float speed = std::max(a.speed, 0.f);
+    if (a.giveWayFor_ > 0.f) {
+        a.giveWayFor_ -= deltaTime;
+        if (a.giveWayStep_ > 0.f) {
+            // First out of the other's way, then standing still till it has gone by.
+            a.giveWayStep_ -= deltaTime;
+            nav.crowd->requestMoveVelocity(a.crowdIndex_, &a.sidestep_.x);
+            return;
+        }
+        a.clearFor_ = WalkerNear(nav, a) ? 0.f : a.clearFor_ + deltaTime;
+        if (a.clearFor_ >= kClearTime || a.giveWayFor_ <= 0.f) {
+            // The other has gone by (or is not getting by): on along a fresh plan.
+            a.giveWayFor_ = 0.f;
+            Replan(nav, a);
+        } else {
+            Halt(nav, a.crowdIndex_);
+        }
+        return;
+    }
     if (a.sidestepFor_ > 0.f) {
         a.sidestepFor_ -= deltaTime;
         if (a.sidestepFor_ > 0.f) {
@@ -358,28 +435,52 @@ void NavAgentOps::Untangle(NavMesh::Impl& nav, NavMeshAgent& a, const dtCrowdAge
             return;
         }
         // Stepped aside: on along a fresh plan.
-        dtPolyRef ref;
-        Vector3 target;
-        if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) ||
-            !Plan(nav, a, ref, target)) {
-            ClearPath(a);
-            Halt(nav, a.crowdIndex_);
-        }
+        Replan(nav, a);
         return;
     }
     Vector3 ahead(0.f);
     if (ag.ncorners > 0)
         ahead = Vector3(ag.cornerVerts[0] - ag.npos[0], 0.f, ag.cornerVerts[2] - ag.npos[2]);
-    const bool slow = glm::length(a.velocity_) < kStuckSpeedShare * std::max(a.speed, 0.f);
-    const bool stuck = slow && glm::length(ahead) > 1e-3f && FacingWalker(nav, a, ahead);
-    a.stuckTime_ = stuck ? a.stuckTime_ + deltaTime : 0.f;
+    if (glm::length(ahead) <= 1e-3f) {
+        a.stuckTime_ = 0.f;
+        return;
+    }
+    ahead = glm::normalize(ahead);
+    // Held up means not getting on along its way: being walked backwards by someone coming
+    // the other way is no headway either, however fast it goes.
+    const bool slow = glm::dot(a.velocity_, ahead) < kStuckSpeedShare * speed;
+    bool standing = false;
+    const NavMeshAgent* other = slow ? InTheWay(nav, a, ahead, standing) : nullptr;
+    a.stuckTime_ = other ? a.stuckTime_ + deltaTime : 0.f;
+    if (other && !standing && a.stuckTime_ >= kGiveWayAfter && GivesWay(a, *other)) {
+        // Out of the other's line: to the side of it the agent already stands on.
+        Vector3 line(other->velocity_.x, 0.f, other->velocity_.z);
+        if (glm::length(line) < 0.1f) line = -ahead;
+        line = glm::normalize(line);
+        Vector3 side(-line.z, 0.f, line.x);
+        const Vector3 from(a.simPosition_.x - other->simPosition_.x, 0.f,
+                           a.simPosition_.z - other->simPosition_.z);
+        if (glm::dot(from, side) < 0.f) side = -side;
+        a.stuckTime_ = 0.f;
+        a.giveWayFor_ = kGiveWayTime;
+        a.giveWayStep_ = kSidestepTime;
+        a.clearFor_ = 0.f;
+        a.sidestep_ = side * (kSidestepSpeedShare * speed);
+        nav.crowd->requestMoveVelocity(a.crowdIndex_, &a.sidestep_.x);
+        return;
+    }
     if (a.stuckTime_ < kStuckTime) return;
-    // Face to face with someone walking the other way: each steps to its own right, as people
-    // do, and both go on past each other.
+    // Still held up (face to face with someone walking the other way, or with someone standing
+    // dead ahead, where the crowd's steering stalls): it steps out to the side the other
+    // leaves the more room on, and goes on past. Two walkers exactly face to face each step to
+    // their own right.
     a.stuckTime_ = 0.f;
     a.sidestepFor_ = kSidestepTime;
-    ahead = glm::normalize(ahead);
-    a.sidestep_ = Vector3(-ahead.z, 0.f, ahead.x) * (kSidestepSpeedShare * std::max(a.speed, 0.f));
+    Vector3 side(-ahead.z, 0.f, ahead.x);
+    const Vector3 to(other->simPosition_.x - a.simPosition_.x, 0.f,
+                     other->simPosition_.z - a.simPosition_.z);
+    if (glm::dot(to, side) > 0.f) side = -side;
+    a.sidestep_ = side * (kSidestepSpeedShare * speed);
     nav.crowd->requestMoveVelocity(a.crowdIndex_, &a.sidestep_.x);
 }
 
@@ -415,13 +516,7 @@ void NavAgentOps::AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& a, float deltaTi
         (ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
          ag->targetState == DT_CROWDAGENT_TARGET_FAILED)) {
         // The crowd gave up on the path (its replanning failed): plan afresh, or stand.
-        dtPolyRef ref;
-        Vector3 target;
-        if (!nav.Snap(a.requested_, NavMesh::Impl::kSnapExtents, ref, target) ||
-            !Plan(nav, a, ref, target)) {
-            ClearPath(a);
-            Halt(nav, a.crowdIndex_);
-        }
+        Replan(nav, a);
     }
     if (a.hasPath_ && !a.arrived_ && !a.stopped_) {
         a.remaining_ = RemainingDistance(nav, a, *ag, a.target_);

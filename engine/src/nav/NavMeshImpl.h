@@ -52,6 +52,8 @@ struct NavMesh::Impl {
 
 /// The NavMesh side of NavMeshAgent (the agent's private state lives in the agent).
 struct NavAgentOps {
+    /// A holdPlace agent standing still on its way to let someone pass.
+    static bool GivingWay(const NavMeshAgent& agent);
     static dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float effectiveSpeed);
     /// Adds the agent to the crowd at its transform's position. With `keepDestination` a
     /// destination it had is planned again on the new mesh.
@@ -62,6 +64,8 @@ struct NavAgentOps {
                       bool keepDestination);
     static bool Plan(NavMesh::Impl& nav, NavMeshAgent& agent, dtPolyRef targetRef,
                      const Vector3& target);
+    /// Plans the way to the asked destination afresh; without one the agent stands.
+    static void Replan(NavMesh::Impl& nav, NavMeshAgent& agent);
     static void BeforeUpdate(NavMesh::Impl& nav, NavMeshAgent& agent);
     static void AfterUpdate(NavMesh::Impl& nav, NavMeshAgent& agent, float deltaTime);
     static void ClearPath(NavMeshAgent& agent);
@@ -69,10 +73,18 @@ struct NavAgentOps {
     static void Halt(NavMesh::Impl& nav, int crowdIndex);
     /// A standing holdPlace agent: stands still on its place, or steps back onto it.
     static void Hold(NavMesh::Impl& nav, const NavMeshAgent& agent);
-    /// Whether someone walking touches the agent from the direction `ahead`.
-    static bool FacingWalker(const NavMesh::Impl& nav, const NavMeshAgent& agent,
-                             const Vector3& ahead);
-    /// A walking holdPlace agent held up face to face steps aside, then goes on.
+    /// The nearest other agent touching the agent from the direction `ahead` (null when
+    /// none); `standing` tells whether it stands still (arrived, giving way or idle).
+    static const NavMeshAgent* InTheWay(const NavMesh::Impl& nav, const NavMeshAgent& agent,
+                                        const Vector3& ahead, bool& standing);
+    /// Whether someone walking (not giving way) touches the agent.
+    static bool WalkerNear(const NavMesh::Impl& nav, const NavMeshAgent& agent);
+    /// Of two held up by each other, whether `agent` gives way: when it is clearly the nearer
+    /// its goal (it has the less to lose waiting, and someone passing through is not kept
+    /// from its own way). Two with about as far to go step aside instead.
+    static bool GivesWay(const NavMeshAgent& agent, const NavMeshAgent& other);
+    /// A walking holdPlace agent held up face to face gives way (stands aside as a post the
+    /// other walks round) or steps aside, then goes on.
     static void Untangle(NavMesh::Impl& nav, NavMeshAgent& agent, const dtCrowdAgent& crowdAgent,
                          float deltaTime);
     /// True when the agent is pressed against an agent that already arrived at the same goal

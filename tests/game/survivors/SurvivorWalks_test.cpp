@@ -92,7 +92,9 @@ TEST_P(CrowdWalks, APenAndRestingPlacesSentAtOnceAllSettleWithinTwentySeconds) {
     EXPECT_EQ(spawner->placedWalks, 0) << "walks that had to be ended by putting them there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CrowdWalks, ::testing::Range<std::uint64_t>(1, 31));
+// Many seeds: the jams show on few of them (two people face to face between the rows, one
+// walking straight at someone standing).
+INSTANTIATE_TEST_SUITE_P(Seeds, CrowdWalks, ::testing::Range<std::uint64_t>(1, 161));
 
 // The block's resting places as the base lays them out: rows of twelve 0.9 m apart, each row
 // 1.05 m behind the last and shifted 0.3 m, eight rows. A crowd of residents sent at once from

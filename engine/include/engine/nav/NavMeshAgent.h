@@ -17,6 +17,9 @@
 // (resting places in rows, places in a pen). Standing where it arrived it takes up only
 // `standingRadius`, so the others walk past it without shoving it, and it keeps to its place:
 // pushed off, it steps back. Arrived within the stopping distance, it steps on onto its goal.
+// Two of them held up by each other on their way sort it out as people do: the one nearer
+// its goal stops and lets the other walk round it; when that does not free them, each steps
+// to its own right.
 //
 // Disabling the agent (or deactivating its object) takes it out of the crowd and leaves the
 // transform where it is; enabling it puts it back at the transform's position, standing, with
@@ -108,6 +111,7 @@ private:
         bool obstacleAvoidance = false;
         int avoidanceQuality = -1;
         bool standing = false;
+        bool givingWay = false;
         bool operator==(const AppliedParams&) const = default;
     };
 
@@ -130,6 +134,9 @@ private:
     float stuckTime_ = 0;    // holdPlace: how long it has been held up face to face
     float sidestepFor_ = 0;  // holdPlace: how much longer it steps aside
     Vector3 sidestep_{0};
+    float giveWayFor_ = 0;   // holdPlace: how much longer it stands still for a passer-by
+    float giveWayStep_ = 0;  // holdPlace, giving way: how much longer it steps aside first
+    float clearFor_ = 0;     // holdPlace, giving way: how long nobody has touched it
     Vector3 velocity_{0};
     Vector3 desiredVelocity_{0};
     Vector3 simPosition_{0};
