@@ -4,6 +4,7 @@
 // at each quality level as the quality set-up applies it on this device (BM_QualityLevel).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -188,8 +189,16 @@ struct DeskGame {
 };
 std::unique_ptr<DeskGame> gDesk;
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Frames drawn per wall second at one quality level, as QualitySetup applies it, while the
-// game steps its usual 1/60 s frames.
+// game steps its usual 1/60 s frames. cpu_ms is the CPU time of the whole process per frame,
+// the software rasteriser's threads included: on a shared machine it moves far less with the
+// load than the rate does (run with LP_NUM_THREADS=1 for the steadiest figure).
 void BM_QualityLevel(benchmark::State& state) {
     if (!gDesk) gDesk = std::make_unique<DeskGame>();
     if (!gDesk->error.empty()) {
@@ -200,13 +209,16 @@ void BM_QualityLevel(benchmark::State& state) {
     Renderer& r = Renderer::Get();
     gDesk->loop->StepFrame();
     std::int64_t frames = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         gDesk->loop->StepFrame();
         ++frames;
     }
+    const double cpu = ProcessCpuSeconds() - cpuStart;
     const FrameStats& s = r.lastFrameStats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = frames ? cpu * 1000.0 / static_cast<double>(frames) : 0.0;
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["shadows"] = r.shadowsEnabled ? 1 : 0;

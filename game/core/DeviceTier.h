@@ -17,8 +17,8 @@ struct DeviceFacts {
 struct DeviceTier {
     bool isHighTier = false;
     bool isLowTier = false;
-    /// Drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader). It keeps the middle
-    /// level: the lowest (no shadows) makes the faces' marks too faint to read at the desk.
+    /// Drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader): a first run takes the
+    /// lowest level, which draws cheaply enough there.
     bool isSoftware = false;
 
     /// The tests in their fixed order; they only ever set flags, so a chip can be both.

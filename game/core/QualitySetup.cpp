@@ -13,7 +13,7 @@ namespace gw {
 
 int QualitySetup::FirstRunLevel(const DeviceTier& tier, bool supportsInstancing) {
     if (tier.isHighTier) return 2;
-    if (tier.isLowTier) return 0;
+    if (tier.isLowTier || tier.isSoftware) return 0;
     return supportsInstancing ? 1 : 0;
 }
 
@@ -21,11 +21,18 @@ void QualitySetup::ApplyLevel(int level) {
     currentLevel_ = level;
     if (!Engine::HasCurrent()) return;
     Renderer& r = Renderer::Get();
-    // Our renderer's equivalents of the three levels: shadows cost the most.
+    const bool software = DeviceTier::Current().isSoftware;
+    // Our renderer's equivalents of the three levels: shadows cost the most, then the local
+    // lights and the surfaces' patterns on every pixel.
     r.shadowsEnabled = level > 0;
     r.shadowMapSize = level >= 2 ? 2048 : 1024;
     r.shadowDistance = level >= 2 ? 40.f : 25.f;
+    r.localLightLimit = level > 0 ? 8 : 4;
+    r.surfaceDetail = level > 0 ? 2 : 1;
     r.instancing = r.deviceInfo().supportsInstancing;
+    // Where the CPU draws, every pixel is shaded in turn: at the lowest level the scene is
+    // drawn at three quarters of the size.
+    r.sceneScale = software && level == 0 ? kSoftwareSceneScale : 1.f;
 }
 
 void QualitySetup::DesignSize(bool highTier, int screenWidth, int& width, int& height) {

@@ -12,6 +12,8 @@ class QualitySetup final : public Component {
 public:
     static constexpr const char* kQualityKey = "QualityLevel";
     static constexpr int kLevels = 3;  // 0 lowest, 1 middle, 2 highest
+    /// The scene picture's scale at the lowest level on a software renderer.
+    static constexpr float kSoftwareSceneScale = 0.75f;
 
     void Awake() override;
     void Start() override;

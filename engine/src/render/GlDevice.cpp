@@ -102,6 +102,7 @@ GLint Program::U(const char* name) {
 
 GlDevice::GlDevice(const std::string& fontDir) {
     ok_ = Compile(shadow_, glsl::ShadowVertex(), glsl::ShadowFragment(), "shadow") &&
+          Compile(depth_, glsl::DepthVertex(), glsl::ShadowFragment(), "depth") &&
           Compile(sky_, glsl::FullscreenVertex(true), glsl::SkyFragment(), "sky") &&
           Compile(post_, glsl::FullscreenVertex(), glsl::PostFragment(), "post") &&
           Compile(ui_, glsl::UiVertex(), glsl::UiFragment(), "ui");
@@ -126,7 +127,8 @@ GlDevice::GlDevice(const std::string& fontDir) {
         glsl::SurfaceVariant all;
         all.overlays = Material::kMaxOverlays;
         all.baseMap = all.dissolve = all.shadows = all.lightSpot = all.localLights = all.cutoff =
-            all.surface = true;
+            true;
+        all.surface = 3;
         all.fog = 1;
         ok_ = Surface(all) != nullptr && Surface({}) != nullptr;
     }
@@ -168,7 +170,7 @@ GlDevice::~GlDevice() {
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
     if (uiIbo_) glDeleteBuffers(1, &uiIbo_);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    for (Program* p : {&shadow_, &sky_, &post_, &ui_})
+    for (Program* p : {&shadow_, &depth_, &sky_, &post_, &ui_})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : surfaces_)
         if (p.id) glDeleteProgram(p.id);
@@ -456,8 +458,9 @@ void GlDevice::GatherLights(Renderer& r, const Vector3& eye, unsigned cullingMas
         locals.emplace_back(d, l);
     }
     std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    const int limit = std::clamp(r.localLightLimit, 0, Light::kMaxLocalLights);
     for (auto& [d, l] : locals) {
-        if (out.localCount == Light::kMaxLocalLights) break;
+        if (out.localCount == limit) break;
         int i = out.localCount++;
         out.pos[i] = Vector4(l->transform()->position(), std::max(0.01f, l->range));
         out.color[i] = Vector4(Vector3(l->color.r, l->color.g, l->color.b) * l->intensity, 1);
@@ -603,7 +606,7 @@ void GlDevice::ApplyMaterial(const Material& m, float dissolve, bool receiveShad
     variant.fog = env_ && env_->fog ? static_cast<int>(env_->fogMode) : 0;
     float cutoff = m.GetFloat("_Cutoff", 0.f);
     variant.cutoff = cutoff > 0.f;
-    variant.surface = m.IsKeywordEnabled(kSurfaceDetailKeyword);
+    variant.surface = m.IsKeywordEnabled(kSurfaceDetailKeyword) ? surfaceLevel_ : 0;
 
     Program* program = Surface(variant);
     if (!program) program = Surface({});
@@ -706,6 +709,71 @@ void GlDevice::DrawItems(std::vector<DrawItem>& items, bool transparentPass) {
     glBindVertexArray(0);
 }
 
+bool GlDevice::HasHoles(const Mesh& mesh) {
+    auto& [version, holes] = holes_[mesh.id()];
+    if (version != mesh.version() || version == 0) {
+        const float chainLink = SurfaceAlpha(SurfaceKind::ChainLink);
+        holes = std::any_of(mesh.colors().begin(), mesh.colors().end(), [&](const Color& c) {
+            return std::fabs(c.a - chainLink) < 0.5f / 16.f;
+        });
+        version = mesh.version();
+    }
+    return holes;
+}
+
+void GlDevice::DrawDepth(std::vector<DrawItem>& items, bool batch, bool cull) {
+    std::size_t i = 0;
+    while (i < items.size()) {
+        std::size_t j = i + 1;
+        const bool twoSided = !cull || items[i].material->doubleSided;
+        if (batch)
+            while (j < items.size() && items[j].mesh == items[i].mesh &&
+                   items[j].firstIndex == items[i].firstIndex &&
+                   (!cull || items[j].material->doubleSided == items[i].material->doubleSided))
+                ++j;
+        if (twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        GpuMesh& g = Upload(*items[i].mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, items[i].indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::size_t(items[i].firstIndex) * 4),
+                                GLsizei(j - i));
+        if (stats_) {
+            ++stats_->drawCalls;
+            stats_->triangles += static_cast<long long>(items[i].indexCount / 3) * GLsizei(j - i);
+        }
+        i = j;
+    }
+    glBindVertexArray(0);
+}
+
+void GlDevice::DepthPrepass(bool batch) {
+    // Only what covers every pixel it rasterises: no cut-outs, no dissolving, no chain-link.
+    prepass_.clear();
+    for (const DrawItem& item : opaque_) {
+        const Material& m = *item.material;
+        if (item.dissolve > 0.f || m.GetFloat("_Cutoff", 0.f) > 0.f) continue;
+        if (m.IsKeywordEnabled(kSurfaceDetailKeyword) && HasHoles(*item.mesh)) continue;
+        prepass_.push_back(item);
+    }
+    if (prepass_.empty()) return;
+    std::sort(prepass_.begin(), prepass_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+        return a.material->doubleSided < b.material->doubleSided;
+    });
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_.id);
+    current_ = nullptr;
+    glUniformMatrix4fv(depth_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+    UploadInstances(prepass_, false);
+    DrawDepth(prepass_, batch, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye,
                              const Vector3& forward) {
     shadowsOn_ = false;
@@ -738,32 +806,11 @@ void GlDevice::RenderShadows(Renderer& r, const LightSet& lights, const Vector3&
     glUseProgram(shadow_.id);
     glUniformMatrix4fv(shadow_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
 
-    auto& items = opaque_;
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.firstIndex < b.firstIndex;
     });
-    UploadInstances(items, false);
-    bool batch = r.instancing;
-    std::size_t i = 0;
-    while (i < items.size()) {
-        std::size_t j = i + 1;
-        if (batch)
-            while (j < items.size() && items[j].mesh == items[i].mesh &&
-                   items[j].firstIndex == items[i].firstIndex)
-                ++j;
-        GpuMesh& g = Upload(*items[i].mesh);
-        glBindVertexArray(g.vao);
-        BindInstances(i);
-        glDrawElementsInstanced(GL_TRIANGLES, items[i].indexCount, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(std::size_t(items[i].firstIndex) * 4),
-                                GLsizei(j - i));
-        if (stats_) {
-            ++stats_->drawCalls;
-            stats_->triangles += static_cast<long long>(items[i].indexCount / 3) * GLsizei(j - i);
-        }
-        i = j;
-    }
-    glBindVertexArray(0);
+    UploadInstances(opaque_, false);
+    DrawDepth(opaque_, r.instancing, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     const Matrix4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
@@ -914,6 +961,7 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     viewProj_ = proj * view;
     eye_ = eye;
 
+    surfaceLevel_ = std::clamp(r.surfaceDetail, 0, 2) + 1;
     GatherLights(r, eye, camera.cullingMask, lights_);
     // The overlay camera (depth only) reuses the shadow map of the camera under it.
     if (camera.clearFlags != CameraClearFlags::Depth) RenderShadows(r, lights_, eye, forward);
@@ -964,6 +1012,7 @@ void GlDevice::DrawCamera(Camera& camera, Renderer& r) {
     glBindTexture(GL_TEXTURE_2D, shadowMap_.depth ? shadowMap_.depth : 0);
     glActiveTexture(GL_TEXTURE0);
 
+    if (r.depthPrepass) DepthPrepass(r.instancing);
     DrawItems(opaque_, false);
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj_, *env_);
     DrawRibbons(r, eye, camera.cullingMask);

@@ -110,6 +110,12 @@ private:
     void RenderShadows(Renderer& r, const LightSet& lights, const Vector3& eye,
                        const Vector3& forward);
     void DrawItems(std::vector<DrawItem>& items, bool transparentPass);
+    /// Depth only, batched by mesh, with the program bound and the instances of `items`
+    /// uploaded; `cull` culls the back faces of single-sided materials.
+    void DrawDepth(std::vector<DrawItem>& items, bool batch, bool cull);
+    void DepthPrepass(bool batch);
+    /// True when the mesh has chain-link (see-through) vertices.
+    bool HasHoles(const Mesh& mesh);
     Program* Surface(const glsl::SurfaceVariant& variant);
     /// Uses a surface program, giving it this camera pass's uniforms if it lacks them.
     void BeginSurface(Program& p);
@@ -122,7 +128,7 @@ private:
     bool ok_ = true;
     std::vector<GLenum> reportedErrors_;
     std::string error_;
-    Program shadow_, sky_, post_, ui_;
+    Program shadow_, depth_, sky_, post_, ui_;
     std::unordered_map<unsigned, Program> surfaces_;
     Program* current_ = nullptr;
     unsigned pass_ = 0;
@@ -148,7 +154,9 @@ private:
     int screenW_ = 1, screenH_ = 1, renderW_ = 1, renderH_ = 1;
 
     // Per pass.
-    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<DrawItem> opaque_, transparent_, prepass_;
+    int surfaceLevel_ = 3;  // SurfaceVariant::surface of materials with surface detail
+    std::unordered_map<std::uint64_t, std::pair<std::uint64_t, bool>> holes_;  // mesh: version
     Matrix4 viewProj_{1.f};
     Vector3 eye_{0};
     const EnvironmentSettings* env_ = nullptr;

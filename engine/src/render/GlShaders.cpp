@@ -40,6 +40,7 @@ out vec2 vUV;
 out vec4 vColor;
 out vec3 vObjPos;
 out vec4 vShadowPos;
+invariant gl_Position;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
@@ -136,35 +137,56 @@ float fineFade(vec2 p) {
     return 1.0 - smoothstep(0.35, 0.7, max(w.x, w.y));
 }
 // The detail of one surface kind as a colour multiplier; chain-link discards its holes.
+// SURFACE 3 draws every pattern; 2 keeps one soft blotch per surface and the cheap shapes
+// (sandbag seams, ridges, plank joints); 1 only the shapes. A software rasteriser pays for
+// every noise call on every pixel.
 vec3 surfaceDetail(int kind, vec3 nrm) {
     vec3 an = abs(nrm);
     bool onFloor = an.y > max(an.x, an.z);
     // World-space coordinates on the face: across and up on walls, x/z on floors.
     vec2 p = onFloor ? vWorldPos.xz : (an.x > an.z ? vWorldPos.zy : vWorldPos.xy);
+#if SURFACE >= 2
     float coarse = noise2(p * 0.9);
+#else
+    float coarse = 0.5;
+#endif
+#if SURFACE >= 3
     float fine = noise2(p * 23.0);
     float ff = fineFade(p * 23.0);
+#else
+    float fine = 0.5;
+    float ff = 0.0;
+#endif
     float v = 1.0;
     vec3 tint = vec3(1.0);
     if (kind == 1) {  // concrete: blotches, speckle, rain streaks, dirt at the foot, tie holes
         v = 0.9 + 0.16 * coarse + 0.09 * (fine - 0.5) * ff;
         if (!onFloor) {
+#if SURFACE >= 3
             float streak = noise2(vec2(p.x * 5.0, p.y * 0.4 + 3.7));
             v *= 0.86 + 0.14 * streak;
+#endif
             v *= mix(0.72, 1.0, smoothstep(0.02, 0.55, vWorldPos.y));
+#if SURFACE >= 3
             vec2 cell = (fract(p / vec2(0.75, 0.6) + vec2(0.5, 0.3)) - 0.5) * vec2(0.75, 0.6);
             v *= mix(0.55, 1.0, smoothstep(0.014, 0.022, length(cell)) * ff + (1.0 - ff));
+#endif
         }
     } else if (kind == 2) {  // asphalt: grain, worn patches, a network of cracks
         v = 0.86 + 0.2 * coarse + 0.16 * (fine - 0.5) * ff;
+#if SURFACE >= 3
         float crack = abs(noise2(p * 0.55 + 11.0) - 0.5);
         float cw = fwidth(crack);
         v *= mix(0.55, 1.0, smoothstep(0.004, 0.012 + cw, crack + cw * 0.5));
+#endif
     } else if (kind == 3) {  // sandbags: stuffed, darker in the seams, a coarse weave
         vec2 e = min(vUV, 1.0 - vUV);
         float pillow = smoothstep(0.0, 0.3, min(e.x, e.y));
+        v = (0.68 + 0.32 * pillow) * (0.92 + 0.12 * coarse);
+#if SURFACE >= 3
         float weave = sin(p.x * 300.0) * sin(p.y * 300.0);
-        v = (0.68 + 0.32 * pillow) * (0.92 + 0.12 * coarse) * (1.0 + 0.05 * weave * fineFade(p * 48.0));
+        v *= 1.0 + 0.05 * weave * fineFade(p * 48.0);
+#endif
     } else if (kind == 4) {  // chain-link: wires 3 mm thick on a 6 cm diamond
         vec2 d = vec2(p.x + p.y, p.x - p.y) * (1.0 / 0.085);
         vec2 fw = fwidth(d);
@@ -183,7 +205,11 @@ vec3 surfaceDetail(int kind, vec3 nrm) {
     } else if (kind == 5) {  // gravel
         v = 0.86 + 0.14 * coarse + 0.3 * (fine - 0.5) * ff;
     } else if (kind == 6) {  // grass: patches, greener and drier
+#if SURFACE >= 3
         float dry = noise2(p * 0.12 + 5.0);
+#else
+        float dry = coarse;
+#endif
         v = 0.85 + 0.25 * coarse + 0.1 * (fine - 0.5) * ff;
         tint = mix(vec3(0.92, 1.04, 0.9), vec3(1.12, 1.04, 0.82), dry);
     } else if (kind == 7) {  // trodden dirt
@@ -194,8 +220,15 @@ vec3 surfaceDetail(int kind, vec3 nrm) {
         tint = mix(vec3(1.0), vec3(1.15, 0.88, 0.72), smoothstep(0.45, 0.8, coarse));
     } else if (kind == 9) {  // planks: grain and joints 15 cm apart
         float plank = fract(p.y / 0.15);
-        v = (0.9 + 0.1 * noise2(vec2(p.x * 1.5, p.y * 40.0))) *
-            mix(0.7, 1.0, smoothstep(0.0, 0.06, min(plank, 1.0 - plank)) * ff + (1.0 - ff));
+#if SURFACE >= 3
+        float grain = noise2(vec2(p.x * 1.5, p.y * 40.0));
+        float pf = ff;
+#else
+        float grain = 0.5;
+        float pf = fineFade(vec2(p.y / 0.15));
+#endif
+        v = (0.9 + 0.1 * grain) *
+            mix(0.7, 1.0, smoothstep(0.0, 0.06, min(plank, 1.0 - plank)) * pf + (1.0 - pf));
     }
     return tint * v;
 }
@@ -302,6 +335,19 @@ layout(location = 0) in vec3 aPos;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * aModel * vec4(aPos, 1.0); }
+)";
+}
+
+std::string DepthVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+}
 )";
 }
 

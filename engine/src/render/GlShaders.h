@@ -17,8 +17,9 @@ struct SurfaceVariant {
     int fog = 0;  // 0 off, 1 linear, 2 exponential
     bool cutoff = false;
     /// Procedural surface detail (concrete, asphalt, sandbags, chain-link …) chosen per vertex
-    /// by the colour's alpha: see SurfaceKind in engine/render/Material.h.
-    bool surface = false;
+    /// by the colour's alpha: see SurfaceKind in engine/render/Material.h. 0 none; 1 only
+    /// chain-link's holes and the sandbags' seams; 2 also one soft blotch; 3 everything.
+    int surface = 0;
 
     unsigned Key() const {
         return unsigned(mode) | unsigned(overlays) << 2 | unsigned(baseMap) << 6 |
@@ -33,6 +34,9 @@ std::string SurfaceVertex(const SurfaceVariant& v);
 std::string SurfaceFragment(const SurfaceVariant& v);
 /// Depth-only pass for the sun shadow map.
 std::string ShadowVertex();
+/// Depth-only pass laid before the opaque surfaces: the same position as SurfaceVertex, bit
+/// for bit, so the surfaces pass an equal-depth test.
+std::string DepthVertex();
 std::string ShadowFragment();
 /// Full-screen passes: the sky gradient and the final copy with colour adjustment.
 /// A screen-covering triangle; atFar puts it on the far plane (the sky, drawn after opaque

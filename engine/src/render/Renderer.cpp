@@ -171,7 +171,10 @@ void Renderer::RenderCamera(Camera& camera) {
 void Renderer::RenderFrame() {
     if (!device_) return;
     stats_ = {};
-    device_->BeginFrame(screenWidth(), screenHeight(), renderWidth(), renderHeight());
+    const float scale = std::clamp(sceneScale, 0.25f, 1.f);
+    device_->BeginFrame(screenWidth(), screenHeight(),
+                        std::max(1, static_cast<int>(renderWidth() * scale + 0.5f)),
+                        std::max(1, static_cast<int>(renderHeight() * scale + 0.5f)));
     std::vector<Camera*> cams;
     GetCameras(cams);
     // Targets first, so a screen camera may show what another camera drew this frame.

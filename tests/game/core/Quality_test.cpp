@@ -79,7 +79,7 @@ TEST(QualityLevels, FirstRunLevelByTier) {
     const DeviceTier cpu = DeviceTier::Classify(Chip("llvmpipe (LLVM 15.0.6, 256 bits)", false));
     EXPECT_TRUE(cpu.isSoftware);
     EXPECT_TRUE(DeviceTier::Classify(Chip("softpipe", false)).isSoftware);
-    EXPECT_EQ(QualitySetup::FirstRunLevel(cpu, true), 1) << "marks stay readable";
+    EXPECT_EQ(QualitySetup::FirstRunLevel(cpu, true), 0);
     EXPECT_FALSE(DeviceTier::Classify(Chip("Mesa Intel(R) UHD Graphics 620", false)).isSoftware);
 }
 

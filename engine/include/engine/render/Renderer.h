@@ -86,6 +86,18 @@ public:
     int shadowMapSize = 2048;
     /// Sun shadows cover this many metres around the camera.
     float shadowDistance = 40.f;
+    /// Point and spot lights drawn per camera, nearest first (0 .. Light::kMaxLocalLights).
+    int localLightLimit = 8;
+    /// Procedural surface detail: 2 full, 1 plain (one soft blotch, chain-link still see-through),
+    /// 0 none but chain-link's holes.
+    int surfaceDetail = 2;
+    /// Opaque surfaces that never discard lay their depth first, so every covered pixel is
+    /// shaded once (worth it where the GPU is the CPU).
+    bool depthPrepass = false;
+    /// The scene picture's size against the render resolution (0.25 .. 1), scaled up onto the
+    /// screen; the UI is drawn at the full size. Cameras and the screen's points keep the
+    /// render resolution.
+    float sceneScale = 1.f;
 
     const FrameStats& lastFrameStats() const { return stats_; }
 
