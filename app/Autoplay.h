@@ -112,8 +112,8 @@ private:
     bool HandleQueue(int day, int step);
     bool HandleRecheck(int day, int step);
     bool HandleBed(int day, int step);
-    /// The tools laid out on the desk from day 5 on (the lamp, the detector, the magnifier,
-    /// the test kit): taken up as a player takes them, so they join the tool bar.
+    /// The tools laid out on the equipment table from day 4 on (the lamp, the detector, the
+    /// magnifier and the test kit): taken up as a player takes them, so they join the tool bar.
     bool HandleToolPickups(int day);
     bool DaySupplies(int step);
     /// The evacuation computer, the line-up and the sorting (AutoplayEvacuation.cpp).

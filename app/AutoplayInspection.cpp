@@ -177,7 +177,7 @@ void Autoplay::Listen(Perception& seen, double seconds) {
 }
 
 bool Autoplay::HandleToolPickups(int day) {
-    if (day < 5 || SurvivorAtDesk()) return false;
+    if (day < 4 || SurvivorAtDesk()) return false;
     // A look every half minute while a slot of the bar is still empty.
     const double now = Now();
     if (now - pickupsTriedAt_ < 30.0) return false;

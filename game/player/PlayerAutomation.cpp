@@ -166,6 +166,15 @@ Vector3 StandPoint(Transform* target, const Vector3& from) {
         }
     Vector3 stand = surface + dir * kStandOff;
     stand.y = FloorBelow(stand, from.y);
+    // Something lying on a table: the spot in front of it is still over the table top. Step
+    // back towards the player while the floor there stands well above the floor the player is
+    // on, so the player stands at the table rather than being put up on it.
+    constexpr float kSameFloor = 0.3f, kStepBack = 0.2f, kFarthest = 2.f;
+    for (float back = 0.f; back <= kFarthest; back += kStepBack) {
+        Vector3 spot = surface + dir * (kStandOff + back);
+        spot.y = FloorBelow(spot, from.y);
+        if (spot.y - from.y < kSameFloor) return spot;
+    }
     return stand;
 }
 
@@ -316,6 +325,65 @@ Result Goto(Context& ctx, const std::vector<std::string>& args, Resolved* out = 
                        {"remaining", walk.remaining}});
 }
 
+/// Points on `target` to aim at: the middle of its collider first, then towards its sides
+/// and its top, for when a neighbour lying close in front covers the middle.
+std::vector<Vector3> AimPointsOn(Transform* target) {
+    std::vector<Vector3> points{CentreOf(target)};
+    const auto* box = dynamic_cast<const BoxCollider*>(ColliderOf(target));
+    if (!box) return points;
+    const Transform* t = box->transform();
+    const Vector3 c = box->center(), h = box->size() * 0.3f;
+    for (const Vector3& offset : {Vector3(0, h.y, 0), Vector3(h.x, 0, 0), Vector3(-h.x, 0, 0),
+                                  Vector3(0, 0, h.z), Vector3(0, 0, -h.z)})
+        points.push_back(t->TransformPoint(c + offset));
+    return points;
+}
+
+/// Aims at the target until the view rests on it: the ray meets its tree on several frames in
+/// a row without the view moving. The view sways on its springs for a moment after a walk or
+/// a turn, and things on a table lie close together: a press while the view still swings, or
+/// rests on the edge of a neighbour, would use the neighbour. The interactable the view rests
+/// on (with `hit`), which may not be the target; none when the view would not come to rest.
+Interactable* SettleAimOn(Context& ctx, Resolved& r, RaycastHit& hit) {
+    constexpr int kSteadyFrames = 3;
+    constexpr int kMostFrames = 150;  // the sway has died down well within this
+    constexpr int kAimsPerPoint = 3;
+    constexpr float kStillTurn = 2e-3f;  // radians a frame
+    constexpr float kStillMove = 1e-3f;  // metres a frame
+    const std::vector<Vector3> points = AimPointsOn(r.target);
+    std::size_t point = 0;
+    int aims = 0, steady = 0;
+    Ray last;
+    r.interactor->ViewRay(last);
+    for (int frame = 0; frame < kMostFrames && point < points.size(); ++frame) {
+        hit = RaycastHit();
+        Interactable* aimed = r.interactor->Aimed(&hit);
+        Ray ray;
+        r.interactor->ViewRay(ray);
+        const bool still = glm::length(ray.direction - last.direction) < kStillTurn &&
+                           glm::length(ray.origin - last.origin) < kStillMove;
+        last = ray;
+        const bool ours = aimed && hit.collider && InTree(hit.collider->transform(), r.target);
+        steady = ours && still ? steady + 1 : 0;
+        if (steady >= kSteadyFrames) return aimed;
+        if (still && !ours) {
+            // At rest beside the target: aim again, then at another point of it.
+            if (aims == kAimsPerPoint) {
+                ++point;
+                aims = 0;
+                if (point == points.size()) return aimed;
+            }
+            ++aims;
+            AimAt(ctx, r.player, r.interactor, points[point], false);
+            r.interactor->ViewRay(last);
+            continue;
+        }
+        if (!Step(ctx)) break;
+    }
+    hit = RaycastHit();
+    return nullptr;
+}
+
 Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
     {
         Resolved check = Resolve(args, "interact TARGET");
@@ -324,10 +392,17 @@ Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
             return Result::Error("the player is carrying a crate: 'press interactButton' drops it");
     }
     Resolved r;
+    {
+        Resolved check = Resolve(args, "interact TARGET");
+        // Something put away (a tool already taken, a pickup of another day) is not there to
+        // be walked to and used.
+        if (check.target && !check.target->gameObject()->activeInHierarchy())
+            return Result::Error(check.name + " is not out now");
+    }
     Result walked = Goto(ctx, args, &r);
     if (!walked.ok) return walked;
     RaycastHit hit;
-    Interactable* aimed = r.interactor->Aimed(&hit);
+    Interactable* aimed = SettleAimOn(ctx, r, hit);
     const bool ours = hit.collider && InTree(hit.collider->transform(), r.target);
     if (!aimed || !ours) {
         Collider* seen = Sighted(r.interactor, r.interactor->reach);

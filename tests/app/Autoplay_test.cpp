@@ -230,13 +230,14 @@ TEST(Autoplay, SortsTheResidentsOfADayFiveSaveByTheirDocumentsAndRecordedSymptom
     EXPECT_EQ(d.at("money").get<int>(), 4950 + Sum(d.at("income")) + Sum(d.at("expenses")));
     ASSERT_TRUE(d.contains("evacuation")) << d.dump();
     const Json& sorted = d.at("evacuation");
-    // Both women on the red truck, nobody with a recorded sign on any truck.
-    EXPECT_EQ(sorted.at("correctlySorted"), 2) << d.dump();
+    // Both women on the red truck (and whoever the day admitted, by the same rules), nobody
+    // with a recorded sign on any truck.
+    EXPECT_GE(sorted.at("correctlySorted").get<int>(), 2) << d.dump();
     EXPECT_GE(sorted.at("noRule").get<int>(), 1) << d.dump();
     EXPECT_EQ(sorted.at("wronglySorted"), 0) << d.dump();
-    // Day 5 lays the reveal lamp out on the desk: taken up, it joins the bar.
-    EXPECT_NE(r.err.find("took up the tool of slot 1"), std::string::npos);
-    EXPECT_NE(r.err.find("tool slot 1 holds RevealLamp"), std::string::npos);
+    // Day 5 lays the detector out on the equipment table: taken up, it joins the bar.
+    EXPECT_NE(r.err.find("took up the tool of slot 2"), std::string::npos);
+    EXPECT_NE(r.err.find("tool slot 2 holds Detector"), std::string::npos);
     fs::remove_all(dir);
 }
 
@@ -253,6 +254,9 @@ TEST(Autoplay, FightsTheFirstAttackNightAndGoesOnToDayFour) {
     EXPECT_EQ(night.at("kills"), night.at("spawned"));
     EXPECT_GT(night.at("kills").get<int>(), 0);
     EXPECT_EQ(r.days[3].at("day"), 4);
+    // Day 4 lays the reveal lamp out: a game played from day 1 reaches it.
+    EXPECT_NE(r.err.find("autoplay: day 4: took up the tool of slot 1"), std::string::npos);
+    EXPECT_NE(r.err.find("tool slot 1 holds RevealLamp"), std::string::npos);
     fs::remove_all(dir);
 }
 
