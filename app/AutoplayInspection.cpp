@@ -4,6 +4,7 @@
 // checklist's rules give. The survivor's truth is read in Score alone, after the verdict.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/AutoplayJson.h"
@@ -148,16 +149,22 @@ void Autoplay::Look(Perception& seen, bool withLamp) {
         // The lamp shines while the button is held; the clothing gives way within a second.
         Command("hold useButton 1.0");
     }
-    const Json sight = Value("visible-marks");
+    std::vector<Json> sights{Value("visible-marks")};
     if (withLamp) PutAwayTool(lamp);
-    if (!sight.is_object()) return;
-    for (const char* list : {"marks", "tints"})
-        if (sight.contains(list))
-            for (const Json& m : sight[list]) {
-                const int category = IntOf(m.value("category", Json()), -1);
-                const int value = IntOf(m.value("value", Json()), -1);
-                if (category >= 0 && value >= 0) seen.signs.insert({category, value});
-            }
+    // Looking at the middle of the body from the desk leaves the head above the picture: a
+    // look at the face too, for its marks and colour.
+    if (!withLamp && Command("lookat head:current").value("ok", false))
+        sights.push_back(Value("visible-marks"));
+    for (const Json& sight : sights) {
+        if (!sight.is_object()) continue;
+        for (const char* list : {"marks", "tints"})
+            if (sight.contains(list))
+                for (const Json& m : sight[list]) {
+                    const int category = IntOf(m.value("category", Json()), -1);
+                    const int value = IntOf(m.value("value", Json()), -1);
+                    if (category >= 0 && value >= 0) seen.signs.insert({category, value});
+                }
+    }
 }
 
 void Autoplay::Listen(Perception& seen, double seconds) {

@@ -306,10 +306,29 @@ std::vector<TintSighting> MarkSight::Tints(const Survivor& survivor, const Camer
                 : nearest(face, {{white, -1, -1},
                                  {spawner->faceColour, 0,
                                   static_cast<int>(NotInfectorSymptom::FaceTint)}});
-        // The face shows the colour from the front, the whole figure from anywhere in view.
-        const bool inView =
-            headInView && NearestCover(drawn, Ray(camera.transform()->position(), -toEye)) >=
-                              glm::length(toEye) - 0.15f;
+        // The colour is made out on the skin itself: seen when the view reaches the head's
+        // (or, for the whole figure, the body's) own surface on the way to the middle of the
+        // head or to a spot a little beside, above or below it. Glasses, a beard or a hat
+        // brim in front of the middle leave the rest of the face to be seen.
+        const MeshRenderer* headSkin = head->Renderer();
+        const MeshRenderer* bodySkin = body ? body->Renderer() : nullptr;
+        const bool wholeFigure = t.where == "skin";
+        auto skinSeen = [&] {
+            const Vector3 eye = camera.transform()->position();
+            const Vector3 right = headBone ? headBone->right() : Vector3(1, 0, 0);
+            const Vector3 up = headBone ? headBone->up() : Vector3(0, 1, 0);
+            constexpr float kAside = 0.045f;
+            for (const Vector3& spot : {centre, centre + right * kAside, centre - right * kAside,
+                                        centre + up * kAside, centre - up * kAside}) {
+                if (!InPicture(camera, spot)) continue;
+                const MeshRenderer* first = nullptr;
+                const float at = NearestCover(drawn, Ray(eye, spot - eye), &first);
+                if (at == std::numeric_limits<float>::infinity()) continue;
+                if (first == headSkin || (wholeFigure && first == bodySkin)) return true;
+            }
+            return false;
+        };
+        const bool inView = headInView && skinSeen();
         t.pixels = inView ? ApparentSize(camera, centre, 0.1f) : 0.f;
         t.visible = t.category >= 0 && t.pixels >= kMinPixels;
         if (t.category >= 0) out.push_back(t);

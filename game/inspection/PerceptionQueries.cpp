@@ -17,6 +17,8 @@
 //                               kit's result light, null while dark), "tone" (the detector's
 //                               clip, null when silent) and "wave" (its wave's height),
 //                               "shining" (the reveal lamp). Null when nothing is held.
+//   target head:current         the head of the survivor at the desk, to look at its face
+//                               (`lookat survivor:current` aims at the middle of the body).
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/Automation.h"
@@ -145,6 +147,12 @@ const bool kRegistered = [] {
     automation::RegisterQuery("visible-marks", VisibleMarks);
     automation::RegisterQuery("heard", Heard);
     automation::RegisterQuery("readout", Readout);
+    automation::RegisterTargetResolver("head", [](const std::string& rest) -> Transform* {
+        Survivor* survivor = rest == "current" ? AtDesk() : nullptr;
+        const BodyPart* head = survivor ? survivor->ChosenPart(BodySlot::Head) : nullptr;
+        const MeshRenderer* renderer = head ? head->Renderer() : nullptr;
+        return renderer ? renderer->transform() : nullptr;
+    });
     return true;
 }();
 
