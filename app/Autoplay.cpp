@@ -401,6 +401,17 @@ bool Autoplay::HandleQueue(int /*day*/, int /*step*/) {
     return true;
 }
 
+bool Autoplay::UseGasSwitch() {
+    if (Command("interact QuarantineSwitch").value("ok", false)) return true;
+    // Kept from it (someone in the way, a walk put short): come up to it again from the desk,
+    // then from the quarantine's counter, as a player would walk round.
+    for (const char* from : {"CheckpointArea", "Quarantine/Colliders/Solid7"}) {
+        Command(std::string("goto ") + from);
+        if (Command("interact QuarantineSwitch").value("ok", false)) return true;
+    }
+    return Must("interact QuarantineSwitch");
+}
+
 bool Autoplay::HandleRecheck(int day, int step) {
     if (day < 2 || (day == 2 && step < 4)) return false;
     if (SurvivorAtDesk()) return false;
@@ -411,7 +422,7 @@ bool Autoplay::HandleRecheck(int day, int step) {
         if (s.is_null()) continue;
         if (BoolOf(s.value("isTurned", Json()))) {
             // Someone turned: from day 3 the gas empties the quarantine.
-            if (day >= 3 && Must("interact QuarantineSwitch")) {
+            if (day >= 3 && UseGasSwitch()) {
                 Wait(3.0);
                 return true;
             }

@@ -111,6 +111,8 @@ private:
     bool HandleDeskSurvivor(int day, int step);
     bool HandleQueue(int day, int step);
     bool HandleRecheck(int day, int step);
+    /// The quarantine's gas switch, walked up to again from elsewhere when the first try fails.
+    bool UseGasSwitch();
     bool HandleBed(int day, int step);
     /// The tools laid out on the equipment table from day 4 on (the lamp, the detector, the
     /// magnifier and the test kit): taken up as a player takes them, so they join the tool bar.

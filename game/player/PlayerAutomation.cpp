@@ -5,6 +5,7 @@
 // put at the spot directly.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -390,25 +391,39 @@ Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
         if (!check.error.empty()) return Result::Error(check.error);
         if (check.interactor && check.interactor->Carried())
             return Result::Error("the player is carrying a crate: 'press interactButton' drops it");
-    }
-    Resolved r;
-    {
-        Resolved check = Resolve(args, "interact TARGET");
         // Something put away (a tool already taken, a pickup of another day) is not there to
         // be walked to and used.
-        if (check.target && !check.target->gameObject()->activeInHierarchy())
+        if (!check.target->gameObject()->activeInHierarchy())
             return Result::Error(check.name + " is not out now");
     }
-    Result walked = Goto(ctx, args, &r);
-    if (!walked.ok) return walked;
+    Resolved r;
+    Result walked = Result::Error("");
     RaycastHit hit;
-    Interactable* aimed = SettleAimOn(ctx, r, hit);
-    const bool ours = hit.collider && InTree(hit.collider->transform(), r.target);
-    if (!aimed || !ours) {
+    Interactable* aimed = nullptr;
+    bool ours = false;
+    float away = 0.f;
+    // Twice at most: someone standing where the player wanted to stand can leave it short of
+    // the target, out of reach; the second walk starts from nearer.
+    for (int attempt = 0; attempt < 2 && !ours; ++attempt) {
+        walked = Goto(ctx, args, &r);
+        if (!walked.ok) return walked;
+        aimed = SettleAimOn(ctx, r, hit);
+        ours = aimed && hit.collider && InTree(hit.collider->transform(), r.target);
+        Ray view;
+        r.interactor->ViewRay(view);
+        away = math::Distance(view.origin, CentreOf(r.target));
+        if (away <= r.interactor->reach) break;
+    }
+    if (!ours) {
         Collider* seen = Sighted(r.interactor, r.interactor->reach);
-        return Result::Error(
-            r.name + " is not in reach of the view" +
-            (seen ? " (the view meets " + seen->gameObject()->name + ")" : std::string()));
+        std::string why = seen ? " (the view meets " + seen->gameObject()->name + ")"
+                               : " (nothing within reach of the view)";
+        if (away > r.interactor->reach) {
+            char metres[32];
+            std::snprintf(metres, sizeof metres, ", %.1f m away", away);
+            why += metres;
+        }
+        return Result::Error(r.name + " is not in reach of the view" + why);
     }
     if (!aimed->CanInteract()) {
         const std::string why = aimed->RefusalHint();
