@@ -189,16 +189,18 @@ struct DeskGame {
 };
 std::unique_ptr<DeskGame> gDesk;
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Frames drawn per wall second at one quality level, as QualitySetup applies it, while the
 // game steps its usual 1/60 s frames. cpu_ms is the CPU time of the whole process per frame,
-// the software rasteriser's threads included: on a shared machine it moves far less with the
-// load than the rate does (run with LP_NUM_THREADS=1 for the steadiest figure).
+// the software rasteriser's threads included, and main_ms the game's own thread's (the game,
+// the driver's vertex work and triangle set-up, which no other thread takes over): on a shared
+// machine both move far less with the load than the rate does (run with LP_NUM_THREADS=1 for
+// the steadiest figure).
 void BM_QualityLevel(benchmark::State& state) {
     if (!gDesk) gDesk = std::make_unique<DeskGame>();
     if (!gDesk->error.empty()) {
@@ -209,16 +211,20 @@ void BM_QualityLevel(benchmark::State& state) {
     Renderer& r = Renderer::Get();
     gDesk->loop->StepFrame();
     std::int64_t frames = 0;
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         gDesk->loop->StepFrame();
         ++frames;
     }
-    const double cpu = ProcessCpuSeconds() - cpuStart;
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    const double mainThread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
     const FrameStats& s = r.lastFrameStats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_ms"] = frames ? cpu * 1000.0 / static_cast<double>(frames) : 0.0;
+    state.counters["main_ms"] = frames ? mainThread * 1000.0 / static_cast<double>(frames) : 0.0;
+    state.counters["sceneWidth"] = static_cast<int>(r.renderWidth() * r.sceneScale + 0.5f);
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["shadows"] = r.shadowsEnabled ? 1 : 0;

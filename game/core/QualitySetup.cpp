@@ -30,8 +30,9 @@ void QualitySetup::ApplyLevel(int level) {
     r.localLightLimit = level > 0 ? 8 : 4;
     r.surfaceDetail = level > 0 ? 2 : 1;
     r.instancing = r.deviceInfo().supportsInstancing;
-    // Where the CPU draws, every pixel is shaded in turn: at the lowest level the scene is
-    // drawn at three quarters of the size.
+    // Where the CPU draws, every pixel is shaded in turn: shade each covered pixel once at
+    // every level, and at the lowest draw the scene at three quarters of the size.
+    r.depthPrepass = software;
     r.sceneScale = software && level == 0 ? kSoftwareSceneScale : 1.f;
 }
 

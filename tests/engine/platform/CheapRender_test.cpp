@@ -37,6 +37,9 @@ std::shared_ptr<Mesh> Fence(float width, float height) {
 
 TEST_F(CheapRender, DepthPrepassDrawsTheSamePictureWithWhatCutsHolesLeftOut) {
     MakeTestScene();
+    // Cleared every frame, so a pixel left undrawn cannot keep the last frame's colour.
+    Camera::main()->clearFlags = CameraClearFlags::SolidColor;
+    Camera::main()->backgroundColor = {1, 0, 1, 1};
     // In front of the boxes: a fence, a cut-out card, a card dissolving away and a quad seen
     // from its back (culled, so it must not hide what is behind it).
     auto fenceMat = Material::Colored({0.5f, 0.5f, 0.5f});
