@@ -165,6 +165,15 @@ void HintPanel::Place() {
 void HintPanel::FitHintBeside(float scale, const Vector2& preferred, float room, float step) {
     RectTransform* rect = hintBox->GetComponent<RectTransform>();
     const Text* text = hintText.Get();
+    // Nothing moved and the same line: the last fit still holds (this runs every few frames).
+    static const std::string kNoLine;
+    const std::string& line = text ? text->text : kNoLine;
+    if (fitFor_.keepClear == keepClear_ && fitFor_.windowText == windowText_ &&
+        fitFor_.line == line && fitFor_.scale == scale) {
+        rect->sizeDelta = fitFor_.size;
+        PutAt(rect, fitFor_.at);
+        return;
+    }
     const RectTransform* textRect = text ? text->rectTransform() : nullptr;
     // The text's margins inside the box, in canvas units.
     const Vector2 margin = textRect ? rect->size() - textRect->size() : Vector2(0, 0);
@@ -190,6 +199,7 @@ void HintPanel::FitHintBeside(float scale, const Vector2& preferred, float room,
     }
     rect->sizeDelta = bestSize;
     PutAt(rect, bestAt);
+    fitFor_ = {keepClear_, windowText_, line, scale, bestSize, bestAt};
 }
 
 bool HintPanel::HintOnScreen() const {

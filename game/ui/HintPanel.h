@@ -93,6 +93,13 @@ private:
     Vector2 hintSize_{0, 0};
     /// The hint box's size and centre (pixels) lying over the least of the open windows.
     void FitHintBeside(float scale, const Vector2& preferred, float room, float step);
+    /// What the last fit was worked out for, and its answer.
+    struct Fit {
+        std::vector<ui::Rect> keepClear, windowText;
+        std::string line;
+        float scale = 0.f;
+        Vector2 size{0, 0}, at{0, 0};
+    } fitFor_;
 };
 
 }  // namespace gw

@@ -178,11 +178,6 @@ void Readability::ExpectTextAtLeast28PixelsAt1080p() {
     Screen::SetSize(1920, 1080);
     engine->Step(1 / 60.f);
     for (Text* label : Labels()) {
-        // The shop's map of the base's buildings is still drawn for the old sizes: its cells
-        // hold a name, a level and four figures each.
-        if (PathOf(label->gameObject()).find("SuppliesPage/figuresView/baseMenu/") !=
-            std::string::npos)
-            continue;
         float scale = 1.f;
         for (Transform* t = label->transform(); t && !t->gameObject()->GetComponent<Canvas>();
              t = t->parent())
