@@ -1,7 +1,7 @@
 // What lies on what in the real scenes: the touch controls' layout editor keeps its buttons,
-// sliders and control copies apart at every interface scale, and the subtitles cover no
-// control of a window that is open while a line is spoken — at a 16:9 window, a 16:10 window
-// and a phone.
+// sliders and control copies apart at every interface scale; each window the days bring keeps
+// its controls apart and on the screen, and the subtitles cover none of them while a line is
+// spoken — at a 16:9 window, a 16:10 window and a phone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,7 +20,9 @@
 #include "game/core/PlayerSettings.h"
 #include "game/days/BaseManager.h"
 #include "game/days/DailyReportScreen.h"
+#include "game/defense/DefeatPanel.h"
 #include "game/defense/DefensePrepScreen.h"
+#include "game/defense/VictoryPanel.h"
 #include "game/inspection/EvacuationScreen.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/LayoutEditor.h"
@@ -119,7 +121,8 @@ TEST_F(ScreensOverlap, TheLayoutEditorKeepsItsControlsApartAtEveryInterfaceScale
 }
 
 // A tutorial line is up (it stays until the tutorial moves on) while the player opens each
-// window the days bring: the subtitles move to where they cover none of its controls.
+// window the days and nights bring: the subtitles move to where they cover none of its
+// controls, and beside a window that leaves room, none of its texts.
 TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
     Boot();
     SpeechLine line;
@@ -159,6 +162,10 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
                        [] { EvacuationScreen::Instance()->SetShown(false); }});
     windows.push_back({"DefensePrepScreen", [] { DefensePrepScreen::Instance()->SetVisible(true); },
                        [] { DefensePrepScreen::Instance()->SetVisible(false); }});
+    windows.push_back({"VictoryPanel", [] { VictoryPanel::Instance()->Show(true); },
+                       [] { VictoryPanel::Instance()->Show(false); }});
+    windows.push_back({"DefeatPanel", [] { DefeatPanel::Instance()->Show(true); },
+                       [] { DefeatPanel::Instance()->Show(false); }});
     for (const Window& window : windows) {
         window.open();
         for (auto [w, h] : kShapes) {
@@ -168,6 +175,17 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
             const ui::Rect hint = hints->hintBox->GetComponent<RectTransform>()->GetWorldRect();
             const auto controls = ControlsOf(window.canvas);
             EXPECT_FALSE(controls.empty()) << window.canvas;
+            // The window's own controls lie apart and on the screen at this shape.
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const ui::Rect& r = controls[i].second;
+                EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= w + 0.5f &&
+                            r.yMax() <= h + 0.5f)
+                    << controls[i].first << " off the screen at " << w << "x" << h;
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(Overlap(r, controls[j].second))
+                        << controls[i].first << " and " << controls[j].first << " at " << w << "x"
+                        << h;
+            }
             for (auto& [name, rect] : controls)
                 EXPECT_FALSE(Overlap(hint, rect))
                     << "subtitles (" << Where(hint) << ") over " << name << " (" << Where(rect)
