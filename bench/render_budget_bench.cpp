@@ -169,6 +169,11 @@ void BM_BusiestViews(benchmark::State& state) {
     cam->transform()->SetPosition(view.eye);
     cam->transform()->LookAt(view.target);
     g->Step();
+    // GW_BUDGET_SHOTS=dir saves each view as dir/<view>.png, to look at what the budget costs.
+    if (const char* dir = std::getenv("GW_BUDGET_SHOTS")) {
+        Renderer::Get().RequestScreenshot(std::string(dir) + "/" + view.name + ".png");
+        g->Step();
+    }
     for (auto _ : state) g->Step();
     const FrameStats& s = Renderer::Get().lastFrameStats();
     state.counters["fps"] =
@@ -188,6 +193,20 @@ void BM_BusiestViews(benchmark::State& state) {
         }
     state.counters["merged"] = merged;
     state.counters["mergedTriangles"] = merged ? double(mergedTriangles) / merged : 0.0;
+    // Where the triangles go: the shadow map's share, and the world without the crowd.
+    const FrameStats all = s;
+    Renderer& renderer = Renderer::Get();
+    const bool shadows = renderer.shadowsEnabled;
+    renderer.shadowsEnabled = false;
+    g->Step();
+    state.counters["shadowTriangles"] = double(all.triangles - s.triangles);
+    renderer.shadowsEnabled = shadows;
+    for (GameObject* go : g->crowd) go->SetActive(false);
+    g->Step();
+    state.counters["worldTriangles"] = double(s.triangles);
+    state.counters["worldDrawCalls"] = s.drawCalls;
+    for (GameObject* go : g->crowd) go->SetActive(true);
+    g->Step();
     state.SetLabel(view.name);
 }
 

@@ -21,7 +21,7 @@ namespace {
 // Far bodies' vertices closer than this are joined.
 constexpr float kFarWeld = 0.035f;
 // The grid of a crowd patch's shadow stand-in.
-constexpr float kShadowCell = 0.1f;
+constexpr float kShadowCell = 0.25f;
 
 /// The colour a vertex shows under one material: tint, eyeball tint and picture.
 Color Shade(const Material& m, const Color& vertex, const Vector2& uv) {
@@ -44,8 +44,8 @@ void SurvivorLod::Visit(FieldVisitor& v) {
     GW_FIELD(v, refreshTime);
     GW_FIELD(v, maxDetailed);
     GW_FIELD(v, clusterPerMetre);
-    GW_FIELD(v, clusterMin);
     GW_FIELD(v, shadowClusterSize);
+    GW_FIELD(v, farWeldPerMetre);
 }
 
 bool SurvivorLod::MayMerge() const {
@@ -85,11 +85,13 @@ void SurvivorLod::LateUpdate() {
     // Half a metre of slack each way, so a body on the line does not flicker.
     bool far = d > farDistance + (merged_ ? -0.5f : 0.5f);
     if (!far) {
-        // Only the nearest few of a crowd keep their pieces.
+        // Only the nearest few of a crowd keep their pieces: a merged body comes back in
+        // pieces among the nearest maxDetailed, and one in pieces merges once it is past the
+        // next one, so the body on the edge stays as it is rather than switching each frame.
         int nearer = 0;
         for (const SurvivorLod* other : all_)
             if (other != this && other->distance_ < d) ++nearer;
-        far = nearer >= maxDetailed + (merged_ ? 1 : 0);
+        far = nearer >= maxDetailed + (merged_ ? 0 : 1);
     }
     const bool shadow = d < shadowDistance;
     const bool moved = glm::distance(transform()->position(), positionAtMerge_) > 0.02f;
@@ -133,7 +135,11 @@ void SurvivorLod::Rebuild(bool far) {
         // The stand-in casts the body's shadow from now on.
         r->castShadows = false;
     }
-    const float cell = std::max(far ? clusterMin : shadowClusterSize, distance_ * clusterPerMetre);
+    // The coarse pieces are already few triangles: far, only layers lying on one another
+    // (skin under a shirt) are joined, in a weld that grows with the distance (a few pixels
+    // across). The shadow's stand-in needs no detail.
+    const float cell = far ? std::max(kFarWeld, distance_ * farWeldPerMetre)
+                           : std::max(shadowClusterSize, distance_ * clusterPerMetre);
     auto mesh = BuildMerged(merge, cell, far);
     if (!mergedRenderer) {
         GameObject* go = CreateObject("MergedBody", transform());
@@ -218,9 +224,7 @@ std::shared_ptr<Mesh> SurvivorLod::BuildMerged(const std::vector<MeshRenderer*>&
         baked->SetColors(std::move(colours));
         builder.Add(*baked, toLocal * r->transform()->localToWorldMatrix());
     }
-    // The coarse pieces are already few triangles: only layers lying on one another (skin
-    // under a shirt) are joined.
-    return Simplified(*builder.Build("MergedBody"), far ? std::min(cell, kFarWeld) : cell);
+    return Simplified(*builder.Build("MergedBody"), cell);
 }
 
 std::shared_ptr<Mesh> SurvivorLod::Simplified(const Mesh& mesh, float cell) {

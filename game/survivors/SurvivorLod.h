@@ -31,12 +31,13 @@ public:
     int maxDetailed = 6;
     float shadowDistance = 12.f;
     float refreshTime = 0.3f;
-    /// Edge of the grid cube whose vertices the far mesh joins into one, per metre away
-    /// (never below clusterMin): a few pixels at 720p.
+    /// The far mesh's vertices closer than this per metre away are joined (at 60 degrees
+    /// and 720 lines, 0.006 a metre is about 3.5 pixels wherever the body stands).
+    float farWeldPerMetre = 0.006f;
+    /// The grid of the shadow's stand-in while the pieces are shown, and its growth per
+    /// metre away.
+    float shadowClusterSize = 0.15f;
     float clusterPerMetre = 0.006f;
-    float clusterMin = 0.06f;
-    /// The grid of the shadow's stand-in while the pieces are shown.
-    float shadowClusterSize = 0.09f;
     /// Pieces too small to see far away (eyes, brows, lids, glasses): hidden, not merged.
     std::vector<Ref<GameObject>> detailPieces;
 

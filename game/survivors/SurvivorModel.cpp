@@ -139,8 +139,10 @@ std::shared_ptr<Mesh> Lathe(const std::vector<Ring>& allRings, int allSegments =
             idx.insert(idx.end(), {at(k, i), at(k + 1, i), at(k + 1, i + 1)});
             idx.insert(idx.end(), {at(k, i), at(k + 1, i + 1), at(k, i + 1)});
         }
-    // Caps: a fan round a centre vertex of their own.
+    // Caps: a fan round a centre vertex of their own. Far away an end is always inside
+    // another piece (a hand, a shoe, the neck, the layer under it): left open.
     for (int end : {0, n - 1}) {
+        if (gFar) break;
         const auto centre = static_cast<std::uint32_t>(v.size());
         v.push_back({0.f, rings[end].y, 0.f});
         uv.push_back({0.5f, end == 0 ? 0.f : 1.f});

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -117,15 +121,49 @@ bool StaticGeometry::HasGlyph(char c) {
 void StaticGeometry::AddText(MeshBuilder& builder, const std::string& text, float height,
                              float depth, const Matrix4& placement, const Color& color) {
     if (text.empty() || height <= 0.f) return;
+    // Only the letters' faces are drawn: a few millimetres of side never shows, and the back
+    // lies against the board. The face is the reading side of a unit box.
+    static const std::shared_ptr<Mesh> face = [] {
+        const auto box = Mesh::Box();
+        const std::vector<std::uint32_t>& all = box->indices();
+        std::vector<std::uint32_t> kept;
+        std::vector<Vector3> vertices, normals;
+        std::vector<Vector2> uv;
+        std::map<std::uint32_t, std::uint32_t> index;
+        for (std::size_t t = 0; t + 2 < all.size(); t += 3) {
+            if (box->normals()[all[t]].z > -0.5f) continue;
+            for (std::size_t k = t; k < t + 3; ++k) {
+                const auto [it, added] =
+                    index.emplace(all[k], static_cast<std::uint32_t>(vertices.size()));
+                if (added) {
+                    vertices.push_back(box->vertices()[all[k]]);
+                    normals.push_back(box->normals()[all[k]]);
+                    uv.push_back(box->uv()[all[k]]);
+                }
+                kept.push_back(it->second);
+            }
+        }
+        auto m = std::make_shared<Mesh>();
+        m->SetVertices(std::move(vertices));
+        m->SetNormals(std::move(normals));
+        m->SetUV(std::move(uv));
+        m->SetIndices(std::move(kept));
+        return m;
+    }();
     const float pixel = height / 7.f;
     const float advance = 6.f * pixel;  // five pixels and a gap
     const float width = advance * static_cast<float>(text.size()) - pixel;
     float left = -width * 0.5f;
+    // A rectangle of lit pixels: a run of one row, carried down the rows below it that have
+    // the same run.
+    struct Block {
+        int col, end, top, bottom;
+    };
     for (char c : text) {
         if (const Glyph* g = FindGlyph(c)) {
+            std::vector<Block> blocks;
             for (int row = 0; row < 7; ++row) {
                 const char* bits = g->rows[row];
-                const float y = height * 0.5f - (static_cast<float>(row) + 0.5f) * pixel;
                 int col = 0;
                 while (col < 5) {
                     if (bits[col] != '1') {
@@ -134,15 +172,27 @@ void StaticGeometry::AddText(MeshBuilder& builder, const std::string& text, floa
                     }
                     int end = col;
                     while (end < 5 && bits[end] == '1') ++end;
-                    const float x0 = left + static_cast<float>(col) * pixel;
-                    const float run = static_cast<float>(end - col) * pixel;
-                    const Vector3 centre(x0 + run * 0.5f, y, 0.f);
-                    builder.Add(*Mesh::Box(),
-                                placement * glm::translate(Matrix4(1.f), centre) *
-                                    glm::scale(Matrix4(1.f), Vector3(run, pixel, depth)),
-                                color);
+                    const auto above =
+                        std::find_if(blocks.begin(), blocks.end(), [&](const Block& b) {
+                            return b.bottom == row - 1 && b.col == col && b.end == end;
+                        });
+                    if (above != blocks.end())
+                        above->bottom = row;
+                    else
+                        blocks.push_back({col, end, row, row});
                     col = end;
                 }
+            }
+            for (const Block& b : blocks) {
+                const float x0 = left + static_cast<float>(b.col) * pixel;
+                const float run = static_cast<float>(b.end - b.col) * pixel;
+                const float rows = static_cast<float>(b.bottom - b.top + 1);
+                const float y = height * 0.5f - (static_cast<float>(b.top) + rows * 0.5f) * pixel;
+                const Vector3 centre(x0 + run * 0.5f, y, 0.f);
+                builder.Add(*face,
+                            placement * glm::translate(Matrix4(1.f), centre) *
+                                glm::scale(Matrix4(1.f), Vector3(run, rows * pixel, depth)),
+                            color);
             }
         }
         left += advance;

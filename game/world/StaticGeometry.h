@@ -54,9 +54,10 @@ public:
     /// shape are left out and logged.
     static std::shared_ptr<Mesh> BuildMesh(const std::vector<GeometryPiece>& pieces,
                                            const std::string& label);
-    /// Adds block letters for `text` (5 x 7 pixel glyphs, one box per run of lit pixels):
-    /// letters of `height` along +x of `placement`, centred on its origin, `depth` thick.
-    /// Characters without a glyph leave a gap.
+    /// Adds block letters for `text` (5 x 7 pixel glyphs, one face per rectangle of lit
+    /// pixels: a row's run and the same run in the rows under it): letters of `height` along
+    /// +x of `placement`, centred on its origin, their face `depth` / 2 in front of it (on
+    /// -z). Characters without a glyph leave a gap.
     static void AddText(MeshBuilder& builder, const std::string& text, float height, float depth,
                         const Matrix4& placement, const Color& color);
     /// Letters in `text` that have a glyph (the rest show as gaps).

@@ -414,6 +414,48 @@ TEST_F(DeskView, FarBodiesStandingTogetherAreDrawnAsOnePatch) {
     Run(0.1f);
 }
 
+TEST_F(DeskView, ACrowdCloseByKeepsOnlyItsNearestInPiecesAndDoesNotFlicker) {
+    StandAtDesk();
+    // Eight survivors in a file from the check point back along the queue, all close enough
+    // to keep their pieces if they were alone.
+    std::vector<Survivor*> file;
+    Transform* check = SurvivorSpawner::Instance()->mainCheckPoint.Get();
+    ASSERT_NE(check, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        Survivor* s = Place(Look("file", i % 2 ? Sex::Male : Sex::Female));
+        ASSERT_NE(s, nullptr);
+        s->transform()->SetPosition(check->position() + Vector3(0.6f * (i % 2), 0, -0.8f * i));
+        file.push_back(s);
+    }
+    Run(0.5f);
+    // Held still: with nothing moving, no body may switch between pieces and merged.
+    Time::SetTimeScale(0.f);
+    std::vector<SurvivorLod*> lods;
+    SceneManager::FindObjectsOfType(lods);
+    ASSERT_FALSE(lods.empty());
+    const int maxDetailed = lods.front()->maxDetailed;
+    std::vector<bool> first;
+    for (SurvivorLod* lod : lods) first.push_back(lod->IsMerged());
+    int switches = 0, mostInPieces = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        StepFrame();
+        int inPieces = 0;
+        for (std::size_t i = 0; i < lods.size(); ++i) {
+            switches += lods[i]->IsMerged() != first[i];
+            inPieces += !lods[i]->IsMerged();
+        }
+        mostInPieces = std::max(mostInPieces, inPieces);
+    }
+    Time::SetTimeScale(1.f);
+    EXPECT_EQ(switches, 0);
+    EXPECT_LE(mostInPieces, maxDetailed + 1);
+    // The one at the check point is the nearest: in pieces; the last of the file is merged.
+    EXPECT_FALSE(file.front()->GetComponent<SurvivorLod>()->IsMerged());
+    EXPECT_TRUE(file.back()->GetComponent<SurvivorLod>()->IsMerged());
+    for (Survivor* s : file) Destroy(s->gameObject());
+    Run(0.1f);
+}
+
 // The pictures of docs/gallery.sh: every tint and mark category at the desk, with and
 // without the reveal lamp, outfits from the front and side in the yard, and a turned
 // survivor. Only runs when GW_GALLERY_DIR names where to put them.

@@ -352,18 +352,21 @@ TEST_F(WorldTest, TheMeshIsCachedInTheDataDirAndOldLayoutsForgotten) {
     EXPECT_TRUE(std::filesystem::exists(nav.CacheFileFor(nav.buildKey())));
 }
 
-TEST(StaticGeometry, BlockLettersAreOneBoxPerRunOfLitPixels) {
-    // "I" has runs 3,1,1,1,1,1,3: seven boxes; "-" one; a space none. A box is 12 triangles.
+TEST(StaticGeometry, BlockLettersAreOneFacePerRectangleOfLitPixels) {
+    // "I" has runs 3,1,1,1,1,1,3: its stem is one rectangle, three in all; "-" one; "H" its
+    // two posts and the bar; a space none. A face is 2 triangles, towards the reader (-z).
     struct Case {
         const char* text;
-        int boxes;
+        int faces;
     };
-    for (const Case& c :
-         {Case{"I", 7}, Case{"-", 1}, Case{" ", 0}, Case{"I-I", 15}, Case{"i", 7}, Case{"~", 0}}) {
+    for (const Case& c : {Case{"I", 3}, Case{"-", 1}, Case{" ", 0}, Case{"I-I", 7}, Case{"i", 3},
+                          Case{"~", 0}, Case{"H", 5}}) {
         MeshBuilder builder;
         StaticGeometry::AddText(builder, c.text, 0.7f, 0.02f, Matrix4(1.f), Color::White());
         auto mesh = builder.Build();
-        EXPECT_EQ(mesh->triangleCount(), c.boxes * 12) << c.text;
+        EXPECT_EQ(mesh->triangleCount(), c.faces * 2) << c.text;
+        for (const Vector3& n : mesh->normals()) EXPECT_LT(n.z, -0.99f) << c.text;
+        for (const Vector3& v : mesh->vertices()) EXPECT_NEAR(v.z, -0.01f, 1e-5f) << c.text;
     }
     // Centred on the origin, one pixel = height / 7, letters 6 pixels apart.
     MeshBuilder builder;
