@@ -44,10 +44,12 @@ def comp(kind, **fields):
     return c
 
 
-def model(name, part, unlit=False, **kw):
+def model(name, part, unlit=False, keepsColour=False, **kw):
     fields = {"part": part}
     if unlit:
         fields["unlit"] = True
+    if keepsColour:
+        fields["keepsColour"] = True
     return obj(name, [comp("MeshRenderer"), comp("DefenseModel", **fields)], **kw)
 
 
@@ -205,14 +207,18 @@ def effects():
                     [model("Box", "Lure"),
                      obj("Beacon", [comp("Light", lightType=2, color="#FF3020", intensity=2.0, range=6)],
                          position=(0, 0.4, 0))]),
-        "Explosion": obj("Explosion", [comp("BlastEffect", size=7, fireball="Fireball", smoke="Smoke", flash="Flash")], [
-            model("Fireball", "Blast", unlit=True),
+        "Explosion": obj("Explosion", [comp("BlastEffect", size=7, fireball="Fireball", shell="Shell", sparks="Sparks",
+                                            smoke="Smoke", flash="Flash")], [
+            model("Fireball", "Blast", unlit=True, keepsColour=True),
+            obj("Shell", children=[model("Puff%d" % i, "BlastPuffDark" if i % 3 == 2 else "BlastPuff", unlit=True,
+                                         keepsColour=True) for i in range(9)]),
+            obj("Sparks", children=[model("Spark%d" % i, "Spark", unlit=True, keepsColour=True) for i in range(12)]),
             model("Smoke", "Smoke"),
             obj("Flash", [comp("Light", lightType=2, color="#FF8A3A", intensity=4.0, range=18)], position=(0, 1.5, 0)),
         ]),
     }
     for s in range(6):
-        out["Impact%d" % s] = obj("Impact%d" % s, [], [model("Mark", "Impact%d" % s)])
+        out["Impact%d" % s] = obj("Impact%d" % s, [], [model("Mark", "Impact%d" % s, keepsColour=s == 5)])
     return out
 
 

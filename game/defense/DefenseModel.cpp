@@ -1,7 +1,10 @@
 #include "game/defense/DefenseModel.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -135,11 +138,45 @@ void LineMarker(MeshBuilder& b) {
     b.AddBox({0, 0.02f, 0}, {0.2f, 0.02f, 0.2f}, Hex(0xFF6A20));
 }
 
-// The drone view greys the world but leaves the blast its colour: a near-white core in a
-// red-orange shell, and its smoke must not hide the road for long.
+/// A flat, uneven round patch facing +z: `sides` points round the centre at `radius`, each
+/// pushed in or out by a few waves so no two pools look drawn with a compass.
+void Splat(MeshBuilder& b, const Vector3& centre, float radius, const Color& c, float wobble,
+           float phase, int sides = 20) {
+    auto patch = std::make_shared<Mesh>();
+    std::vector<Vector3> v{centre};
+    std::vector<std::uint32_t> idx;
+    for (int i = 0; i < sides; ++i) {
+        const float a = static_cast<float>(i) * 2.f * math::kPi / static_cast<float>(sides);
+        const float r = radius * (1.f + wobble * (0.6f * std::sin(3.f * a + phase) +
+                                                  0.4f * std::sin(5.f * a + 2.f * phase)));
+        v.push_back(centre + Vector3(std::cos(a) * r, std::sin(a) * r, 0.f));
+    }
+    for (int i = 0; i < sides; ++i)
+        idx.insert(idx.end(), {0u, static_cast<std::uint32_t>(1 + i),
+                               static_cast<std::uint32_t>(1 + (i + 1) % sides)});
+    patch->SetVertices(std::move(v));
+    patch->SetUV(std::vector<Vector2>(patch->vertexCount(), Vector2(0.5f)));
+    patch->SetIndices(std::move(idx));
+    patch->SetNormals(std::vector<Vector3>(patch->vertexCount(), Vector3(0, 0, 1)));
+    b.Add(*patch, Matrix4(1.f), c);
+}
+
+// The drone view greys the world but leaves the blast its colour. The blast is drawn in
+// parts the effect moves apart: a near-white core, puffs of flame thrown out round it with
+// gaps that show the core, and sparks.
 void Blast(MeshBuilder& b) {
-    b.AddSphere({0, 0, 0}, 0.5f, Hex(0xFF5A1E), 12, 8);
-    b.AddSphere({0, 0.1f, 0}, 0.4f, Hex(0xFFF4C8), 10, 6);
+    b.AddSphere({0, 0, 0}, 0.5f, Hex(0xFFF4C8), 12, 8);
+}
+
+void BlastPuff(MeshBuilder& b, bool dark) {
+    // Flame, its hotter side towards the core (-z of the puff).
+    b.AddSphere({0, 0, 0}, 0.5f, dark ? Hex(0xC8361A) : Hex(0xFF6A1E), 10, 6);
+    b.AddSphere({0, 0, -0.22f}, 0.36f, dark ? Hex(0xFF6A1E) : Hex(0xFFB040), 8, 6);
+}
+
+void Spark(MeshBuilder& b) {
+    // A streak along its flight (z).
+    b.AddBox({0, 0, 0}, {0.05f, 0.05f, 0.4f}, Hex(0xFFE08A));
 }
 
 void Smoke(MeshBuilder& b) {
@@ -152,11 +189,22 @@ void Impact(MeshBuilder& b, int surface) {
     static const Color kColours[6] = {Hex(0xC8C4B8), Hex(0x6A4A2C), Hex(0x2A2A2A),
                                       Hex(0x5C4A36), Hex(0x77746E), Hex(0xA0140E)};
     const Color c = kColours[surface];
-    b.AddBox({0, 0, 0.005f}, {0.12f, 0.12f, 0.01f}, surface == 5 ? Hex(0x4A0806) : Hex(0x151515));
-    const int bits = surface == 5 ? 6 : 4;
-    for (int i = 0; i < bits; ++i) {
-        const float a = static_cast<float>(i) * 2.f * math::kPi / static_cast<float>(bits) + 0.4f;
-        const float r = surface == 5 ? 0.12f : 0.08f;
+    if (surface == 5) {
+        // Blood: a flat, uneven pool with a darker edge, and drops round it.
+        Splat(b, {0, 0, 0.003f}, 0.135f, Hex(0x4A0806), 0.1f, 0.7f, 24);
+        Splat(b, {0.006f, -0.004f, 0.006f}, 0.11f, c, 0.12f, 1.9f, 24);
+        for (int i = 0; i < 5; ++i) {
+            const float a = static_cast<float>(i) * 1.33f + 0.5f;
+            const float r = 0.16f + 0.025f * static_cast<float>(i % 3);
+            Splat(b, {std::cos(a) * r, std::sin(a) * r, 0.004f}, 0.012f + 0.004f * (i % 2), c, 0.1f,
+                  a, 8);
+        }
+        return;
+    }
+    b.AddBox({0, 0, 0.005f}, {0.12f, 0.12f, 0.01f}, Hex(0x151515));
+    for (int i = 0; i < 4; ++i) {
+        const float a = static_cast<float>(i) * 2.f * math::kPi / 4.f + 0.4f;
+        const float r = 0.08f;
         b.AddBox({std::cos(a) * r, std::sin(a) * r, 0.02f + 0.02f * static_cast<float>(i % 2)},
                  {0.05f, 0.05f, 0.03f}, c, math::Euler(0, 0, a * 57.3f));
     }
@@ -192,6 +240,10 @@ std::shared_ptr<Mesh> Make(const std::string& part) {
         LineMarker(b);
     else if (part == "Blast")
         Blast(b);
+    else if (part == "BlastPuff" || part == "BlastPuffDark")
+        BlastPuff(b, part == "BlastPuffDark");
+    else if (part == "Spark")
+        Spark(b);
     else if (part == "Smoke")
         Smoke(b);
     else if (part.size() == 7 && part.compare(0, 6, "Impact") == 0 && part[6] >= '0' &&

@@ -594,6 +594,39 @@ TEST_F(DeskView, Gallery) {
     Shot("pose-hands-up");
     if (up) Destroy(up->gameObject());
     Run(0.1f);
+    // The night's effects on the approach road, from the road and from the drone's height:
+    // a blast as it bursts and as it burns out, and the pool a fallen zombie leaves.
+    const Vector3 road(0.f, 0.f, -30.f);
+    GameObject* blood = Instantiate("prefabs/Defense/Impact5.json");
+    if (blood) {
+        blood->transform()->SetPositionAndRotation(
+            road + Vector3(4.f, 0.02f, 2.f),
+            math::LookRotation(Vector3(0, 1, 0), Vector3(0, 0, 1)));
+        blood->transform()->SetLocalScale(Vector3(5.f));
+    }
+    struct BlastShot {
+        const char* name;
+        float age;
+        Vector3 eye;
+    };
+    for (const BlastShot& b : {BlastShot{"night-blast-burst", 0.3f, road + Vector3(9.f, 2.f, -6.f)},
+                               BlastShot{"night-blast-late", 1.f, road + Vector3(9.f, 2.f, -6.f)},
+                               BlastShot{"night-blast-drone", 0.3f, {0.f, 11.f, -14.f}}}) {
+        GameObject* blast = Instantiate("prefabs/Defense/Explosion.json");
+        ASSERT_NE(blast, nullptr);
+        blast->transform()->SetPosition(road);
+        cam->transform()->SetPosition(b.eye);
+        cam->transform()->LookAt(road + Vector3(1.f, 1.5f, 0.f));
+        Run(b.age);
+        Shot(b.name);
+        Destroy(blast);
+        Run(0.05f);
+    }
+    cam->transform()->SetPosition(road + Vector3(4.f, 3.f, 8.f));
+    cam->transform()->LookAt(road + Vector3(4.f, 0.f, 2.f));
+    Shot("night-blood-pool");
+    if (blood) Destroy(blood);
+    Run(0.1f);
 }
 
 }  // namespace
