@@ -77,6 +77,16 @@ std::vector<std::pair<std::string, ui::Rect>> TextsOf(const std::string& canvas)
     return out;
 }
 
+/// The object at `path` under the root canvas named `canvas`.
+const GameObject* FrameOf(const std::string& canvas, const char* path) {
+    std::vector<Canvas*> canvases;
+    ui::CollectCanvases(canvases);
+    for (Canvas* c : canvases)
+        if (c->gameObject()->name == canvas)
+            if (Transform* t = c->transform()->Find(path)) return t->gameObject();
+    return nullptr;
+}
+
 class ScreensOverlap : public PlayedScene {
 protected:
     void Step(float seconds) {
@@ -135,6 +145,8 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
         std::function<void()> open, close;
         /// The window leaves room beside it: the subtitles cover none of its texts either.
         bool roomForText = true;
+        /// What frames its texts, under the window: its box (none for a screen of panels).
+        const char* frame = "panel/box";
     };
     UIManager* tablet = UIManager::Instance();
     std::vector<Window> windows;
@@ -145,7 +157,9 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
                                tablet->SetTabInteractable(tab, true);
                                ASSERT_TRUE(ui::Click("UIManager/tabs/" + std::to_string(tab)).ok());
                            },
-                           [tablet] { tablet->SetVisible(false); }, false});  // it fills the screen
+                           [tablet] { tablet->SetVisible(false); },
+                           false,  // it fills the screen
+                           "panel/device"});
     windows.push_back({"BuildingWindow",
                        [] {
                            auto* window = BuildingWindow::Instance();
@@ -159,7 +173,7 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
     windows.push_back({"DailyReportScreen", [] { DailyReportScreen::Instance()->Show(true); },
                        [] { DailyReportScreen::Instance()->Show(false); }});
     windows.push_back({"EvacuationScreen", [] { EvacuationScreen::Instance()->SetShown(true); },
-                       [] { EvacuationScreen::Instance()->SetShown(false); }});
+                       [] { EvacuationScreen::Instance()->SetShown(false); }, true, ""});
     windows.push_back({"DefensePrepScreen", [] { DefensePrepScreen::Instance()->SetVisible(true); },
                        [] { DefensePrepScreen::Instance()->SetVisible(false); }});
     windows.push_back({"VictoryPanel", [] { VictoryPanel::Instance()->Show(true); },
@@ -190,6 +204,18 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
                 EXPECT_FALSE(Overlap(hint, rect))
                     << "subtitles (" << Where(hint) << ") over " << name << " (" << Where(rect)
                     << ") at " << w << "x" << h;
+            // Every text stays inside the window's frame (the tablet's device, a window's box).
+            const GameObject* frame =
+                *window.frame ? FrameOf(window.canvas, window.frame) : nullptr;
+            EXPECT_TRUE(frame || !*window.frame) << window.canvas << " has no " << window.frame;
+            if (frame) {
+                const ui::Rect f = frame->GetComponent<RectTransform>()->GetWorldRect();
+                for (auto& [name, rect] : TextsOf(window.canvas))
+                    EXPECT_TRUE(rect.xMin() >= f.xMin() - 0.5f && rect.yMin() >= f.yMin() - 0.5f &&
+                                rect.xMax() <= f.xMax() + 0.5f && rect.yMax() <= f.yMax() + 0.5f)
+                        << name << " (" << Where(rect) << ") out of its window (" << Where(f)
+                        << ") at " << w << "x" << h;
+            }
             if (!window.roomForText) continue;
             for (auto& [name, rect] : TextsOf(window.canvas))
                 EXPECT_FALSE(Overlap(hint, rect))
