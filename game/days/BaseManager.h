@@ -209,13 +209,13 @@ public:
     void SetConvoyHealth(float value);
     void ResetGateHealth();
     void ResetConvoyHealth();
-    /// A blow on the gate, softened by the defense buildings; the first that breaks it loses
-    /// the night.
+    /// A blow on the gate, softened by the defense buildings; the first that breaks it raises
+    /// GateBroken (the night is lost).
     void DamageGate(float damage);
-    /// A blow on the convoy, never softened; the first that breaks it loses the escort.
+    /// A blow on the convoy, never softened; the first that breaks it raises ConvoyBroken.
     void DamageConvoy(float damage);
-    /// A lost attack night tried again: the player back at the start, the computer armed.
-    void RetryAttack();
+    ui::Event<> GateBroken;
+    ui::Event<> ConvoyBroken;
     // ---- evacuation line-up and sorting ----
     /// Place `index` of the evacuation line, 1.5 m behind the one before.
     QueuePosition QueuePositionAt(int index) const;

@@ -1,10 +1,7 @@
 // The base's part of the night: the health of the gate and of the convoy that the zombies
-// strike, the defeat when either breaks, and the retry of a lost attack night.
+// strike. The one that breaks raises GateBroken or ConvoyBroken; the attack director that
+// runs the night loses it then.
 #include "game/days/BaseManager.h"
-#include "game/defense/AttackDirector.h"
-#include "game/defense/DefeatPanel.h"
-#include "game/defense/DefensePC.h"
-#include "game/player/PlayerController.h"
 #include "game/ui/DefenseHud.h"
 
 namespace gw {
@@ -40,29 +37,13 @@ void BaseManager::DamageGate(float damage) {
     // Blows struck in the same frame as the breaking one (or after it) lose nothing more.
     if (gateHealth_ <= 0.f) return;
     SetGateHealth(gateHealth_ - damageFactor * damage);
-    if (gateHealth_ > 0.f) return;
-    if (auto* director = AttackDirector::Existing()) {
-        director->StopDefense();
-        director->SetOutcome("defeat");
-    }
-    if (auto* panel = DefeatPanel::Instance()) panel->Show(true);
+    if (gateHealth_ <= 0.f) GateBroken.Invoke();
 }
 
 void BaseManager::DamageConvoy(float damage) {
     if (convoyHealth_ <= 0.f) return;
     SetConvoyHealth(convoyHealth_ - damage);
-    if (convoyHealth_ > 0.f) return;
-    if (auto* director = AttackDirector::Existing()) {
-        director->AbortConvoy();
-        director->SetOutcome("defeat");
-    }
-    if (auto* panel = DefeatPanel::Instance()) panel->Show(true);
-}
-
-void BaseManager::RetryAttack() {
-    if (Transform* start = playerStartPoint.Get())
-        if (PlayerController* player = PlayerController::Existing()) player->PlaceAt(start);
-    if (DefensePC* pc = defenseComputer.Get()) pc->SetArmed(true);
+    if (convoyHealth_ <= 0.f) ConvoyBroken.Invoke();
 }
 
 }  // namespace gw

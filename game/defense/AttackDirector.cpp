@@ -13,6 +13,7 @@
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/defense/ConvoyTruck.h"
+#include "game/defense/DefeatPanel.h"
 #include "game/defense/VictoryPanel.h"
 #include "game/defense/Zombie.h"
 #include "game/player/PlayerController.h"
@@ -109,6 +110,7 @@ void AttackDirector::StartGateDefense() {
         const DayManager* days = DayManager::Existing();
         gateTarget_ = GateZombiesForDay(days ? days->Day() : 3);
     }
+    WatchBase();
     if (auto* base = BaseManager::Existing()) base->ResetGateHealth();
     if (PlayerController* player = PlayerController::Existing()) {
         player->EnterDefenseView(true);
@@ -186,6 +188,7 @@ void AttackDirector::StartConvoyEscort() {
     // The convoy counts no kills: the last gate night's count must not show as this night's.
     killCount_ = 0;
     SetPaused(false);
+    WatchBase();
     if (auto* base = BaseManager::Existing()) base->ResetConvoyHealth();
     Transform* vehicle = escortVehicle.Get();
     if (Transform* start = escortStart.Get(); vehicle && start)
@@ -387,6 +390,23 @@ void AttackDirector::ReleaseSeat() {
     if (PlayerController* player = PlayerController::Existing())
         if (player->transform()->parent() && player->transform()->parent() == escortSeat.Get())
             player->transform()->SetParent(nullptr, true);
+}
+
+void AttackDirector::WatchBase() {
+    BaseManager* base = BaseManager::Existing();
+    if (!base || watchedBase_.Get() == base) return;
+    watchedBase_ = Ref<BaseManager>(base);
+    base->GateBroken.AddListener(this, [this] { Lose(false); });
+    base->ConvoyBroken.AddListener(this, [this] { Lose(true); });
+}
+
+void AttackDirector::Lose(bool convoy) {
+    if (convoy)
+        AbortConvoy();
+    else
+        StopDefense();
+    SetOutcome("defeat");
+    if (auto* panel = DefeatPanel::Instance()) panel->Show(true);
 }
 
 void AttackDirector::AbortConvoy() {

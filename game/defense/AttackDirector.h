@@ -15,6 +15,7 @@
 
 namespace gw {
 
+class BaseManager;
 class Collider;
 class ConvoyTruck;
 class Zombie;
@@ -112,6 +113,11 @@ public:
     static float DifficultyForDay(int day);
 
 private:
+    /// Loses the night when the base's gate (or the convoy) breaks: the defense stops, the
+    /// defeat panel shows. Listened to from the first night this director runs.
+    void WatchBase();
+    void Lose(bool convoy);
+    Ref<BaseManager> watchedBase_;
     void BeginDefense();
     void SpawnGateZombie();
     void SpawnConvoyZombie();

@@ -9,8 +9,10 @@
 #include "game/core/GameDataManager.h"
 #include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/defense/DefensePC.h"
 #include "game/defense/DefensePrepScreen.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/player/PlayerController.h"
 #include "game/ui/DefenseHud.h"
 
 namespace gw {
@@ -66,7 +68,12 @@ void DefeatPanel::Retry() {
     if (auto* equipment = EquipmentManager::Existing()) equipment->Load();
     if (AttackNight()) {
         DayViewRequested.Invoke();
-        if (auto* base = BaseManager::Existing()) base->RetryAttack();
+        // Tried again from the start: the player back where the day began, the computer armed.
+        if (const BaseManager* base = BaseManager::Existing()) {
+            if (Transform* start = base->playerStartPoint.Get())
+                if (PlayerController* player = PlayerController::Existing()) player->PlaceAt(start);
+            if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
+        }
         if (auto* equipment = EquipmentManager::Existing()) equipment->SelectTool(-1);
         if (auto* audio = AudioManager::Existing()) audio->Play("Alarm", true);
     } else if (auto* prep = DefensePrepScreen::Instance()) {
