@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
@@ -178,10 +179,22 @@ void SupplyArea::Restore() {
     StartRoutine(RestoreRoutine(count, kind));
 }
 
+SupplyItem* SupplyArea::CreateCrate(const BaseManager& base, SupplyKind kind) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= base.crateTemplates.size() || base.crateTemplates[index].empty()) {
+        LogError("SupplyArea: no crate template for supply kind " + std::to_string(index));
+        return nullptr;
+    }
+    GameObject* go = Instantiate(base.crateTemplates[index]);
+    SupplyItem* crate = go ? go->GetComponent<SupplyItem>() : nullptr;
+    if (!crate && go) Destroy(go);
+    return crate;
+}
+
 Routine SupplyArea::RestoreRoutine(int count, int kind) {
     for (int i = 0; i < count; ++i) {
-        BaseManager* base = BaseManager::Existing();
-        SupplyItem* crate = base ? base->CreateCrate(static_cast<SupplyKind>(kind)) : nullptr;
+        const BaseManager* base = BaseManager::Existing();
+        SupplyItem* crate = base ? CreateCrate(*base, static_cast<SupplyKind>(kind)) : nullptr;
         if (!crate) co_return;
         Vector3 at;
         if (ReservePlace(crate, {}, at))

@@ -21,6 +21,7 @@
 
 namespace gw {
 
+class BaseManager;
 class SupplyItem;
 
 struct AreaSaveRecord {
@@ -63,6 +64,8 @@ public:
     /// Takes `count` random crates out and destroys them (never more than it holds).
     virtual void Consume(int count);
 
+    /// A new crate of that kind from the base's crate templates, or null.
+    static SupplyItem* CreateCrate(const BaseManager& base, SupplyKind kind);
     static ItemKey KeyOf(const SupplyItem* supplyItem) {
         return reinterpret_cast<ItemKey>(supplyItem);
     }

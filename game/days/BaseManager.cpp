@@ -19,7 +19,6 @@
 #include "game/defense/DefensePC.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/player/PlayerController.h"
-#include "game/player/SupplyItem.h"
 #include "game/player/SupplyTrolley.h"
 #include "game/survivors/LuggageItem.h"
 #include "game/survivors/Survivor.h"
@@ -97,14 +96,12 @@ void BaseManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, defenseComputer);
     GW_FIELD(v, evacuationComputer);
     GW_FIELD(v, confiscationGrids);
-    VisitEvacuation(v);
     GW_FIELD(v, gateHealthMax);
     GW_FIELD(v, convoyHealthMax);
 }
 
 void BaseManager::OnDestroy() {
     DelayTimer::Cancel(recountTimer_);
-    CancelSortingTimers();
 }
 
 // ---- survivor lists ----
@@ -220,18 +217,6 @@ BedBuilding* BaseManager::RandomBedBuildingWithFreeBed() const {
     return withRoom[Random::Range(0, static_cast<int>(withRoom.size()))];
 }
 
-SupplyItem* BaseManager::CreateCrate(SupplyKind kind) const {
-    const auto index = static_cast<std::size_t>(kind);
-    if (index >= crateTemplates.size() || crateTemplates[index].empty()) {
-        LogError("BaseManager: no crate template for supply kind " + std::to_string(index));
-        return nullptr;
-    }
-    GameObject* go = Instantiate(crateTemplates[index]);
-    SupplyItem* crate = go ? go->GetComponent<SupplyItem>() : nullptr;
-    if (!crate && go) Destroy(go);
-    return crate;
-}
-
 ConfiscationGrid* BaseManager::ConfiscationGridAt(int index) const {
     if (index < 0 || index >= static_cast<int>(confiscationGrids.size())) return nullptr;
     return confiscationGrids[index].Get();
@@ -278,6 +263,14 @@ void BaseManager::PlaceMorning() {
     SupplyTrolley* cart = trolley.Get();
     Transform* home = trolleyHome.Get();
     if (cart && home) cart->transform()->SetPositionAndRotation(home->position(), home->rotation());
+}
+
+void BaseManager::EvacueeReachedPlace() {
+    EvacueeInPlace.Invoke();
+}
+
+void BaseManager::SwitchOnEvacuationComputer() {
+    if (EvacuationComputer* computer = evacuationComputer.Get()) computer->SetEnabled(true);
 }
 
 void BaseManager::CollapseIfAnyTurned() {

@@ -6,8 +6,9 @@
 // base will lack when automatic supply is on.
 //
 // The work is split by topic: BaseManager.cpp (lists, day start and end, save and restore),
-// BaseManagerResources.cpp (totals, power, supplies) and BaseManagerEvacuation.cpp (the
-// evacuation line-up, the sorting camera and the two trucks).
+// BaseManagerResources.cpp (totals, power, supplies) and BaseManagerNight.cpp (the gate's and
+// the convoy's health). The evacuation line-up is the EvacuationLineUp's; the two trucks'
+// lists are kept here and settled at the day end.
 #include <map>
 #include <string>
 #include <utility>
@@ -24,7 +25,6 @@ namespace gw {
 
 class BedBuilding;
 class Building;
-class Camera;
 class ConfiscationGrid;
 class DefenseBuilding;
 class DefensePC;
@@ -76,7 +76,7 @@ public:
     Ref<SupplyShelf> provisionShelf;
     Ref<SupplyShelf> medkitShelf;
     Ref<SupplyShelf> fuelShelf;
-    /// One crate prefab per SupplyKind (provisions, medkits, fuel).
+    /// One crate prefab per SupplyKind (provisions, medkits, fuel): SupplyArea::CreateCrate.
     std::vector<std::string> crateTemplates;
     Ref<SupplyTrolley> trolley;
     /// Where the trolley stands every morning.
@@ -92,16 +92,6 @@ public:
     Ref<EvacuationComputer> evacuationComputer;
     /// The confiscation tables: the main checkpoint's, then the quarantine check's.
     std::vector<Ref<ConfiscationGrid>> confiscationGrids;
-    // The evacuation line: its head (position, facing and rotation), where sent survivors walk
-    // before they leave, and the camera that looks at the resident shown on the sorting screen.
-    Ref<Transform> evacuationQueueAnchor;
-    Ref<Transform> evacuationDropPoint;
-    Ref<Camera> sortingCamera;
-    /// Places in one row of the line; the next row runs back beside it (the line folds so a
-    /// full block fits in the yard). 0: one straight row.
-    int evacuationRowLength = 0;
-    /// Sideways distance between two rows of the folded line.
-    float evacuationRowSpacing = 1.5f;
 
     // ---- runtime state ----
     std::vector<bool> placeTaken;
@@ -112,8 +102,6 @@ public:
     std::vector<Ref<Survivor>> redTruckList;
     /// Survivors evacuated today (read by the defeat screen).
     int evacuatedCount = 0;
-    /// The resident shown on the sorting screen (index into residents); -1 for none.
-    int sortingIndex = -1;
     // Night health (BaseManagerNight.cpp); scene settings.
     float gateHealthMax = 100.f;
     float convoyHealthMax = 100.f;
@@ -157,11 +145,15 @@ public:
     /// (residents, beds).
     ui::Event<int, int> ResidentsAndBedsChanged;
     ui::Event<> SuppliesDelivered;
+    /// A resident reached its place in the evacuation line (the line-up listens).
+    ui::Event<> EvacueeInPlace;
 
     void Visit(FieldVisitor& v) override;
     void OnDestroy() override;
 
     // ---- survivor lists ----
+    /// Drops destroyed survivors from both lists.
+    void PruneLists();
     int ResidentsCount() const;
     int QuarantineCount() const;
     /// The first survivor in quarantine, or null.
@@ -179,8 +171,6 @@ public:
     void SetPlaceTaken(int index, bool taken);
     /// A random built bed building (either group) with a free bed, or null.
     BedBuilding* RandomBedBuildingWithFreeBed() const;
-    /// A new crate of that kind from crateTemplates, or null.
-    SupplyItem* CreateCrate(SupplyKind kind) const;
 
     // ---- accessors ----
     SupplyTrolley* Trolley() const { return trolley.Get(); }
@@ -216,36 +206,11 @@ public:
     void DamageConvoy(float damage);
     ui::Event<> GateBroken;
     ui::Event<> ConvoyBroken;
-    // ---- evacuation line-up and sorting ----
-    /// Place `index` of the evacuation line, 1.5 m behind the one before.
-    QueuePosition QueuePositionAt(int index) const;
-    /// Every resident walks into the evacuation line; with nobody, the sorting screen opens
-    /// on nobody.
-    void BeginEvacuationLineUp();
-    /// A survivor reached its evacuation line place: with the whole block in line the
-    /// computer turns ready and the sorting screen opens a second later.
-    void OnEvacueeArrived();
-    /// A survivor of the line reached its place: OnEvacueeArrived, unless the computer is
-    /// already ready.
+    // ---- evacuation day ----
+    /// A survivor of the evacuation line reached its place: raises EvacueeInPlace.
     void EvacueeReachedPlace();
     /// An evacuation day's desk work is done: the evacuation computer switches on.
     void SwitchOnEvacuationComputer();
-    int SortingIndex() const { return sortingIndex; }
-    /// Shows resident `value` on the sorting screen and moves the camera to face it; a
-    /// negative value shows nobody.
-    void SetSortingIndex(int value);
-    /// The next or the previous resident, wrapping round; nothing with nobody in the block.
-    void NextEvacuee();
-    void PreviousEvacuee();
-    /// The resident leaves the block for a truck: it walks to the drop point and goes, the
-    /// line moves up.
-    void SendToTruck(Survivor* survivor, bool isBlue);
-    /// Sorting is over: computer and camera off, the residents back to their places.
-    void EndSorting();
-    /// (healthy residents, healthy female residents).
-    std::pair<int, int> CountHealthy() const;
-    /// Whether the line-up is waiting for residents to reach their places.
-    bool LiningUp() const { return liningUp_; }
     /// Day-3 tutorial: the provision and fuel shelves show their task markers.
     void ShowShelfMarkers();
     /// Day-3 tutorial: step 6 once both the provision and the fuel shelf are empty.
@@ -290,7 +255,6 @@ public:
     std::vector<PoweredBuilding*> PoweredBuildings() const;
 
 private:
-    void PruneLists();
     void PlaceMorning();
     void CollapseIfAnyTurned();
     void FeedResidents();
@@ -301,20 +265,10 @@ private:
                               const std::vector<int>& disconnect);
     Routine QuarantineWatch();
     Routine ResidentWatch();
-    void VisitEvacuation(FieldVisitor& v);
-    Routine LineUpWatch();
-    void CancelSortingTimers();
-    void OpenSorting(int index);
-    void MoveSortingCamera(int index);
-    bool EveryResidentInLine() const;
-    void OnLineMemberRemoved();
 
     std::map<const Survivor*, ui::ListenerId> residentListeners_;
     std::map<const Survivor*, ui::ListenerId> quarantineListeners_;
     TimerHandle recountTimer_ = 0;
-    TimerHandle readyTimer_ = 0;
-    TimerHandle openTimer_ = 0;
-    bool liningUp_ = false;
     float gateHealth_ = 0.f;
     float convoyHealth_ = 0.f;
 };

@@ -16,6 +16,7 @@
 #include "game/days/DailyReportScreen.h"
 #include "game/days/DayManager.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/inspection/EvacuationLineUp.h"
 #include "game/player/Bed.h"
 #include "game/player/PlayerController.h"
 #include "game/survivors/NameLists.h"
@@ -67,6 +68,7 @@ std::vector<std::string> GameFlow::MissingSceneObjects() const {
     NoteMissing<NameLists>(missing);
     NoteMissing<SurvivorSpawner>(missing);
     NoteMissing<BaseManager>(missing);
+    NoteMissing<EvacuationLineUp>(missing);
     NoteMissing<MarkerPool>(missing);
     NoteMissing<CheckpointHud>(missing);
     NoteMissing<DrivingPanel>(missing);

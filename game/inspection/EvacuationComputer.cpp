@@ -1,7 +1,7 @@
 #include "game/inspection/EvacuationComputer.h"
 
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
+#include "game/inspection/EvacuationLineUp.h"
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/HintPanel.h"
@@ -72,7 +72,7 @@ void EvacuationComputer::Interact(Collider*) {
     if (CameraRig* rig = CameraRig::Current())
         rig->FocusOn(viewPoint.Get() ? viewPoint.Get() : transform());
     ready = false;
-    if (BaseManager* base = BaseManager::Existing()) base->BeginEvacuationLineUp();
+    if (EvacuationLineUp* line = EvacuationLineUp::Existing()) line->BeginEvacuationLineUp();
 }
 
 GW_REGISTER_COMPONENT(EvacuationComputer);

@@ -7,6 +7,7 @@
 #include "engine/automation/Automation.h"
 #include "game/days/BaseManager.h"
 #include "game/inspection/EvacuationComputer.h"
+#include "game/inspection/EvacuationLineUp.h"
 #include "game/inspection/EvacuationScreen.h"
 #include "game/survivors/Survivor.h"
 
@@ -28,11 +29,13 @@ Json EvacuationState() {
     if (!base) return Json();
     const EvacuationComputer* pc = base->GetEvacuationComputer();
     const EvacuationScreen* screen = EvacuationScreen::Existing();
+    const EvacuationLineUp* line = EvacuationLineUp::Existing();
     const char* computer = !pc || !pc->IsSwitchedOn() ? "off" : (pc->ready ? "ready" : "waiting");
     const bool shownOpen = screen && screen->IsShown();
     return Json{
         {"computer", computer},
-        {"shown", shownOpen && base->SortingIndex() >= 0 ? Json(base->SortingIndex()) : Json()},
+        {"shown",
+         shownOpen && line && line->SortingIndex() >= 0 ? Json(line->SortingIndex()) : Json()},
         {"count", base->ResidentsCount()},
         {"blueSeats", screen ? screen->blueSeats : 0},
         {"redSeats", screen ? screen->redSeats : 0},

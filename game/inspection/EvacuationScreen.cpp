@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/inspection/EvacuationLineUp.h"
 #include "game/inspection/SurvivorDocumentView.h"
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerController.h"
@@ -105,10 +105,10 @@ void EvacuationScreen::Awake() {
             });
     };
     connect(nextButton, [] {
-        if (BaseManager* base = BaseManager::Existing()) base->NextEvacuee();
+        if (EvacuationLineUp* line = EvacuationLineUp::Existing()) line->NextEvacuee();
     });
     connect(previousButton, [] {
-        if (BaseManager* base = BaseManager::Existing()) base->PreviousEvacuee();
+        if (EvacuationLineUp* line = EvacuationLineUp::Existing()) line->PreviousEvacuee();
     });
     Ref<EvacuationScreen> self(this);
     connect(blueButton, [self] {
@@ -151,8 +151,8 @@ void EvacuationScreen::SetShown(bool isActive) {
     }
     blueLoaded = 0;
     redLoaded = 0;
-    const BaseManager* base = BaseManager::Existing();
-    const auto [healthy, healthyFemale] = base ? base->CountHealthy() : std::pair<int, int>{0, 0};
+    const EvacuationLineUp* line = EvacuationLineUp::Existing();
+    const auto [healthy, healthyFemale] = line ? line->CountHealthy() : std::pair<int, int>{0, 0};
     blueSeats = healthy - healthyFemale;
     redSeats = healthyFemale;
     ShowSeats(blueSeatIcons, blueSeats);
@@ -222,7 +222,7 @@ void EvacuationScreen::ConfirmLoad() {
         if (Image* icon = icons[static_cast<std::size_t>(loaded)].Get()) icon->color = kTakenSeat;
     ++loaded;
     CancelConfirm();
-    if (BaseManager* base = BaseManager::Existing()) base->SendToTruck(shown, chosenBlue);
+    if (EvacuationLineUp* line = EvacuationLineUp::Existing()) line->SendToTruck(shown, chosenBlue);
     UpdateTruckButtons();
 }
 
@@ -234,7 +234,7 @@ void EvacuationScreen::Finish() {
             ui->SetVisible(true);
         }
     if (days) days->MarkBed();
-    if (BaseManager* base = BaseManager::Existing()) base->EndSorting();
+    if (EvacuationLineUp* line = EvacuationLineUp::Existing()) line->EndSorting();
     if (PlayerController* player = PlayerController::Existing()) player->SetControlEnabled(true);
     if (CameraRig* rig = CameraRig::Current()) rig->ReleaseFocus();
     SetShown(false);

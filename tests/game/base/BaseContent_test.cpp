@@ -10,6 +10,7 @@
 #include "game/base/GeneratorBuilding.h"
 #include "game/base/StockBuilding.h"
 #include "game/base/StorageBuilding.h"
+#include "game/base/SupplyArea.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameUtils.h"
 #include "tests/game/base/BaseFixture.h"
@@ -153,7 +154,7 @@ TEST_F(BaseContentTest, ANewGameStartsWithThePoweredFreeBuildings) {
 
 TEST_F(BaseContentTest, EachCrateTemplateMakesItsOwnKind) {
     for (SupplyKind kind : {SupplyKind::Provisions, SupplyKind::Medkits, SupplyKind::Fuel}) {
-        SupplyItem* crate = base->CreateCrate(kind);
+        SupplyItem* crate = SupplyArea::CreateCrate(*base, kind);
         ASSERT_NE(crate, nullptr);
         EXPECT_EQ(crate->kind, kind);
         EXPECT_NE(crate->body.Get(), nullptr);

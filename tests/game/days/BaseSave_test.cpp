@@ -113,7 +113,7 @@ protected:
 
     void DropCrates(Building* building, SupplyKind kind, int count) {
         for (int i = 0; i < count; ++i) {
-            SupplyItem* crate = base->CreateCrate(kind);
+            SupplyItem* crate = SupplyArea::CreateCrate(*base, kind);
             ASSERT_NE(crate, nullptr);
             crate->transform()->SetPosition(building->supplyArea->RandomDropPoint());
             Run(0.1f);

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/inspection/EvacuationComputer.h"
+#include "game/inspection/EvacuationLineUp.h"
 #include "game/inspection/EvacuationScreen.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/UIManager.h"
@@ -24,14 +25,15 @@ class EvacuationTest : public gw::testing::BaseFixture {
 protected:
     void SetUp() override {
         BaseFixture::SetUp();
+        lineUp = CreateObject("EvacuationLineUp")->AddComponent<EvacuationLineUp>();
         GameObject* anchor = CreateObject("EvacuationQueueAnchor");
         anchor->transform()->SetPositionAndRotation(Vector3(6, 0, 1), math::Euler(0, 90, 0));
-        base->evacuationQueueAnchor = Ref<Transform>(anchor->transform());
+        lineUp->evacuationQueueAnchor = Ref<Transform>(anchor->transform());
         GameObject* drop = CreateObject("EvacuationDropPoint");
         drop->transform()->SetPosition(Vector3(5, 0, 15));
-        base->evacuationDropPoint = Ref<Transform>(drop->transform());
+        lineUp->evacuationDropPoint = Ref<Transform>(drop->transform());
         GameObject* cam = CreateObject("SortingCamera");
-        base->sortingCamera = Ref<Camera>(cam->AddComponent<Camera>());
+        lineUp->sortingCamera = Ref<Camera>(cam->AddComponent<Camera>());
         cam->SetActive(false);
         computer = CreateObject("EvacuationComputer")->AddComponent<EvacuationComputer>();
         base->evacuationComputer = Ref<EvacuationComputer>(computer);
@@ -83,6 +85,7 @@ protected:
         return n;
     }
 
+    EvacuationLineUp* lineUp = nullptr;
     EvacuationComputer* computer = nullptr;
     EvacuationScreen* screen = nullptr;
 };
@@ -90,13 +93,13 @@ protected:
 TEST_F(EvacuationTest, QueuePlacesAreOnePointFiveMetresApartAndTheLineFolds) {
     // Straight: every place 1.5 m behind the one before, facing the anchor's way.
     for (int i : {0, 1, 5}) {
-        const QueuePosition p = base->QueuePositionAt(i);
+        const QueuePosition p = lineUp->QueuePositionAt(i);
         EXPECT_NEAR(glm::length(p.position - Vector3(6 - 1.5f * i, 0, 1)), 0.f, 1e-4f) << i;
     }
     // Folded in rows of 3, 1.2 m apart: the fourth place stands beside the third, facing
     // back; the seventh starts the third row at the anchor's end again.
-    base->evacuationRowLength = 3;
-    base->evacuationRowSpacing = 1.2f;
+    lineUp->evacuationRowLength = 3;
+    lineUp->evacuationRowSpacing = 1.2f;
     struct Case {
         int index;
         Vector3 position;
@@ -104,7 +107,7 @@ TEST_F(EvacuationTest, QueuePlacesAreOnePointFiveMetresApartAndTheLineFolds) {
     };
     for (const Case& c : {Case{2, {3, 0, 1}, 1}, Case{3, {3, 0, 2.2f}, -1},
                           Case{5, {6, 0, 2.2f}, -1}, Case{6, {6, 0, 3.4f}, 1}}) {
-        const QueuePosition p = base->QueuePositionAt(c.index);
+        const QueuePosition p = lineUp->QueuePositionAt(c.index);
         EXPECT_NEAR(glm::length(p.position - c.position), 0.f, 1e-4f) << c.index;
         EXPECT_NEAR((p.rotation * math::Forward()).x, c.facingX, 1e-4f) << c.index;
     }
@@ -121,8 +124,8 @@ TEST_F(EvacuationTest, UsingTheComputerWithNobodyOpensAnEmptyScreenAfterOneAndAH
     EXPECT_FALSE(screen->IsShown());
     Run(0.1f);
     ASSERT_TRUE(screen->IsShown());
-    EXPECT_TRUE(base->sortingCamera->gameObject()->activeSelf());
-    EXPECT_EQ(base->SortingIndex(), -1);
+    EXPECT_TRUE(lineUp->sortingCamera->gameObject()->activeSelf());
+    EXPECT_EQ(lineUp->SortingIndex(), -1);
     EXPECT_EQ(Text("position"), "0/0");
     EXPECT_EQ(Text("name"), "");
     EXPECT_EQ(Text("choice"), "");
@@ -131,7 +134,7 @@ TEST_F(EvacuationTest, UsingTheComputerWithNobodyOpensAnEmptyScreenAfterOneAndAH
     // Paging an empty block does nothing.
     EXPECT_TRUE(Click("nextButton"));
     EXPECT_TRUE(Click("previousButton"));
-    EXPECT_EQ(base->SortingIndex(), -1);
+    EXPECT_EQ(lineUp->SortingIndex(), -1);
     EXPECT_EQ(Text("position"), "0/0");
 }
 
@@ -145,7 +148,7 @@ TEST_F(EvacuationTest, TheScreenOpensOneSecondAfterTheLastResidentStandsInLine) 
     EXPECT_FALSE(computer->ready);
     EXPECT_FALSE(screen->IsShown());
 
-    late->JoinEvacuationLine(base->QueuePositionAt(2), true);
+    late->JoinEvacuationLine(lineUp->QueuePositionAt(2), true);
     Run(0.35f);
     EXPECT_TRUE(late->inEvacuationLine);
     EXPECT_TRUE(computer->ready);
@@ -153,7 +156,7 @@ TEST_F(EvacuationTest, TheScreenOpensOneSecondAfterTheLastResidentStandsInLine) 
     EXPECT_FALSE(screen->IsShown());
     Run(0.15f);
     ASSERT_TRUE(screen->IsShown());
-    EXPECT_EQ(base->SortingIndex(), 0);
+    EXPECT_EQ(lineUp->SortingIndex(), 0);
     EXPECT_EQ(Text("position"), "1/3");
     EXPECT_EQ(Text("name"), "Ada Test");
     EXPECT_EQ(Text("header"), "Ada Test");
@@ -178,19 +181,19 @@ TEST_F(EvacuationTest, PagingWrapsBothWaysAndTheCameraFacesTheShownPlace) {
     for (const char* name : {"A", "B", "C", "D"}) Named(Resident(), name);
     LineUpAndOpen();
     EXPECT_TRUE(Click("previousButton"));
-    EXPECT_EQ(base->SortingIndex(), 3);
+    EXPECT_EQ(lineUp->SortingIndex(), 3);
     EXPECT_EQ(Text("position"), "4/4");
     EXPECT_EQ(Text("name"), "D Test");
     Run(0.35f);
     // The camera stands in front of place 3, looking back at it.
-    const Transform* cam = base->sortingCamera->transform();
-    const QueuePosition place = base->QueuePositionAt(3);
+    const Transform* cam = lineUp->sortingCamera->transform();
+    const QueuePosition place = lineUp->QueuePositionAt(3);
     const Vector3 toPlace = place.position - cam->position();
     EXPECT_LT(std::abs(toPlace.x) + std::abs(toPlace.z), 1.5f);
     EXPECT_GT(glm::dot(cam->forward(), place.rotation * math::Forward()), 0.9f * -1.f - 1.f);
     EXPECT_LT(glm::dot(cam->forward(), place.rotation * math::Forward()), -0.9f);
     EXPECT_TRUE(Click("nextButton"));
-    EXPECT_EQ(base->SortingIndex(), 0);
+    EXPECT_EQ(lineUp->SortingIndex(), 0);
     EXPECT_TRUE(Click("nextButton"));
     EXPECT_EQ(Text("position"), "2/4");
 }
@@ -211,7 +214,7 @@ TEST_F(EvacuationTest, SendingFromTheMiddleOrTheFrontKeepsTheRightResidentShown)
         ASSERT_TRUE(screen->IsConfirmOpen());
         ASSERT_TRUE(Click("confirmButton"));
         EXPECT_FALSE(screen->IsConfirmOpen());
-        EXPECT_EQ(base->SortingIndex(), c.shownAfter);
+        EXPECT_EQ(lineUp->SortingIndex(), c.shownAfter);
         EXPECT_EQ(Text("name"), std::string(c.nameAfter) + " Test");
         EXPECT_EQ(Text("position"), std::to_string(c.shownAfter + 1) + "/2");
         EXPECT_EQ(base->ResidentsCount(), 2);
@@ -290,7 +293,7 @@ TEST_F(EvacuationTest, SendingTheLastResidentLeavesTheScreenOpenOnNobody) {
     EXPECT_TRUE(screen->IsShown());
     EXPECT_EQ(Text("position"), "0/0");
     EXPECT_EQ(Text("name"), "");
-    EXPECT_EQ(base->SortingIndex(), -1);
+    EXPECT_EQ(lineUp->SortingIndex(), -1);
     EXPECT_FALSE(Click("redButton"));
     EXPECT_TRUE(Click("nextButton"));  // nothing to page to
     EXPECT_EQ(Text("position"), "0/0");
@@ -310,7 +313,7 @@ TEST_F(EvacuationTest, CancellingLoadsNobodyAndFinishingSendsEveryoneBack) {
     ASSERT_TRUE(Click("finishButton"));
     EXPECT_FALSE(screen->IsShown());
     EXPECT_FALSE(computer->IsSwitchedOn());
-    EXPECT_FALSE(base->sortingCamera->gameObject()->activeSelf());
+    EXPECT_FALSE(lineUp->sortingCamera->gameObject()->activeSelf());
     EXPECT_FALSE(s->inEvacuationLine);
     EXPECT_EQ(base->ResidentsCount(), 1);
 }

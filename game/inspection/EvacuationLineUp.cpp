@@ -1,6 +1,5 @@
-// The evacuation line-up of the base: residents walk into a line in front of the sorting
-// camera, the sorting screen pages through them and sends each to the blue or the red truck,
-// and the sorting's end sends the rest back to their resting places.
+#include "game/inspection/EvacuationLineUp.h"
+
 #include <algorithm>
 
 #include "engine/core/Tween.h"
@@ -36,9 +35,20 @@ std::vector<Survivor*> LiveOf(const std::vector<Ref<Survivor>>& list) {
     return out;
 }
 
+/// The block's residents in admission order (none without a base).
+std::vector<Survivor*> Residents() {
+    const BaseManager* base = BaseManager::Existing();
+    return base ? LiveOf(base->residents) : std::vector<Survivor*>{};
+}
+
+EvacuationComputer* Computer() {
+    const BaseManager* base = BaseManager::Existing();
+    return base ? base->GetEvacuationComputer() : nullptr;
+}
+
 }  // namespace
 
-void BaseManager::VisitEvacuation(FieldVisitor& v) {
+void EvacuationLineUp::Visit(FieldVisitor& v) {
     GW_FIELD(v, evacuationQueueAnchor);
     GW_FIELD(v, evacuationDropPoint);
     GW_FIELD(v, sortingCamera);
@@ -46,7 +56,17 @@ void BaseManager::VisitEvacuation(FieldVisitor& v) {
     GW_FIELD(v, evacuationRowSpacing);
 }
 
-QueuePosition BaseManager::QueuePositionAt(int index) const {
+void EvacuationLineUp::OnDestroy() {
+    CancelSortingTimers();
+}
+
+void EvacuationLineUp::WatchBase(BaseManager& base) {
+    if (watchedBase_.Get() == &base) return;
+    watchedBase_ = Ref<BaseManager>(&base);
+    base.EvacueeInPlace.AddListener(this, [this] { EvacueeReachedPlace(); });
+}
+
+QueuePosition EvacuationLineUp::QueuePositionAt(int index) const {
     const Transform* anchor = evacuationQueueAnchor.Get();
     QueuePosition place;
     if (!anchor) return place;
@@ -70,24 +90,25 @@ QueuePosition BaseManager::QueuePositionAt(int index) const {
     return place;
 }
 
-void BaseManager::CancelSortingTimers() {
+void EvacuationLineUp::CancelSortingTimers() {
     DelayTimer::Cancel(readyTimer_);
     DelayTimer::Cancel(openTimer_);
     readyTimer_ = 0;
     openTimer_ = 0;
 }
 
-void BaseManager::BeginEvacuationLineUp() {
+void EvacuationLineUp::BeginEvacuationLineUp() {
+    if (BaseManager* base = BaseManager::Existing()) WatchBase(*base);
     CancelSortingTimers();
-    sortingIndex = -1;
-    const std::vector<Survivor*> lined = LiveOf(residents);
+    sortingIndex_ = -1;
+    const std::vector<Survivor*> lined = Residents();
     if (lined.empty()) {
         liningUp_ = false;
         readyTimer_ = DelayTimer::Register(
             kEmptyReadyDelay,
             [this] {
                 readyTimer_ = 0;
-                if (EvacuationComputer* pc = evacuationComputer.Get()) pc->SetReady();
+                if (EvacuationComputer* pc = Computer()) pc->SetReady();
             },
             {}, false, false, this);
         openTimer_ = DelayTimer::Register(
@@ -106,44 +127,40 @@ void BaseManager::BeginEvacuationLineUp() {
     StartRoutine(LineUpWatch());
 }
 
-Routine BaseManager::LineUpWatch() {
+Routine EvacuationLineUp::LineUpWatch() {
     while (liningUp_) {
         co_await NextFrame();
         if (liningUp_ && EveryResidentInLine()) OnEvacueeArrived();
     }
 }
 
-bool BaseManager::EveryResidentInLine() const {
-    const std::vector<Survivor*> lined = LiveOf(residents);
+bool EvacuationLineUp::EveryResidentInLine() const {
+    const std::vector<Survivor*> lined = Residents();
     return std::all_of(lined.begin(), lined.end(),
                        [](const Survivor* s) { return s->inEvacuationLine || s->isDead; });
 }
 
-void BaseManager::EvacueeReachedPlace() {
-    const EvacuationComputer* computer = evacuationComputer.Get();
+void EvacuationLineUp::EvacueeReachedPlace() {
+    const EvacuationComputer* computer = Computer();
     if (!computer || !computer->ready) OnEvacueeArrived();
 }
 
-void BaseManager::SwitchOnEvacuationComputer() {
-    if (EvacuationComputer* computer = evacuationComputer.Get()) computer->SetEnabled(true);
-}
-
-void BaseManager::OnEvacueeArrived() {
+void EvacuationLineUp::OnEvacueeArrived() {
     if (!liningUp_ || !EveryResidentInLine()) return;
     liningUp_ = false;
-    if (EvacuationComputer* pc = evacuationComputer.Get()) pc->SetReady();
+    if (EvacuationComputer* pc = Computer()) pc->SetReady();
     DelayTimer::Cancel(openTimer_);
     openTimer_ = DelayTimer::Register(
         kOpenDelay,
         [this] {
             openTimer_ = 0;
             // Residents who died while the screen was coming leave no gap at the front.
-            OpenSorting(ResidentsCount() > 0 ? 0 : -1);
+            OpenSorting(Residents().empty() ? -1 : 0);
         },
         {}, false, false, this);
 }
 
-void BaseManager::OpenSorting(int index) {
+void EvacuationLineUp::OpenSorting(int index) {
     if (EvacuationScreen* screen = EvacuationScreen::Existing()) screen->SetShown(true);
     if (Camera* camera = sortingCamera.Get()) {
         camera->gameObject()->SetActive(true);
@@ -157,7 +174,7 @@ void BaseManager::OpenSorting(int index) {
     SetSortingIndex(index);
 }
 
-void BaseManager::MoveSortingCamera(int index) {
+void EvacuationLineUp::MoveSortingCamera(int index) {
     Camera* camera = sortingCamera.Get();
     if (!camera) return;
     // Nobody shown: the camera faces the empty place in front of the line.
@@ -171,12 +188,12 @@ void BaseManager::MoveSortingCamera(int index) {
                   kCameraMoveTime);
 }
 
-void BaseManager::SetSortingIndex(int value) {
-    PruneLists();
-    const std::vector<Survivor*> lined = LiveOf(residents);
+void EvacuationLineUp::SetSortingIndex(int value) {
+    if (BaseManager* base = BaseManager::Existing()) base->PruneLists();
+    const std::vector<Survivor*> lined = Residents();
     const int count = static_cast<int>(lined.size());
     if (value >= count) value = count - 1;
-    sortingIndex = value;
+    sortingIndex_ = value;
     MoveSortingCamera(value);
     EvacuationScreen* screen = EvacuationScreen::Existing();
     if (!screen) return;
@@ -186,64 +203,70 @@ void BaseManager::SetSortingIndex(int value) {
         screen->ShowSurvivor(lined[static_cast<std::size_t>(value)], value, count);
 }
 
-void BaseManager::NextEvacuee() {
-    const int count = ResidentsCount();
+void EvacuationLineUp::NextEvacuee() {
+    const int count = static_cast<int>(Residents().size());
     if (count == 0) return;
-    SetSortingIndex(sortingIndex + 1 >= count ? 0 : sortingIndex + 1);
+    SetSortingIndex(sortingIndex_ + 1 >= count ? 0 : sortingIndex_ + 1);
 }
 
-void BaseManager::PreviousEvacuee() {
-    const int count = ResidentsCount();
+void EvacuationLineUp::PreviousEvacuee() {
+    const int count = static_cast<int>(Residents().size());
     if (count == 0) return;
-    SetSortingIndex(sortingIndex - 1 < 0 ? count - 1 : sortingIndex - 1);
+    SetSortingIndex(sortingIndex_ - 1 < 0 ? count - 1 : sortingIndex_ - 1);
 }
 
-void BaseManager::SendToTruck(Survivor* survivor, bool isBlue) {
-    if (!survivor) return;
-    RemoveResident(survivor);
-    (isBlue ? blueTruckList : redTruckList).push_back(Ref<Survivor>(survivor));
+void EvacuationLineUp::SendToTruck(Survivor* survivor, bool isBlue) {
+    BaseManager* base = BaseManager::Existing();
+    if (!survivor || !base) return;
+    base->RemoveResident(survivor);
+    (isBlue ? base->blueTruckList : base->redTruckList).push_back(Ref<Survivor>(survivor));
     const Transform* drop = evacuationDropPoint.Get();
     survivor->LeaveForTruck(drop ? drop->position() : survivor->transform()->position());
-    const std::vector<Survivor*> lined = LiveOf(residents);
+    const std::vector<Survivor*> lined = Residents();
     for (std::size_t i = 0; i < lined.size(); ++i)
         lined[i]->JoinEvacuationLine(QueuePositionAt(static_cast<int>(i)), false);
     if (lined.empty()) {
-        sortingIndex = -1;
+        sortingIndex_ = -1;
         MoveSortingCamera(-1);
         if (EvacuationScreen* screen = EvacuationScreen::Existing())
             screen->ShowSurvivor(nullptr, -1, 0);
         return;
     }
-    SetSortingIndex(std::min(sortingIndex, static_cast<int>(lined.size()) - 1));
+    SetSortingIndex(std::min(sortingIndex_, static_cast<int>(lined.size()) - 1));
 }
 
-void BaseManager::EndSorting() {
+void EvacuationLineUp::EndSorting() {
     CancelSortingTimers();
     liningUp_ = false;
-    sortingIndex = -1;
-    if (EvacuationComputer* pc = evacuationComputer.Get()) pc->SetEnabled(false);
+    sortingIndex_ = -1;
+    if (EvacuationComputer* pc = Computer()) pc->SetEnabled(false);
     if (Camera* camera = sortingCamera.Get()) {
         tween::KillAll(camera->transform());
         camera->gameObject()->SetActive(false);
     }
-    for (Survivor* s : LiveOf(residents)) {
+    const BaseManager* base = BaseManager::Existing();
+    if (!base) return;
+    for (Survivor* s : Residents()) {
         const int place = s->bedIndex;
-        const Transform* rest = place >= 0 && place < static_cast<int>(restingPlaces.size())
-                                    ? restingPlaces[static_cast<std::size_t>(place)].Get()
+        const auto& places = base->restingPlaces;
+        const Transform* rest = place >= 0 && place < static_cast<int>(places.size())
+                                    ? places[static_cast<std::size_t>(place)].Get()
                                     : nullptr;
         s->ReturnFromLine(rest ? rest->position() : s->transform()->position());
     }
 }
 
-std::pair<int, int> BaseManager::CountHealthy() const {
+std::pair<int, int> EvacuationLineUp::CountHealthy() const {
     int healthy = 0;
     int healthyFemale = 0;
-    for (const Survivor* s : LiveOf(residents)) {
+    for (const Survivor* s : Residents()) {
         if (s->Profile().isInfected) continue;
         ++healthy;
         if (s->GetSex() == Sex::Female) ++healthyFemale;
     }
     return {healthy, healthyFemale};
 }
+
+GW_REGISTER_COMPONENT(EvacuationLineUp);
 
 }  // namespace gw
