@@ -34,10 +34,12 @@ void FrameStatsLog::Frame() {
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame stats: %.1f fps, %.2f ms a frame (worst %.2f), %d draw calls, %lld "
-                  "triangles, %d renderers seen, %d instanced, shadows %s, %dx%d\n",
+                  "triangles, %d renderers seen, %d instanced, shadows %s, %dx%d, scene at "
+                  "%.0f %%%s\n",
                   frames_ / span, span * 1000.0 / frames_, worst_ * 1000.0, s.drawCalls,
                   s.triangles, s.visibleRenderers, s.instancedDraws,
-                  r.shadowsEnabled ? "on" : "off", r.renderWidth(), r.renderHeight());
+                  r.shadowsEnabled ? "on" : "off", r.renderWidth(), r.renderHeight(),
+                  r.sceneScale * 100.0, r.depthPrepass ? ", depth laid first" : "");
     out_ << line << std::flush;
     windowStart_ = now;
     frames_ = 0;

@@ -439,6 +439,8 @@ void GlDevice::ClearScene(const Color& color) {
 
 void GlDevice::GatherLights(Renderer& r, const Vector3& eye, unsigned cullingMask, LightSet& out) {
     out = {};
+    Vector4 planes[6];
+    FrustumPlanes(viewProj_, planes);
     std::vector<Light*> lights;
     r.GetLights(lights);
     std::vector<std::pair<float, Light*>> locals;
@@ -454,7 +456,10 @@ void GlDevice::GatherLights(Renderer& r, const Vector3& eye, unsigned cullingMas
             continue;
         }
         (void)cullingMask;
-        float d = glm::length(l->transform()->position() - eye) - l->range;
+        // A light whose reach lies wholly outside the view lights nothing that is seen.
+        const Vector3 at = l->transform()->position();
+        if (OutsideFrustum(planes, Bounds{at, Vector3(std::max(0.01f, l->range))})) continue;
+        float d = glm::length(at - eye) - l->range;
         locals.emplace_back(d, l);
     }
     std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });

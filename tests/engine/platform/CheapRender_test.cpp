@@ -101,7 +101,7 @@ TEST_F(CheapRender, ASmallerScenePictureFillsTheScreenAndLeavesTheUiSharp) {
     EXPECT_GT(Differing(*full, *half), kWidth * kHeight / 50);
 }
 
-TEST_F(CheapRender, TheLightLimitKeepsTheLightsNearestTheCamera) {
+TEST_F(CheapRender, TheLightLimitKeepsTheSeenLightsNearestTheCamera) {
     auto* cam = MakeCamera({0, 6, -6}, {45, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color::Black();
@@ -119,6 +119,9 @@ TEST_F(CheapRender, TheLightLimitKeepsTheLightsNearestTheCamera) {
     };
     light("Near", {-1.5f, 1.f, -1.f}, {1, 0, 0});
     light("Far", {1.5f, 1.f, 4.f}, {0, 0, 1});
+    // Nearest of all but behind the camera, out of reach of anything in view: it takes no
+    // place from the others.
+    light("Behind", {0.f, 9.f, -11.f}, {0, 1, 0});
     Renderer& r = Renderer::Get();
     auto all = Frame();
     r.localLightLimit = 1;
