@@ -1,7 +1,8 @@
 // Drawing 2,000 meshes at 1280 x 720 on the offscreen GL driver (Mesa llvmpipe here):
 // frames per second, draw calls and triangles per frame, with and without instancing and
 // sun shadows. Then the game itself at 1280 x 720, standing at the checkpoint desk on day 1,
-// at each quality level as the quality set-up applies it on this device (BM_QualityLevel).
+// at each quality level as the quality set-up applies it on this device (BM_QualityLevel),
+// and what each cheap switch of the lowest level saves on its own (BM_CheapSwitch).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -238,6 +239,61 @@ BENCHMARK(BM_QualityLevel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// What each of the renderer's cheap switches saves on its own, from the middle level with
+// the shadows off (the lowest level's switches one at a time, then all of them): the CPU time
+// of a frame, best read with LP_NUM_THREADS=1.
+void BM_CheapSwitch(benchmark::State& state) {
+    if (!gDesk) gDesk = std::make_unique<DeskGame>();
+    if (!gDesk->error.empty()) {
+        state.SkipWithError(gDesk->error.c_str());
+        return;
+    }
+    struct Switches {
+        const char* name;
+        int lights, surface;
+        bool prepass;
+        float scale;
+    };
+    static const Switches kCases[] = {
+        {"none", 8, 2, false, 1.f},
+        {"4 lights", 4, 2, false, 1.f},
+        {"no local lights", 0, 2, false, 1.f},
+        {"plain surfaces", 8, 1, false, 1.f},
+        {"no surface patterns", 8, 0, false, 1.f},
+        {"depth first", 8, 2, true, 1.f},
+        {"scene at 75 %", 8, 2, false, 0.75f},
+        {"scene at 50 %", 8, 2, false, 0.5f},
+        {"all of the lowest level", 4, 1, true, QualitySetup::kSoftwareSceneScale},
+    };
+    const Switches& c = kCases[state.range(0)];
+    const int level = QualitySetup::CurrentLevel();
+    QualitySetup::ApplyLevel(1);
+    Renderer& r = Renderer::Get();
+    r.shadowsEnabled = false;
+    r.localLightLimit = c.lights;
+    r.surfaceDetail = c.surface;
+    r.depthPrepass = c.prepass;
+    r.sceneScale = c.scale;
+    gDesk->loop->StepFrame();
+    std::int64_t frames = 0;
+    const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        gDesk->loop->StepFrame();
+        ++frames;
+    }
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    state.counters["cpu_ms"] = frames ? cpu * 1000.0 / static_cast<double>(frames) : 0.0;
+    state.counters["drawCalls"] = r.lastFrameStats().drawCalls;
+    state.SetLabel(c.name);
+    QualitySetup::ApplyLevel(level);
+}
+
+BENCHMARK(BM_CheapSwitch)
+    ->DenseRange(0, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 
