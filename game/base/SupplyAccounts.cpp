@@ -29,6 +29,7 @@ struct Survey {
     std::vector<SupplyShelf*> shelves;
     std::vector<SupplyArea*> areas;
     std::array<Kind, 3> kinds{};
+    int toDrop = 0;  // crates of deliveries under way, not made yet
 };
 
 int KindIndex(SupplyKind kind) {
@@ -59,6 +60,10 @@ Survey Take(const BaseManager& base) {
             s.kinds[i].restored += area->CratesRestored(static_cast<SupplyKind>(i));
             s.kinds[i].used += area->CratesConsumed(static_cast<SupplyKind>(i));
         }
+    for (const SupplyShelf* shelf : s.shelves) {
+        s.toDrop += shelf->CratesToDrop();
+        s.kinds[std::clamp(shelf->shelfId, 0, 2)].found += shelf->CratesToDrop();
+    }
     for (const SupplyItem* crate : s.crates) {
         Kind& k = s.kinds[KindIndex(crate->kind)];
         ++k.found;
@@ -78,7 +83,7 @@ Survey Take(const BaseManager& base) {
 int Saveable(const BaseManager& base, const Survey& s) {
     int crates = 0;
     for (const SupplyShelf* shelf : s.shelves)
-        crates += std::min(shelf->StockCount() + shelf->OutstandingCount(),
+        crates += std::min(shelf->StockCount() + shelf->OutstandingCount() + shelf->CratesToDrop(),
                            shelf->Capacity() + SupplyShelf::kMostOnTheirWay);
     for (const Building* building : base.AllBuildings())
         if (const SupplyArea* area = building->supplyArea.Get(); area && building->Built())
@@ -90,6 +95,22 @@ std::string Crates(int n, const char* kind) {
     return std::to_string(n) + " " + kind + (n == 1 ? " crate" : " crates");
 }
 
+enum class Spot { Shelf, Store, Trolley, Flight, Hands, Ground, Lost };
+
+constexpr std::array<const char*, 7> kSpotNames = {"shelf", "store",  "trolley", "flight",
+                                                   "hands", "ground", "lost"};
+
+/// Where one crate is: each crate is in exactly one place.
+Spot WhereIs(const Survey& s, const SupplyTrolley* trolley, const Interactor* hands,
+             const SupplyItem* crate) {
+    if (OnAShelf(s, crate)) return Spot::Shelf;
+    if (InAStore(s, crate)) return Spot::Store;
+    if (trolley && trolley->Holds(crate)) return Spot::Trolley;
+    if (crate->inFlight) return Spot::Flight;
+    if (hands && hands->Carried() == crate) return Spot::Hands;
+    return crate->IsLost() ? Spot::Lost : Spot::Ground;
+}
+
 }  // namespace
 
 Json Places() {
@@ -99,24 +120,16 @@ Json Places() {
     const SupplyTrolley* trolley = base->Trolley();
     const Interactor* hands = Interactor::Existing();
     Json loose = Json::array();
-    int onShelves = 0, stored = 0, aboard = 0, flying = 0, carried = 0, ground = 0, lost = 0;
+    std::array<int, kSpotNames.size()> at{};
     for (const SupplyItem* crate : s.crates) {
-        if (OnAShelf(s, crate))
-            ++onShelves;
-        else if (InAStore(s, crate))
-            ++stored;
-        else if (trolley && trolley->Holds(crate))
-            ++aboard;
-        else if (crate->inFlight)
-            ++flying;
-        else if (hands && hands->Carried() == crate)
-            ++carried;
-        else {
-            ++(crate->IsLost() ? lost : ground);
+        const Spot spot = WhereIs(s, trolley, hands, crate);
+        ++at[static_cast<std::size_t>(spot)];
+        if (spot == Spot::Ground || spot == Spot::Lost) {
             const Vector3 p = crate->transform()->position();
             loose.push_back({{"kind", static_cast<int>(crate->kind)}, {"at", {p.x, p.y, p.z}}});
         }
     }
+    auto count = [&at](Spot spot) { return at[static_cast<std::size_t>(spot)]; };
     Json onShelf = Json::object();
     for (const SupplyShelf* shelf : s.shelves) {
         Json places = Json::array();
@@ -135,17 +148,32 @@ Json Places() {
                                 {"shelf", k.onShelf},   {"stored", k.stored},
                                 {"counted", k.counted}};
     }
-    return {{"total", static_cast<int>(s.crates.size())},
-            {"shelves", onShelves},
-            {"stored", stored},
-            {"trolley", aboard},
-            {"inFlight", flying},
-            {"carried", carried},
-            {"ground", ground},
-            {"lost", lost},
+    // Crates being delivered into a store, not dropped yet, are on their way.
+    at[static_cast<std::size_t>(Spot::Flight)] += s.toDrop;
+    return {{"total", static_cast<int>(s.crates.size()) + s.toDrop},
+            {"shelves", count(Spot::Shelf)},
+            {"stored", count(Spot::Store)},
+            {"trolley", count(Spot::Trolley)},
+            {"inFlight", count(Spot::Flight)},
+            {"carried", count(Spot::Hands)},
+            {"ground", count(Spot::Ground)},
+            {"lost", count(Spot::Lost)},
             {"loose", loose},
             {"shelfCrates", onShelf},
             {"kinds", kinds}};
+}
+
+SupplyItem* CrateIn(const std::string& place) {
+    const BaseManager* base = BaseManager::Existing();
+    if (!base) return nullptr;
+    const auto named = std::find(kSpotNames.begin(), kSpotNames.end(), place);
+    if (named == kSpotNames.end()) return nullptr;
+    const Survey s = Take(*base);
+    for (SupplyItem* crate : s.crates)
+        if (kSpotNames[static_cast<std::size_t>(
+                WhereIs(s, base->Trolley(), Interactor::Existing(), crate))] == place)
+            return crate;
+    return nullptr;
 }
 
 std::vector<std::string> Faults() {

@@ -10,6 +10,8 @@
 
 namespace gw {
 
+class SupplyItem;
+
 namespace supply_accounts {
 
 /// Where every crate is (null outside a game scene):
@@ -21,6 +23,10 @@ namespace supply_accounts {
 /// {"ordered","restored","used","found","shelf","stored","counted"} where "counted" is what the
 /// base counts as stored.
 Json Places();
+
+/// The first crate found in `place` ("shelf", "store", "trolley", "flight", "hands",
+/// "ground" or "lost"), or null.
+SupplyItem* CrateIn(const std::string& place);
 
 /// What is wrong now, one sentence each; empty when every crate is accounted for:
 /// - crates found differ from those ordered and restored less those used up;

@@ -6,8 +6,11 @@
 //                     ground (or lost, outside the base).
 //   query supplies FIELD -> one field of it ("shelves", "total", ...).
 //   query supply-faults -> [sentence, ...]: what is wrong with the accounts (empty when nothing).
+//   target crate:PLACE -> the first crate in PLACE (trolley, ground, shelf, store, ...), for
+//                     `interact crate:trolley` (take one off the trolley) and the like.
 #include "engine/automation/Automation.h"
 #include "game/base/SupplyAccounts.h"
+#include "game/player/SupplyItem.h"
 
 namespace gw {
 
@@ -26,6 +29,10 @@ struct SupplyQueries {
         });
         automation::RegisterQuery("supply-faults", [](const std::string&) {
             return Result::Ok({{"value", supply_accounts::Faults()}});
+        });
+        automation::RegisterTargetResolver("crate", [](const std::string& place) -> Transform* {
+            SupplyItem* crate = supply_accounts::CrateIn(place);
+            return crate ? crate->transform() : nullptr;
         });
     }
 };

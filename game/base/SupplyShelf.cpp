@@ -155,6 +155,8 @@ Routine SupplyShelf::DeliveryRoutine(int count) {
     inFlight_.clear();
     if (!onShelf.empty()) RaiseStockChanged();
     const int toCreate = count - static_cast<int>(onShelf.size());
+    // Still to come, and already in the accounts: a crate being delivered is on its way.
+    toDrop_ = std::max(toCreate, 0);
     for (const Ref<SupplyItem>& r : onShelf) {
         SupplyItem* crate = r.Get();
         if (SupplyArea* area = deliveryArea.Get(); crate && area) {
@@ -168,6 +170,7 @@ Routine SupplyShelf::DeliveryRoutine(int count) {
     for (int i = 0; i < toCreate; ++i) {
         SupplyArea* area = deliveryArea.Get();
         SupplyItem* crate = MakeCrate();
+        toDrop_ = crate ? toDrop_ - 1 : 0;
         if (!crate) co_return;
         crate->transform()->SetPosition(area ? area->RandomDropPoint() : transform()->position());
         co_await WaitSeconds(kDeliveryGap);
@@ -290,9 +293,10 @@ void SupplyShelf::Save() {
     Building::Save();
     PruneStock();
     ShelfSaveRecord record;
-    // Crates on their way (flying, in the hands, on the trolley, on the ground) are saved
-    // back onto their shelf: what the player bought is never dropped from the save.
-    record.stock = StockCount() + OutstandingCount();
+    // Crates on their way (flying, in the hands, on the trolley, on the ground, or still to be
+    // dropped into the store) are saved back onto their shelf: what the player bought is never
+    // dropped from the save.
+    record.stock = StockCount() + OutstandingCount() + CratesToDrop();
     if (GameDataManager* data = GameDataManager::Instance())
         data->SetEntry(stockKey, ToJsonText(record));
 }

@@ -81,6 +81,8 @@ public:
     void PlaceMarker();
     /// True while a delivery routine is still dropping crates.
     bool Delivering() const { return IsRoutineRunning(delivery_); }
+    /// Crates of the delivery under way not dropped yet (they are made one after another).
+    int CratesToDrop() const { return Delivering() ? toDrop_ : 0; }
 
     // Building.
     std::string Description() const override;
@@ -115,6 +117,7 @@ private:
     RoutineId delivery_ = 0;
     int ordered_ = 0;
     int restored_ = 0;
+    int toDrop_ = 0;
     std::vector<Ref<SupplyItem>> inFlight_;     // sent to the trolley, not yet off the shelf
     std::vector<Ref<SupplyItem>> slotHolders_;  // the crate standing on each slot
 };

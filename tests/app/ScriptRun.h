@@ -1,6 +1,11 @@
 #pragma once
 // Runs an automation script through the real program, headless, as `gatewarden --headless
-// --seed N --data-dir DIR --script DIR/run.gw` would, and gives back what it printed.
+// --seed N --data-dir DIR --script DIR/run.gw` would, and gives back what it printed; and what
+// the tests that play the game this way share: a fresh data dir, a save at the start of a day,
+// the lines that continue it from the main menu.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +35,39 @@ struct ScriptOutput {
         return replies;
     }
 };
+
+/// An empty data dir of its own for `tag` (under GW_TEST_TMP when set).
+inline std::filesystem::path FreshDir(const std::string& tag) {
+    const char* root = std::getenv("GW_TEST_TMP");
+    const std::filesystem::path base =
+        root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = base / (tag + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+/// The text of a save at the start of `day` holding `money`, with extra entries (name to JSON
+/// text).
+inline std::string SaveAtStartOf(int day, int money, const Json& extra = Json::object()) {
+    Json entries = {{"Day", Json({{"day", day}}).dump()},
+                    {"Money", Json({{"money", money}}).dump()}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) entries[it.key()] = it.value();
+    return Json({{"entries", entries}}).dump();
+}
+
+/// Puts `save` into `dir` as the game's save, and the preferences that offer to continue it.
+inline void WriteSave(const std::filesystem::path& dir, const std::string& save) {
+    std::ofstream(dir / "Save.txt") << save;
+    std::ofstream(dir / "preferences.json") << R"({"GameSave": 1})";
+}
+
+/// The first lines of a script that continues the saved game from the main menu.
+inline const char* const kContinueSavedGame =
+    "until scene == \"MainMenuScene\" 2\n"
+    "until visible:MainMenu/continueButton == true 1\n"
+    "click MainMenu/continueButton\n"
+    "until scene == \"GameScene\" 5\n";
 
 /// Writes `script` to `dir`/run.gw and plays it with the data dir `dir`; afterwards the
 /// process-wide data dir and preferences are reset for the next run.

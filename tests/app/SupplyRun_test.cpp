@@ -5,17 +5,11 @@
 // and none may be lost; at the end every crate is counted in its store.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "tests/app/ScriptRun.h"
 
 namespace fs = std::filesystem;
@@ -27,54 +21,43 @@ struct GameRun {
     int status = -1;
     std::string err;
     std::vector<Json> supplies;  // every reply of "query supplies", in order
+    Json dayChecks;              // the reply of "query day-checks" at the end
 };
 
-fs::path FreshDir(const std::string& tag) {
-    const char* root = std::getenv("GW_TEST_TMP");
-    const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-    const fs::path dir = base / ("supply-run-" + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    std::ofstream out(file);
-    out << text;
-}
-
-/// A save at the start of `day` with the given extra entries (JSON text values).
-std::string SaveText(int day, const Json& extra) {
-    Json entries = {{"Day", Json({{"day", day}}).dump()}, {"Money", R"({"money":5000})"}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) entries[it.key()] = it.value();
-    return Json({{"entries", entries}}).dump();
-}
-
-/// Continues the saved game in a fresh data dir and plays `steps`, querying the crates after
-/// each of them.
-GameRun Play(const std::string& tag, const std::string& save, const std::vector<std::string>& steps,
-             int seed) {
-    const fs::path dir = FreshDir(tag);
-    Write(dir / "Save.txt", save);
-    Write(dir / "preferences.json", R"({"GameSave": 1})");
+/// Continues the game saved in `dir` and plays `steps`, querying the crates after each of them
+/// (and "day-checks" after the last).
+GameRun PlayIn(const fs::path& dir, const std::vector<std::string>& steps, int seed) {
     std::string script =
-        "until scene == \"MainMenuScene\" 2\n"
-        "until visible:MainMenu/continueButton == true 1\n"
-        "click MainMenu/continueButton\n"
-        "until scene == \"GameScene\" 5\n"
-        "step 0.5\n"
-        "query supplies\n";
+        std::string(gw::testing::kContinueSavedGame) + "step 0.5\nquery supplies\n";
     for (const std::string& step : steps) script += step + "\nquery supplies\n";
-    script += "quit\n";
+    script += "query day-checks\nquit\n";
     const gw::testing::ScriptOutput run = gw::testing::RunScript(dir, script, seed);
     GameRun r;
     r.status = run.status;
-    r.err = run.err;
-    for (const Json& j : run.Replies())
-        if (j.contains("value") && j["value"].is_object() && j["value"].contains("shelfCrates"))
-            r.supplies.push_back(j["value"]);
+    const std::vector<Json> replies = run.Replies();
+    // What went wrong shows in the last reply (a script line that failed) and in the log.
+    r.err = run.err + (replies.empty() ? std::string() : "\nlast reply: " + replies.back().dump());
+    for (const Json& j : replies) {
+        if (!j.contains("value") || !j["value"].is_object()) continue;
+        if (j["value"].contains("shelfCrates")) r.supplies.push_back(j["value"]);
+        if (j["value"].contains("placedWalks")) r.dayChecks = j["value"];
+    }
+    return r;
+}
+
+/// The same from `save` in a fresh data dir.
+GameRun Play(const std::string& tag, const std::string& save, const std::vector<std::string>& steps,
+             int seed) {
+    const fs::path dir = gw::testing::FreshDir("supply-run-" + tag);
+    gw::testing::WriteSave(dir, save);
+    GameRun r = PlayIn(dir, steps, seed);
     fs::remove_all(dir);
     return r;
+}
+
+/// A save at the start of `day` with 5000 and the given extra entries (JSON text values).
+std::string SaveText(int day, const Json& extra) {
+    return gw::testing::SaveAtStartOf(day, 5000, extra);
 }
 
 std::string Tail(const std::string& text) {
@@ -138,7 +121,7 @@ TEST_P(SupplyRunSeeds, TheDayThreeSupplyRunCountsEveryCrateInItsStore) {
     Append(steps, Repeat(14, {"try until visible:TutorialPointer/pointerButton == true 6",
                               "try click TutorialPointer/pointerButton"}));
     Append(steps, {"until tutorialStep == 3 10", "try click UIManager/closeButton",
-                   "goto RechargeArea", "until tutorialStep == 5 2"});
+                   "goto EvacuationQueueAnchor", "until tutorialStep == 5 2"});
     Append(steps, Repeat(6, {"try goto ProvisionShelfFront", "try interact ProvisionShelf",
                              "try step 0.6"}));
     Append(steps, Repeat(6, {"try goto FuelShelfFront", "try interact FuelShelf", "try step 0.6"}));
@@ -200,6 +183,115 @@ TEST(SupplyRun, PressingAShelfLeavesTheOtherCratesInTheirSlots) {
             }
         }
         EXPECT_EQ(r.supplies.back().at("trolley"), 3);
+    }
+}
+
+// With automatic supply switched off, the order stands on the shelves: three provision and two
+// fuel crates bought; one sent onto the
+// trolley, taken off it and dropped on the ground; a fuel crate sent onto the trolley; the last
+// press leaves a provision crate flying as the player turns away.
+const std::vector<std::string> kBuyAndSpreadTheCrates = {
+    "click TabletMenu/tabletButton",
+    "click UIManager/tabs/2",
+    "click SuppliesPage/orderButton",
+    "until visible:SuppliesPage/buyButton == true 0",
+    "click SuppliesPage/orderView/rows/provisionRow/plusButton",
+    "click SuppliesPage/orderView/rows/provisionRow/plusButton",
+    "click SuppliesPage/orderView/rows/provisionRow/plusButton",
+    "click SuppliesPage/orderView/rows/fuelRow/plusButton",
+    "click SuppliesPage/orderView/rows/fuelRow/plusButton",
+    "click SuppliesPage/buyButton",
+    "try click UIManager/closeButton",
+    "until supplies shelves == 5 5",
+    "goto ProvisionShelfFront",
+    "interact ProvisionShelf",
+    "step 2",
+    "interact crate:trolley",
+    "goto EvacuationQueueAnchor",
+    "lookat crate:hands",
+    "step 0.5",
+    "press interactButton",
+    "step 1.5",
+    "goto FuelShelfFront",
+    "interact FuelShelf",
+    "step 2",
+    "goto ProvisionShelfFront",
+    "interact ProvisionShelf",
+    "step 0.3",
+};
+
+// Day 4's three survivors sent to the block, so that the bed can end the day.
+const std::vector<std::string> kSendTheQueueToTheBlock = [] {
+    std::vector<std::string> steps = {"until day == 4 1"};
+    for (int i = 0; i < 3; ++i)
+        Append(steps, {"until interactable:CheckpointHud/nextSurvivorButton == true 60",
+                       "click CheckpointHud/nextSurvivorButton",
+                       "until text:InspectionPage/lastNameText != \"\" 40",
+                       "click TabletMenu/tabletButton", "click UIManager/tabs/0",
+                       "click InspectionPage/verdictButtons/2",
+                       "click InspectionPage/confirmButton", "step 1"});
+    Append(steps, {"until queueCount == 0 0", "until residents == 3 30"});
+    return steps;
+}();
+
+/// Crates on the shelves, aboard the trolley, flying and on the ground.
+int Spread(const Json& s) {
+    return s.at("shelves").get<int>() + s.at("trolley").get<int>() + s.at("inFlight").get<int>() +
+           s.at("ground").get<int>();
+}
+
+// Day 4 (its bed ends the day without a night), the crates spread over the base when the day
+// ends, and the game continued the next morning:
+// every crate bought is still there (on its shelf, aboard the trolley, on the ground or counted
+// in a store), and the day's checks hold on both days. Left before the next day's save instead,
+// the day starts again from its saved stock without them, and their money is given back.
+TEST(SupplyRun, CratesOnTheirWayWhenTheDayEndsAreThereTheNextMorning) {
+    struct Case {
+        const char* label;
+        bool toBed;
+    };
+    for (const Case& c : {Case{"to bed", true}, Case{"left before bed", false}}) {
+        SCOPED_TRACE(c.label);
+        const fs::path dir =
+            gw::testing::FreshDir(std::string("supply-day-end-") + (c.toBed ? "bed" : "left"));
+        gw::testing::WriteSave(dir, SaveText(4, Json::object()));
+        // Automatic supply off first: it would order for the day's residents itself.
+        std::vector<std::string> steps = {"until day == 4 1", "step 0.5",
+                                          "click CheckpointHud/autoSupplyButton"};
+        if (c.toBed) Append(steps, kSendTheQueueToTheBlock);
+        Append(steps, kBuyAndSpreadTheCrates);
+        if (c.toBed)
+            Append(steps, {"goto PlayerStartPoint", "interact Bed",
+                           "until visible:DailyReportScreen/continueButton == true 2",
+                           "click DailyReportScreen/continueButton", "until day == 5 2"});
+        const GameRun day = PlayIn(dir, steps, 3);
+        ASSERT_EQ(day.status, 0) << Tail(day.err);
+        ExpectAllAccountedFor(day, 5);
+        // Before the bed (or the leaving) they were spread as meant: two on the shelves, one
+        // aboard, one on the ground, one flying.
+        const Json& spread = day.supplies[day.supplies.size() - (c.toBed ? 6 : 1)];
+        EXPECT_EQ(spread.at("ground"), 1) << spread.dump();
+        EXPECT_EQ(spread.at("inFlight"), 1) << spread.dump();
+        EXPECT_EQ(spread.at("trolley"), 1) << spread.dump();
+        EXPECT_EQ(Spread(spread), 5) << spread.dump();
+        EXPECT_TRUE(day.dayChecks.value("ok", false)) << day.dayChecks.dump();
+
+        const std::vector<std::string> next =
+            c.toBed ? std::vector<std::string>{"until day == 5 1", "until supplies stored == 5 20"}
+                    : std::vector<std::string>{"until day == 4 1", "until money == 5000 0"};
+        const GameRun after = PlayIn(dir, next, 3);
+        fs::remove_all(dir);
+        ASSERT_EQ(after.status, 0) << Tail(after.err);
+        ExpectAllAccountedFor(after, c.toBed ? 5 : 0);
+        EXPECT_EQ(after.supplies.back().at("total"), c.toBed ? 5 : 0);
+        for (const char* kind : {"provisions", "fuel"}) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(after.supplies.back().at("kinds").at(kind).at("restored"),
+                      !c.toBed                      ? 0
+                      : std::string(kind) == "fuel" ? 2
+                                                    : 3);
+        }
+        EXPECT_TRUE(after.dayChecks.value("ok", false)) << after.dayChecks.dump();
     }
 }
 

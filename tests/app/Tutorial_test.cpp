@@ -4,11 +4,7 @@
 // the camera at the desk can see it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,39 +22,23 @@ struct GameRun {
     std::vector<Json> replies;  // one per script line, in order
 };
 
-void Write(const fs::path& file, const std::string& text) {
-    std::ofstream out(file);
-    out << text;
-}
-
 /// Plays `lines` from the main menu: a new game, or the saved start of `savedDay`.
 GameRun Play(const std::vector<std::string>& lines, int seed, int savedDay = 0) {
-    const char* root = std::getenv("GW_TEST_TMP");
-    const fs::path dir = (root && *root ? fs::path(root) : fs::temp_directory_path()) /
-                         ("tutorial-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string script = "until scene == \"MainMenuScene\" 2\n";
+    const fs::path dir = gw::testing::FreshDir("tutorial-" + std::to_string(seed));
+    std::string script;
     if (savedDay > 0) {
-        const Json entries = {{"Day", Json({{"day", savedDay}}).dump()},
-                              {"Money", R"({"money":1200})"}};
-        Write(dir / "Save.txt", Json({{"entries", entries}}).dump());
-        Write(dir / "preferences.json", R"({"GameSave": 1})");
-        script +=
-            "until visible:MainMenu/continueButton == true 1\nclick MainMenu/continueButton\n";
+        gw::testing::WriteSave(dir, gw::testing::SaveAtStartOf(savedDay, 1200));
+        script = gw::testing::kContinueSavedGame;
     } else {
-        script += "click MainMenu/newGameButton\n";
+        script =
+            "until scene == \"MainMenuScene\" 2\nclick MainMenu/newGameButton\n"
+            "until scene == \"GameScene\" 5\n";
     }
-    script += "until scene == \"GameScene\" 5\n";
     for (const std::string& line : lines) script += line + "\n";
     script += "quit\n";
     const gw::testing::ScriptOutput run = gw::testing::RunScript(dir, script, seed);
-    GameRun r;
-    r.status = run.status;
-    r.err = run.err;
-    r.replies = run.Replies();
     fs::remove_all(dir);
-    return r;
+    return {run.status, run.err, run.Replies()};
 }
 
 std::string Tail(const GameRun& r) {

@@ -3,18 +3,12 @@
 // unfinished goes on after continuing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
 #include "engine/io/Json.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
+#include "tests/app/ScriptRun.h"
 
 namespace fs = std::filesystem;
 using gw::Json;
@@ -30,41 +24,13 @@ struct GameRun {
     std::vector<Json> replies;  // every command's reply, in order
 };
 
-fs::path FreshDir(const std::string& tag) {
-    const char* root = std::getenv("GW_TEST_TMP");
-    const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-    const fs::path dir = base / ("walks-" + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 /// Plays `script` in a fresh data dir (holding `save` when it is not empty).
 GameRun Play(const std::string& tag, const std::string& save, const std::string& script, int seed) {
-    const fs::path dir = FreshDir(tag);
-    if (!save.empty()) {
-        std::ofstream(dir / "Save.txt") << save;
-        std::ofstream(dir / "preferences.json") << R"({"GameSave": 1})";
-    }
-    std::ofstream(dir / "run.gw") << script;
-    const std::string dirText = dir.string(), scriptText = (dir / "run.gw").string();
-    const std::string seedText = std::to_string(seed);
-    const char* argv[] = {"gatewarden", "--headless",    "--seed",   seedText.c_str(),
-                          "--data-dir", dirText.c_str(), "--script", scriptText.c_str()};
-    std::istringstream in;
-    std::ostringstream out, err;
-    GameRun r;
-    r.status = gw::app::RunProgram(static_cast<int>(std::size(argv)), argv, in, out, err);
-    r.err = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        Json j = Json::parse(line, nullptr, false);
-        if (j.is_object()) r.replies.push_back(std::move(j));
-    }
-    gw::Paths::SetDataDir({});
-    gw::Preferences::Reload();
+    const fs::path dir = gw::testing::FreshDir("walks-" + tag);
+    if (!save.empty()) gw::testing::WriteSave(dir, save);
+    const gw::testing::ScriptOutput run = gw::testing::RunScript(dir, script, seed);
     fs::remove_all(dir);
-    return r;
+    return {run.status, run.err, run.Replies()};
 }
 
 std::string Tail(const std::string& text) {
