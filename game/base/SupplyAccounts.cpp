@@ -199,9 +199,10 @@ std::vector<std::string> Faults() {
         }));
     if (lost > 0) faults.push_back(std::to_string(lost) + " crates outside the base");
     const int saveable = Saveable(*base, s);
-    if (saveable != static_cast<int>(s.crates.size()))
+    const int there = static_cast<int>(s.crates.size()) + s.toDrop;
+    if (saveable != there)
         faults.push_back("a save now would bring back " + std::to_string(saveable) + " of " +
-                         std::to_string(s.crates.size()) + " crates");
+                         std::to_string(there) + " crates");
     return faults;
 }
 

@@ -8,27 +8,19 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/base/SupplyAccounts.h"
 #include "game/player/SupplyItemBounds.h"
-#include "tests/game/base/BaseFixture.h"
+#include "tests/game/base/SupplyFixture.h"
 
 using namespace gw;
 
 namespace {
 
-class SupplyAccountsTest : public gw::testing::BaseFixture {
+class SupplyAccountsTest : public gw::testing::SupplyFixture {
 protected:
     void SetUp() override {
-        BaseFixture::SetUp();
-        GameObject* floor = CreateObject("Floor");
-        floor->transform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
+        SupplyFixture::SetUp();
         GameObject* bounds = CreateObject("SupplyBounds");
         bounds->transform()->SetPosition({0, 9, 0});
         bounds->AddComponent<SupplyItemBounds>()->size = {30, 20, 30};
-        shelf = MakeBuilding<SupplyShelf>("ProvisionShelf", 0);
-        shelf->stockKey = "ProvisionShelfStock";
-        shelf->crateTemplate = "prefabs/CrateProvisions.json";
-        shelf->capacity = {5};
-        base->provisionShelf = Ref<SupplyShelf>(shelf);
         store = ProvisionStore("StorageA0");
         LoadAll();
         shelf->Deliver(4, false);
@@ -43,7 +35,6 @@ protected:
         return crate;
     }
 
-    SupplyShelf* shelf = nullptr;
     StorageBuilding* store = nullptr;
 };
 

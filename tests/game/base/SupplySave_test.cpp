@@ -8,29 +8,21 @@
 #include "engine/io/Json.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/player/SupplyItemBounds.h"
-#include "tests/game/base/BaseFixture.h"
+#include "tests/game/base/SupplyFixture.h"
 
 using namespace gw;
 
 namespace {
 
-class SupplySaveTest : public gw::testing::BaseFixture {
+class SupplySaveTest : public gw::testing::SupplyFixture {
 protected:
     void SetUp() override {
-        BaseFixture::SetUp();
-        GameObject* floor = CreateObject("Floor");
-        floor->transform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
-        shelf = MakeBuilding<SupplyShelf>("ProvisionShelf", 0);
-        shelf->stockKey = "ProvisionShelfStock";
-        shelf->crateTemplate = "prefabs/CrateProvisions.json";
-        shelf->capacity = {5};
+        SupplyFixture::SetUp();
         for (int i = 0; i < 5; ++i) {
             GameObject* slot = CreateObject("Slot" + std::to_string(i), shelf->transform());
             slot->transform()->SetLocalPosition({0.7f * static_cast<float>(i), 1.f, 0});
             shelf->slots.push_back(Ref<Transform>(slot->transform()));
         }
-        base->provisionShelf = Ref<SupplyShelf>(shelf);
     }
 
     int SavedStock() {
@@ -45,8 +37,6 @@ protected:
         SceneManager::FindObjectsOfType(crates);
         return crates;
     }
-
-    SupplyShelf* shelf = nullptr;
 };
 
 TEST_F(SupplySaveTest, CratesOnTheirWayAreSavedOntoTheShelfAndStoredOnesAreNot) {

@@ -2,9 +2,13 @@
 // real triggers where it matters.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/io/Json.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/base/ConfiscationGrid.h"
+#include "game/base/SupplyAccounts.h"
 #include "game/base/TableCell.h"
 #include "game/ui/MarkerPool.h"
 #include "tests/game/base/BaseFixture.h"
@@ -163,6 +167,30 @@ TEST_F(SupplyStorageTest, WithAutomaticSupplyAfterDayThreeDeliveriesGoStraightTo
     // Not a delivery (isLock false): onto the slots even with automatic supply on.
     shelf->Restock(1, false);
     EXPECT_EQ(shelf->StockCount(), 1);
+}
+
+// While a delivery still drops its crates one after another, those not dropped yet are on
+// their way: the accounts find every crate paid for, and a save made then keeps them.
+TEST_F(SupplyStorageTest, CratesOfADeliveryNotDroppedYetAreAccountedForAndSaved) {
+    StorageBuilding* store = RealStore({5, 0, 0});
+    SupplyShelf* shelf = RealShelf(store->supplyArea.Get());
+    LoadAll();
+    GameUtils::SetAutoSupplyEnabled(true);
+    days->SetDay(4);
+    shelf->Deliver(5, true);
+    Run(0.6f);
+    ASSERT_TRUE(shelf->Delivering());
+    ASSERT_GT(shelf->CratesToDrop(), 0);
+    EXPECT_EQ(supply_accounts::Faults(), std::vector<std::string>{});
+    EXPECT_EQ(supply_accounts::Places().at("total"), 5);
+    shelf->Save();
+    ShelfSaveRecord record;
+    ASSERT_TRUE(FromJsonText(data->GetEntry(shelf->stockKey), record));
+    EXPECT_EQ(record.stock + store->storedCount, 5);
+    Run(3.5f);
+    EXPECT_FALSE(shelf->Delivering());
+    EXPECT_EQ(shelf->CratesToDrop(), 0);
+    EXPECT_EQ(store->storedCount, 5);
 }
 
 TEST_F(SupplyStorageTest, AShelfSavesAndRestoresItsStockByCount) {
