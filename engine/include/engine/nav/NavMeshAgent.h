@@ -17,9 +17,10 @@
 // (resting places in rows, places in a pen). Standing where it arrived it takes up only
 // `standingRadius`, so the others walk past it without shoving it, and it keeps to its place:
 // pushed off, it steps back. Arrived within the stopping distance, it steps on onto its goal.
-// Two of them held up by each other on their way sort it out as people do: the one nearer
-// its goal stops and lets the other walk round it; when that does not free them, each steps
-// to its own right.
+// Two of them held up by each other on their way sort it out as people do: the one with
+// clearly less of its way left steps out of the other's line and waits till it has gone by;
+// two with about as far to go, or one held up by someone standing dead ahead, step out to the
+// side with more room (exactly face to face, each to its own right) and go on.
 //
 // Disabling the agent (or deactivating its object) takes it out of the crowd and leaves the
 // transform where it is; enabling it puts it back at the transform's position, standing, with
