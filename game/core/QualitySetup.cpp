@@ -21,7 +21,8 @@ void QualitySetup::ApplyLevel(int level) {
     currentLevel_ = level;
     if (!Engine::HasCurrent()) return;
     Renderer& r = Renderer::Get();
-    const bool software = DeviceTier::Current().isSoftware;
+    // The device drawing now (the judged tier is kept from before any window may have opened).
+    const bool software = DeviceTier::Classify(DeviceTier::CurrentFacts()).isSoftware;
     // Our renderer's equivalents of the three levels: shadows cost the most, then the local
     // lights and the surfaces' patterns on every pixel.
     r.shadowsEnabled = level > 0;
