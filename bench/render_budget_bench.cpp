@@ -1,7 +1,8 @@
 // The content budget at the base's busiest views: the real game scene drawn at 1280 x 720 by
 // the real renderer (SDL's offscreen GL driver; Mesa llvmpipe here), triangles and draw calls
-// per frame as counters, frames per second as the rate. The art direction allows 100 k
-// triangles and 300 draw calls on screen.
+// per frame as counters (with the shadow pass's share and the world's alone), frames per
+// second as the rate, at the highest quality level. The art direction allows 100 k triangles
+// and 300 draw calls on screen.
 //
 // Views: the desk with a full queue; the yard towards the checkpoint with survivors about;
 // the residential block full (80); the evacuation line-up full (84) from the computer's
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameUtils.h"
+#include "game/core/QualitySetup.h"
 #include "game/core/SceneLoader.h"
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerController.h"
@@ -83,6 +85,10 @@ Game* TheGame() {
         std::string error;
         if (!Paths::EnsureDataDir(error)) return std::unique_ptr<Game>();
         Preferences::Reload();
+        // The content is counted at the highest quality level (the most shadow casters),
+        // whatever this machine would start at; GW_BUDGET_LEVEL picks another.
+        const char* level = std::getenv("GW_BUDGET_LEVEL");
+        Preferences::SetInt(QualitySetup::kQualityKey, level ? std::atoi(level) : 2);
         Localization::Reload();
         EngineConfig cfg;
         cfg.headless = false;
@@ -166,6 +172,9 @@ void BM_BusiestViews(benchmark::State& state) {
         state.SkipWithError("no main camera");
         return;
     }
+    // Counted as a graphics card draws the content: a software renderer's depth pre-pass
+    // would count every opaque triangle twice.
+    Renderer::Get().depthPrepass = false;
     cam->transform()->SetPosition(view.eye);
     cam->transform()->LookAt(view.target);
     g->Step();

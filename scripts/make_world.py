@@ -870,14 +870,14 @@ g = blk.geo
 g.fence((BX0, BZ0), (BG0, BZ0), 2.4)
 g.fence((BG1, BZ0), (BX1, BZ0), 2.4)
 g.fence((BX1, BZ0), (BX1, BZ1), 2.4)
-g.sign((-12.0, 2.9, BZ0 - 0.1), "RESIDENTIAL BLOCK", 0, 0.32, posts=False)
+# the name on posts in front of the fence, turned towards the yard so it reads from the quarters
+g.sign((-12.0, 2.9, BZ0 - 1.45), "RESIDENTIAL BLOCK", -30, 0.32)
 # a blade sign by the gate, standing out from the fence, for whoever walks along it
 BLADE = (BG0 - 0.35, 2.75, BZ0 - 1.0)
 g.sign(BLADE, "BLOCK", 90, 0.3, posts=False)
 g.sign(BLADE, "BLOCK", 270, 0.3, posts=False)
 g.box((BLADE[0], 3.1, BZ0 - 0.95), (0.05, 0.05, 1.9), POST)
 g.box((BLADE[0], 1.55, BZ0 - 1.9), (0.08, 3.1, 0.08), POST)
-g.box((-12.0, 2.5, BZ0 - 0.02), (0.08, 0.8, 0.08), POST)
 g.box((-13.0, 0.03, 9.5), (15.0, 0.02, 13.0), "#767060")
 # bed buildings: barracks along the north and the west of the block
 # a water tank, washing line and benches: the block is lived in
@@ -984,8 +984,9 @@ def evacuation(world, blk, bp):
             along = EVAC_ROW - 1 - along
         g.box((hx - along * 1.5, 0.028, hz + row * EVAC_ROW_SPACING), (0.5, 0.01, 0.3),
               PAINT_YELLOW if i == 0 else PAINT_WHITE)
-    # named at its far end, out of the way of the computer's view over the lane
-    g.sign((x_end - 1.2, 2.0, hz - 0.7), "EVACUATION LINE", 0, 0.22)
+    # named at its far end, out of the way of the computer's view over the lane, turned towards
+    # the yard so it reads from the quarters
+    g.sign((x_end - 1.2, 2.0, hz - 0.7), "EVACUATION LINE", -30, 0.22)
 
     # Two trucks by the north gate, backs to the drop point: blue takes anyone, red women.
     trucks = world.add(Group("EvacuationTrucks"))

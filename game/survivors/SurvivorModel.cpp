@@ -274,12 +274,14 @@ std::vector<Ring> LimbRings(const std::vector<std::pair<float, float>>& profile,
 
 // A leg, heights from the hip joint (thigh) and the knee (shin): full at the top of the
 // thigh, narrowing to the knee, a calf, a slim ankle.
-const std::vector<std::pair<float, float>> kThighProfile = {{-0.47f, 0.74f}, {-0.4f, 0.78f},
+// Round the knee the thigh's end and the shin's top overlap: each narrows past the knee into
+// the other, so they meet in one line instead of two skins lying on one another.
+const std::vector<std::pair<float, float>> kThighProfile = {{-0.47f, 0.66f}, {-0.4f, 0.78f},
                                                             {-0.3f, 0.95f},  {-0.15f, 1.06f},
                                                             {-0.02f, 1.12f}, {0.06f, 1.f}};
 const std::vector<std::pair<float, float>> kShinProfile = {{-0.43f, 0.46f}, {-0.38f, 0.5f},
                                                            {-0.26f, 0.68f}, {-0.14f, 0.84f},
-                                                           {-0.05f, 0.8f},  {0.03f, 0.74f}};
+                                                           {-0.05f, 0.8f},  {0.03f, 0.66f}};
 // An arm from the shoulder joint: a round top, the upper arm, the elbow, the forearm, the
 // wrist.
 const std::vector<std::pair<float, float>> kArmProfile = {
@@ -322,14 +324,15 @@ std::shared_ptr<Mesh> ThighMesh(const Build& b, bool left) {
     });
 }
 
-/// The shin and foot, hanging from the knee; a ball at the knee closes the joint when bent.
+/// The shin and foot, hanging from the knee; a ball at the knee, inside the leg while it is
+/// straight, closes the joint when bent.
 std::shared_ptr<Mesh> ShinMesh(const Build& b, bool left) {
     return Cached(std::string(left ? "ShinL" : "ShinR") + b.name, [&b, left] {
         MeshBuilder mb;
         mb.Add(*Remapped(Lathe(LimbRings(kShinProfile, b.legR), 12, 2.f, kShinPicture),
                          left ? kLegLRect : kLegRRect));
         mb.Add(
-            *Remapped(Mesh::Sphere(b.legR * 0.78f, Seg(10), Seg(6)), left ? kLegLRect : kLegRRect),
+            *Remapped(Mesh::Sphere(b.legR * 0.7f, Seg(12), Seg(6)), left ? kLegLRect : kLegRRect),
             Place({0, 0, 0}, {1.f, 1.f, 0.95f}), kSkin);
         mb.Add(*Remapped(Mesh::Box({0.09f, 0.06f, 0.22f}), kSpareRect),
                Place({0, -kLegLength + kThighLength + 0.03f, 0.05f}), kSkin);
@@ -639,18 +642,19 @@ void SurvivorModel::BuildParts(Survivor& s) {
         if (i < 2) {
             const bool longSleeve = i == 1;
             auto sleeve = Cached("Sleeve" + std::to_string(i), [longSleeve] {
-                // Its cap rises over the arm's round top, so no skin shows on the shoulder;
-                // it ends in a hemmed cuff round the arm (the arm passes through the end).
+                // Its cap closes just over the arm's round top, so no skin shows on the
+                // shoulder and no pad stands out of the shoulder line; it ends in a hemmed cuff
+                // round the arm (the arm passes through the end).
                 const float end = longSleeve ? -0.55f : -0.27f;
                 const float cuff = longSleeve ? 0.05f : 0.071f;
                 std::vector<Ring> rings = {{end, cuff, cuff * 0.95f},
                                            {end + 0.02f, cuff + 0.004f, (cuff + 0.004f) * 0.95f}};
                 if (longSleeve) rings.push_back({-0.3f, 0.064f, 0.06f});
-                for (const Ring& r : std::vector<Ring>{{-0.12f, 0.071f, 0.067f},
-                                                       {0.f, 0.075f, 0.071f},
-                                                       {0.035f, 0.07f, 0.066f},
-                                                       {0.062f, 0.05f, 0.047f},
-                                                       {0.078f, 0.018f, 0.017f}})
+                for (const Ring& r : std::vector<Ring>{{-0.12f, 0.069f, 0.065f},
+                                                       {0.f, 0.07f, 0.066f},
+                                                       {0.03f, 0.064f, 0.06f},
+                                                       {0.05f, 0.046f, 0.043f},
+                                                       {0.066f, 0.016f, 0.015f}})
                     rings.push_back(r);
                 MeshBuilder mb;
                 mb.Add(*Lathe(rings, 10, 2.f));
@@ -750,9 +754,11 @@ void SurvivorModel::BuildParts(Survivor& s) {
         } else {
             auto vest = Cached(std::string("Vest") + (female ? "F" : "M"), [female] {
                 MeshBuilder mb;
-                // Over the top, from the waist to the shoulders; the top's collar shows.
-                const std::vector<Ring> rings = Between(ShirtRings(female, 0.014f), -0.06f, 0.56f);
-                mb.Add(*Lathe(rings), Place({0, -kSpine.y, 0}));
+                // Over the top, from the waist over the shoulders' slope to the neck, so its
+                // top is no flat lid; round in section; the top's collar shows above it.
+                std::vector<Ring> rings = Between(ShirtRings(female, 0.014f), -0.06f, 0.575f);
+                rings.push_back({0.595f, 0.094f, 0.082f});
+                mb.Add(*Lathe(rings, 16, 2.3f), Place({0, -kSpine.y, 0}));
                 mb.AddWidthBlendShape("Fat", 0.28f, Vector3(0), -1.f, kFatTop - kSpine.y);
                 return mb.Build("Vest");
             });

@@ -152,10 +152,12 @@ void SurvivorPoser::Update() {
         t->SetLocalRotation(math::Euler(swing * kLegSwing * walk_ * stand + thigh, 0.f, 0.f));
     if (Transform* t = hipR_.Get())
         t->SetLocalRotation(math::Euler(-swing * kLegSwing * walk_ * stand + thigh, 0.f, 0.f));
-    // A skirt rides up over the thighs of a seated wearer.
+    // A seated wearer's skirt lies along the thighs, its hem at the knees, its back under
+    // the seat.
     if (Transform* t = skirt_.Get()) {
-        t->SetLocalScale(Vector3(1.f + 0.08f * sit_, 1.f - 0.5f * sit_, 1.f + 0.25f * sit_));
-        t->SetLocalPosition(Vector3(0.f, 0.f, 0.06f * sit_));
+        t->SetLocalRotation(math::Euler(kSeatedThigh * 0.92f * sit_, 0.f, 0.f));
+        t->SetLocalScale(Vector3(1.f + 0.04f * sit_, 1.f, 1.f + 0.1f * sit_));
+        t->SetLocalPosition(Vector3(0.f, -0.05f * sit_, -0.05f * sit_));
     }
     const float stepBend = 26.f * walk_ * stand;
     if (Transform* t = kneeL_.Get())

@@ -353,6 +353,35 @@ TEST_F(BodyPoses, AResidentSitsOnTheBenchBehindItsPlaceAndStandsUpToLeave) {
     EXPECT_NE(PoseSpot::Nearest(seatAt, &someoneElse), nullptr);
 }
 
+TEST_F(BodyPoses, ASeatedSkirtLiesOverTheThighsToTheKnees) {
+    // Standing, a skirt covers the thighs' tops; seated, they come forward and the skirt goes
+    // with them instead of letting them out through its front.
+    for (float fatness : {0.f, 100.f}) {
+        SCOPED_TRACE("fatness " + std::to_string(int(fatness)));
+        Survivor* s = Make(kOutfits[5], kOpenYard, fatness);
+        ASSERT_NE(s, nullptr);
+        s->GetComponent<Animator>()->SetBool(survivor_anim::kSit, true);
+        Wait(1.5f);
+        std::vector<std::string> names;
+        const std::vector<Vector3> points = SkinPoints(*s, &names);
+        const std::vector<bool> covered = Covered(*s, points, names);
+        const Transform* hipL = s->transform()->Find("Skeleton/Hips/HipL");
+        const Transform* hipR = s->transform()->Find("Skeleton/Hips/HipR");
+        ASSERT_TRUE(hipL && hipR);
+        int upper = 0, under = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Transform* hip = names[i] == "LegL" ? hipL : names[i] == "LegR" ? hipR : nullptr;
+            if (!hip || glm::distance(points[i], hip->position()) > 0.38f) continue;
+            ++upper;
+            under += covered[i];
+        }
+        ASSERT_GT(upper, 20);
+        EXPECT_EQ(under, upper);
+        Destroy(s->gameObject());
+        Step();
+    }
+}
+
 TEST_F(BodyPoses, ASurvivorAtTheLiquidationPointRaisesTheHands) {
     Transform* point = SurvivorSpawner::Instance()->LiquidationPoint();
     ASSERT_NE(point, nullptr);
