@@ -108,7 +108,7 @@ struct CoreAccess {
     }
     static Transform*& Parent(Transform* t) { return t->parent_; }
     /// After the parent was changed through Parent(): the world pose is to be worked out again.
-    static void Moved(Transform* t) { t->MarkSubtreeMoved(); }
+    static void Moved(Transform* t) { t->MarkSubtreeMoved(++moveCount); }
     static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
     static void SetScene(GameObject* g, Scene* s) { g->scene_ = s; }
 };

@@ -83,7 +83,9 @@ void RetireComponent(Component* c) {
 // ---- Component ----
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && !IsDestroyed() && gameObject_->activeInHierarchy();
@@ -122,7 +124,8 @@ bool GameObject::activeInHierarchy() const {
     if (activeGeneration_ == now) return activeCached_;
     bool active = activeSelf_;
     if (active)
-        if (const Transform* p = transform_->parent()) active = p->gameObject()->activeInHierarchy();
+        if (const Transform* p = transform_->parent())
+            active = p->gameObject()->activeInHierarchy();
     activeCached_ = active;
     activeGeneration_ = now;
     return active;
@@ -200,10 +203,11 @@ Component* GameObject::AddComponentByName(std::string_view typeName) {
 }
 
 // ---- Transform ----
-void Transform::MarkSubtreeMoved() {
+void Transform::MarkSubtreeMoved(std::uint64_t count) {
     stale_ = kAllStale;
+    lastMoved_ = count;
     for (Transform* child : children_)
-        if (child->stale_ != kAllStale) child->MarkSubtreeMoved();
+        if (child->stale_ != kAllStale) child->MarkSubtreeMoved(count);
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -297,7 +301,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject()->activeInHierarchy();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
-    MarkSubtreeMoved();
+    MarkSubtreeMoved(++detail::moveCount);
     TouchHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);

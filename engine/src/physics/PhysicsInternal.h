@@ -83,6 +83,8 @@ struct ColliderRecord {
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1};
     std::size_t hierarchyKey = 0;
+    bool synced = false;                                  // has been through a step's sync
+    std::uint64_t syncedAt = 0;                           // MoveCount() at the last step's sync
     btTransform childLocal = btTransform::getIdentity();  // in the body frame, before the COM shift
     float groundHeight = 0;  // controllers: height of the ground contact of the last move
 };
@@ -99,6 +101,8 @@ struct BodyRecord {
     Quaternion rotation{1, 0, 0, 0};
     int layer = 0;
     bool inWorld = false;
+    bool synced = false;         // has been through a step's sync since it was built
+    std::uint64_t syncedAt = 0;  // MoveCount() at the last step's sync
 };
 
 struct PairKey {

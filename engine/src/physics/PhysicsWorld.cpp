@@ -526,6 +526,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& rec) {
     Transform* t = rb.transform();
     rec.position = t->position();
     rec.rotation = t->rotation();
+    rec.synced = false;
     btTransform toLocal = MakeBt(rec.position, rec.rotation).inverse();
     Vector3 com(0);
     float total = 0;
@@ -640,6 +641,10 @@ bool PhysicsWorld::Impl::SyncColliderPose(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::Impl::Sync(SyncMode mode) {
+    // What has not moved since the last step's sync is as the Bullet side has it. Only a step
+    // takes the count: it also notices re-parenting, which a query's sync leaves to it.
+    const std::uint64_t moves = MoveCount();
+    const bool step = mode == SyncMode::Step;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& rec = *bodies[i];
         Rigidbody& rb = *rec.rb;
@@ -652,6 +657,11 @@ void PhysicsWorld::Impl::Sync(SyncMode mode) {
             world.refreshBroadphaseProxy(body);
         }
         Transform* t = rb.transform();
+        if (rec.synced && t->lastMoved() <= rec.syncedAt) continue;
+        if (step) {
+            rec.synced = true;
+            rec.syncedAt = moves;
+        }
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (SameVector(p, rec.position) && SameRotation(q, rec.rotation)) continue;
@@ -677,6 +687,11 @@ void PhysicsWorld::Impl::Sync(SyncMode mode) {
             rec.layer = layer;
             rec.tag.layer = layer;
             if (rec.object) world.refreshBroadphaseProxy(rec.object.get());
+        }
+        if (rec.synced && t->lastMoved() <= rec.syncedAt) continue;
+        if (step) {
+            rec.synced = true;
+            rec.syncedAt = moves;
         }
         bool moverOnSelf =
             rec.mover && static_cast<const Component*>(rec.mover)->gameObject() == c->gameObject();

@@ -22,15 +22,18 @@ class Collider;
 class Engine;
 
 /// Inside a component class: names the type for scene files and automation.
-#define GW_COMPONENT(Type)                                              \
-public:                                                                 \
-    static constexpr const char* kTypeName = #Type;                     \
-    const char* TypeName() const override { return kTypeName; }         \
-                                                                        \
+#define GW_COMPONENT(Type)                          \
+public:                                             \
+    static constexpr const char* kTypeName = #Type; \
+    const char* TypeName() const override {         \
+        return kTypeName;                           \
+    }                                               \
+                                                    \
 private:
 
 namespace detail {
 struct CoreAccess;  // the core's own back door into the classes below
+inline std::uint64_t moveCount = 0;
 
 /// Remembers, per concrete component class, whether it is a T: GetComponent<T> asks once per
 /// class with dynamic_cast and from then on looks the answer up by the class's type_info.
@@ -84,7 +87,12 @@ namespace detail {
 template <class T>
 struct ComponentRegistrar;
 /// The per-frame hooks a component class may have: the engine calls only those.
-enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kAllHooks = 7 };
+enum HookBits : std::uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kAllHooks = 7
+};
 template <class T>
 constexpr std::uint8_t HookMaskOf();
 }  // namespace detail
@@ -143,6 +151,11 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
 };
+
+/// A number that grows with every move of any transform (see Transform::lastMoved).
+inline std::uint64_t MoveCount() {
+    return detail::moveCount;
+}
 
 class Transform final : public Component {
     GW_COMPONENT(Transform)
@@ -213,6 +226,12 @@ public:
     /// Path from the scene root, "Root/Child/Leaf".
     std::string Path() const;
 
+    /// MoveCount() as of the last move of this transform, or of one above it, that came after
+    /// its world pose was last read: once position, rotation and scale have been read, any
+    /// later change of them (or re-parenting) makes this greater than MoveCount() was then.
+    /// Code that follows many transforms checks this instead of reading each pose.
+    std::uint64_t lastMoved() const { return lastMoved_; }
+
 private:
     // The world pose is kept from the last time it was asked for, per part, until this
     // transform or one above it moves. A part stale here is stale in every descendant too, so
@@ -224,9 +243,10 @@ private:
         kAllStale = 7
     };
     void Moved() {
-        if (stale_ != kAllStale) MarkSubtreeMoved();
+        lastMoved_ = ++detail::moveCount;
+        if (stale_ != kAllStale) MarkSubtreeMoved(lastMoved_);
     }
-    void MarkSubtreeMoved();
+    void MarkSubtreeMoved(std::uint64_t count);
 
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -238,6 +258,7 @@ private:
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 worldScale_{1};
     mutable std::uint8_t stale_ = kAllStale;
+    std::uint64_t lastMoved_ = 0;
 };
 
 class GameObject final : public Object {
@@ -384,7 +405,8 @@ namespace detail {
 template <class T, class = void>
 struct MayOverrideUpdate : std::true_type {};
 template <class T>
-struct MayOverrideUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+struct MayOverrideUpdate<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
     : std::false_type {};
 template <class T, class = void>
 struct MayOverrideLateUpdate : std::true_type {};
@@ -421,5 +443,4 @@ struct ComponentRegistrar {
 }  // namespace gw
 
 /// In one source file per component type: makes the type loadable from scene files.
-#define GW_REGISTER_COMPONENT(Type) \
-    static ::gw::detail::ComponentRegistrar<Type> gwRegistrar_##Type
+#define GW_REGISTER_COMPONENT(Type) static ::gw::detail::ComponentRegistrar<Type> gwRegistrar_##Type
