@@ -25,19 +25,19 @@ bool IsComponentTypeRegistered(std::string_view typeName) {
 }
 
 // ---- GetComponent's answers ----
-void detail::TypeMatchTable::Insert(const std::type_info* type, bool match) {
+void detail::TypeMatchTable::Insert(const std::type_info* type, bool match, std::ptrdiff_t offset) {
     if ((used_ + 1) * 2 > slots_.size()) {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
         mask_ = slots_.size() - 1;
         used_ = 0;
         for (const Slot& s : old)
-            if (s.type) Insert(s.type, s.match != 0);
+            if (s.type) Insert(s.type, s.match != 0, s.offset);
     }
     std::size_t i = Hash(type) & mask_;
     while (slots_[i].type && slots_[i].type != type) i = (i + 1) & mask_;
     if (!slots_[i].type) ++used_;
-    slots_[i] = {type, match ? 1 : 0};
+    slots_[i] = {type, match ? 1 : 0, offset};
 }
 
 // ---- component lifecycle plumbing ----

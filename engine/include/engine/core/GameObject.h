@@ -36,23 +36,29 @@ struct CoreAccess;  // the core's own back door into the classes below
 inline std::uint64_t moveCount = 0;
 
 /// Remembers, per concrete component class, whether it is a T: GetComponent<T> asks once per
-/// class with dynamic_cast and from then on looks the answer up by the class's type_info.
+/// class with dynamic_cast and from then on looks the answer up by the class's type_info. For
+/// a T beside the component classes (an interface a component also implements) it keeps where
+/// the T part sits in the object: the same for every object of one class.
 class TypeMatchTable {
 public:
-    /// 1 a match, 0 not, -1 not asked yet.
-    int Find(const std::type_info* type) const {
+    /// 1 a match, 0 not, -1 not asked yet; `offset` gets the T part's place on a match.
+    int Find(const std::type_info* type, std::ptrdiff_t* offset = nullptr) const {
         if (slots_.empty()) return -1;
         for (std::size_t i = Hash(type) & mask_;; i = (i + 1) & mask_) {
-            if (slots_[i].type == type) return slots_[i].match;
+            if (slots_[i].type == type) {
+                if (offset) *offset = slots_[i].offset;
+                return slots_[i].match;
+            }
             if (!slots_[i].type) return -1;
         }
     }
-    void Insert(const std::type_info* type, bool match);
+    void Insert(const std::type_info* type, bool match, std::ptrdiff_t offset = 0);
 
 private:
     struct Slot {
         const std::type_info* type = nullptr;
         int match = 0;
+        std::ptrdiff_t offset = 0;
     };
     static std::size_t Hash(const std::type_info* t) {
         return (reinterpret_cast<std::uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull >> 32;
@@ -64,8 +70,22 @@ private:
 /// `c` as a T, or null: dynamic_cast's answer, without its cost after the first time.
 template <class T, class C>
 T* ComponentCast(C* c) {
-    if constexpr (!std::is_base_of_v<C, T> || !std::is_polymorphic_v<T>) {
+    if constexpr (!std::is_polymorphic_v<T>) {
         return dynamic_cast<T*>(c);
+    } else if constexpr (!std::is_base_of_v<C, T>) {
+        // Across to an interface: found once per class, then where its part sits.
+        const std::type_info* type = &typeid(*c);
+        static thread_local TypeMatchTable table;
+        std::ptrdiff_t offset = 0;
+        int match = table.Find(type, &offset);
+        if (match < 0) {
+            T* t = dynamic_cast<T*>(c);
+            match = t ? 1 : 0;
+            if (t) offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+            table.Insert(type, match != 0, offset);
+            return t;
+        }
+        return match ? reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) + offset) : nullptr;
     } else {
         const std::type_info* type = &typeid(*c);
         if (type == &typeid(T)) return static_cast<T*>(c);
