@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/CheckpointHud.h"
+#include "game/ui/MarkerPool.h"
 #include "game/ui/TabletMenu.h"
 
 namespace gw {
@@ -183,11 +184,13 @@ void CameraRig::FocusOn(Transform* target) {
     }
     if (CheckpointHud* hud = CheckpointHud::Existing()) hud->SetVisible(false);
     if (TabletMenu* menu = TabletMenu::Existing()) menu->SetVisible(false);
+    if (MarkerPool* markers = MarkerPool::Existing()) markers->SetHeldBack(true);
 }
 
 void CameraRig::ReleaseFocus() {
     auto home = [this] {
         focused_ = false;
+        if (MarkerPool* markers = MarkerPool::Existing()) markers->SetHeldBack(false);
         // A defense begun while the view came back keeps the day's HUD out of the drone view.
         if (const PlayerController* p = PlayerController::Existing(); p && p->defenseViewActive)
             return;

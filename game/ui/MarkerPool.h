@@ -28,12 +28,18 @@ public:
     TaskMarker* Acquire(Transform* target);
     void Release(TaskMarker* marker);
 
+    /// While a screen in the world has the view (the evacuation's sorting screen), the day's
+    /// markers wait hidden: nothing there is walked to.
+    void SetHeldBack(bool heldBack) { heldBack_ = heldBack; }
+    bool HeldBack() const { return heldBack_; }
+
     int FreeCount() const { return static_cast<int>(free_.size()); }
     int MadeCount() const { return made_; }
 
 private:
     std::deque<Ref<TaskMarker>> free_;
     int made_ = 0;
+    bool heldBack_ = false;
 };
 
 }  // namespace gw

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/ui/DefenseHud.h"
+#include "game/ui/MarkerPool.h"
 #include "game/ui/ScreenRoom.h"
 
 namespace gw {
@@ -109,8 +110,10 @@ void TaskMarker::LateUpdate() {
     CanvasGroup* g = group.Get();
     // The day's tasks are not the night's: while the defense or the escort drone has the
     // view, the markers of the day (a tool to take up, a survivor to see to) wait hidden.
+    // So they do while a screen in the world holds them back.
     const DefenseHud* night = DefenseHud::Existing();
-    if (!active_ || (night && night->IsVisible())) {
+    const MarkerPool* pool = MarkerPool::Existing();
+    if (!active_ || (night && night->IsVisible()) || (pool && pool->HeldBack())) {
         if (g) g->alpha = 0.f;
         return;
     }

@@ -1,10 +1,13 @@
 // The day's task markers in the real game scene: shown while the player walks the base, hidden
-// once the night's defense takes the view (the escort drone's too), and back the next day.
+// once the night's defense takes the view (the escort drone's too) or a screen in the world
+// does (the evacuation's sorting screen), and back with the day's view.
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UI.h"
 #include "game/defense/DefensePrepScreen.h"
+#include "game/player/CameraRig.h"
+#include "game/ui/CheckpointHud.h"
 #include "game/ui/DefenseHud.h"
 #include "game/ui/MarkerPool.h"
 #include "game/ui/TaskMarker.h"
@@ -42,6 +45,33 @@ TEST_F(DayMarkers, WaitHiddenWhileTheNightHasTheView) {
     MarkerPool::Instance()->Release(marker);
     engine->Step(1 / 60.f);
     EXPECT_EQ(group->alpha, 0.f);
+}
+
+TEST_F(DayMarkers, WaitHiddenWhileAScreenInTheWorldHasTheView) {
+    Boot();
+    GameObject* pickup = CreateObject("ToolPickupForTest");
+    TaskMarker* marker = MarkerPool::Instance()->Acquire(pickup->transform());
+    ASSERT_NE(marker, nullptr);
+    const CanvasGroup* group = marker->group.Get();
+    ASSERT_NE(group, nullptr);
+    engine->Step(1 / 60.f);
+    ASSERT_EQ(group->alpha, 1.f);
+
+    // The sorting computer takes the view the way every screen in the world does.
+    GameObject* screen = CreateObject("ScreenForTest");
+    CameraRig::Current()->FocusOn(screen->transform());
+    engine->Step(1 / 60.f);
+    ASSERT_FALSE(CheckpointHud::Instance()->IsVisible());
+    for (int i = 0; i < 30; ++i) {
+        engine->Step(1 / 60.f);
+        ASSERT_EQ(group->alpha, 0.f) << "frame " << i << " at the screen";
+    }
+
+    CameraRig::Current()->ReleaseFocus();
+    ASSERT_TRUE(RunUntil([] { return CheckpointHud::Instance()->IsVisible(); }, 2.f));
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(group->alpha, 1.f) << "back with the day's view";
+    MarkerPool::Instance()->Release(marker);
 }
 
 }  // namespace
