@@ -64,8 +64,25 @@ struct Engine::State {
     std::vector<Timer> timers;
     TimerHandle nextTimerId = 1;
 
+    /// What a tween moves: a transform's own value (kept in the tween, so starting one
+    /// allocates nothing) or, for Custom, whatever its callbacks do.
+    enum class TweenKind : std::uint8_t {
+        Custom,
+        Move,
+        LocalMove,
+        Rotate,
+        LocalRotate,
+        LocalEuler,
+        Scale,
+        Jump
+    };
     struct TweenData {
         std::uint64_t id = 0;
+        TweenKind kind = TweenKind::Custom;
+        Vector3 fromVector{0.f}, toVector{0.f};
+        Quaternion fromRotation{1.f, 0.f, 0.f, 0.f}, toRotation{1.f, 0.f, 0.f, 0.f};
+        float jumpPower = 0.f;
+        int jumps = 1;
         Ref<Object> target;
         bool hasTarget = false;
         float duration = 0;

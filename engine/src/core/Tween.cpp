@@ -11,12 +11,18 @@ float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     constexpr float pi = math::kPi;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.f - std::cos(t * pi / 2.f);
-        case Ease::OutSine: return std::sin(t * pi / 2.f);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1.f) / 2.f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.f - std::cos(t * pi / 2.f);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2.f);
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1.f) / 2.f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.f - (1.f - t) * (1.f - t);
         case Ease::InOutQuad:
             return t < 0.5f ? 2.f * t * t : 1.f - (-2.f * t + 2.f) * (-2.f * t + 2.f) / 2.f;
         case Ease::OutBack: {
@@ -36,9 +42,87 @@ Engine::State::TweenData* FindTween(std::uint64_t id) {
     return nullptr;
 }
 
+using Kind = Engine::State::TweenKind;
+
+Transform* TargetTransform(const Engine::State::TweenData& t) {
+    return static_cast<Transform*>(t.target.Get());
+}
+
+// A transform tween takes its starting value when it starts.
+void StartBuiltIn(Engine::State::TweenData& t) {
+    Transform* x = TargetTransform(t);
+    if (!x) return;
+    switch (t.kind) {
+        case Kind::Custom:
+            break;
+        case Kind::Move:
+        case Kind::Jump:
+            t.fromVector = x->position();
+            break;
+        case Kind::LocalMove:
+            t.fromVector = x->localPosition();
+            break;
+        case Kind::Rotate:
+            t.fromRotation = x->rotation();
+            break;
+        case Kind::LocalRotate:
+            t.fromRotation = x->localRotation();
+            break;
+        case Kind::LocalEuler:
+            t.fromVector = x->localEulerAngles();
+            break;
+        case Kind::Scale:
+            t.fromVector = x->localScale();
+            break;
+    }
+}
+
+void ApplyBuiltIn(const Engine::State::TweenData& t, float e) {
+    Transform* x = TargetTransform(t);
+    if (!x) return;
+    const Vector3 between = t.fromVector + (t.toVector - t.fromVector) * e;
+    const Quaternion turned = e >= 1.f ? t.toRotation : glm::slerp(t.fromRotation, t.toRotation, e);
+    switch (t.kind) {
+        case Kind::Custom:
+            break;
+        case Kind::Move:
+            x->SetPosition(between);
+            break;
+        case Kind::LocalMove:
+            x->SetLocalPosition(between);
+            break;
+        case Kind::Rotate:
+            x->SetRotation(turned);
+            break;
+        case Kind::LocalRotate:
+            x->SetLocalRotation(turned);
+            break;
+        case Kind::LocalEuler:
+            x->SetLocalEulerAngles(between);
+            break;
+        case Kind::Scale:
+            x->SetLocalScale(between);
+            break;
+        case Kind::Jump: {
+            const float hop =
+                e >= 1.f ? 0.f : std::fabs(std::sin(math::kPi * e * t.jumps)) * t.jumpPower;
+            x->SetPosition(between + Vector3(0, hop, 0));
+            break;
+        }
+    }
+}
+
 void Finish(Engine::State::TweenData& t, bool runEnd) {
     t.finished = true;
     if (!runEnd) return;
+    if (t.kind != Kind::Custom) {
+        if (!t.started) StartBuiltIn(t);
+        t.started = true;
+        ApplyBuiltIn(t, 1.f);
+        // The callback may start tweens and move this one: nothing of it is read afterwards.
+        if (auto done = std::move(t.onComplete)) done();
+        return;
+    }
     // Move everything out first: the callbacks may start tweens and move this one.
     auto done = std::move(t.onComplete);
     auto apply = std::move(t.apply);
@@ -72,7 +156,9 @@ void TweenHandle::Kill(bool complete) {
         Finish(*t, complete);
     }
 }
-bool TweenHandle::IsActive() const { return FindTween(id_) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return FindTween(id_) != nullptr;
+}
 
 void RunTweens(Engine::State& st) {
     const std::size_t count = st.tweens.size();
@@ -86,7 +172,10 @@ void RunTweens(Engine::State& st) {
         if (st.tweens[i].elapsed < st.tweens[i].delay) continue;
         if (!st.tweens[i].started) {
             st.tweens[i].started = true;
-            if (st.tweens[i].onStart) st.tweens[i].onStart();
+            if (st.tweens[i].kind != Kind::Custom)
+                StartBuiltIn(st.tweens[i]);
+            else if (st.tweens[i].onStart)
+                st.tweens[i].onStart();
         }
         float raw = st.tweens[i].duration <= 0
                         ? 1.f
@@ -95,7 +184,10 @@ void RunTweens(Engine::State& st) {
             Finish(st.tweens[i], true);
             continue;
         }
-        if (st.tweens[i].apply) st.tweens[i].apply(EaseValue(st.tweens[i].ease, raw));
+        if (st.tweens[i].kind != Kind::Custom)
+            ApplyBuiltIn(st.tweens[i], EaseValue(st.tweens[i].ease, raw));
+        else if (st.tweens[i].apply)
+            st.tweens[i].apply(EaseValue(st.tweens[i].ease, raw));
     }
     st.tweens.erase(std::remove_if(st.tweens.begin(), st.tweens.end(),
                                    [](const Engine::State::TweenData& t) { return t.finished; }),
@@ -119,77 +211,61 @@ TweenHandle Custom(Object* target, float duration, std::function<void(float)> ap
 }
 
 namespace {
-template <class Get, class Set, class V>
-TweenHandle Between(Transform* t, V to, float duration, Get get, Set set) {
-    auto from = std::make_shared<V>();
-    Ref<Transform> ref(t);
-    return Custom(
-        t, duration,
-        [ref, from, to, set](float e) {
-            if (Transform* x = ref.Get()) set(x, *from, to, e);
-        },
-        [ref, from, get] {
-            if (Transform* x = ref.Get()) *from = get(x);
-        });
+Engine::State::TweenData& BuiltIn(Transform* t, float duration, Kind kind) {
+    auto& st = Engine::Current().state();
+    Engine::State::TweenData d;
+    d.id = st.nextTweenId++;
+    d.kind = kind;
+    d.target = Ref<Object>(t);
+    d.hasTarget = t != nullptr;
+    d.duration = duration;
+    st.tweens.push_back(std::move(d));
+    return st.tweens.back();
+}
+
+TweenHandle ToVector(Transform* t, const Vector3& to, float duration, Kind kind) {
+    Engine::State::TweenData& d = BuiltIn(t, duration, kind);
+    d.toVector = to;
+    return TweenHandle(d.id);
+}
+
+TweenHandle ToRotation(Transform* t, const Quaternion& to, float duration, Kind kind) {
+    Engine::State::TweenData& d = BuiltIn(t, duration, kind);
+    d.toRotation = to;
+    return TweenHandle(d.id);
 }
 }  // namespace
 
 TweenHandle Move(Transform* t, const Vector3& to, float duration) {
-    return Between(
-        t, to, duration, [](Transform* x) { return x->position(); },
-        [](Transform* x, const Vector3& a, const Vector3& b, float e) {
-            x->SetPosition(a + (b - a) * e);
-        });
+    return ToVector(t, to, duration, Kind::Move);
 }
 
 TweenHandle LocalMove(Transform* t, const Vector3& to, float duration) {
-    return Between(
-        t, to, duration, [](Transform* x) { return x->localPosition(); },
-        [](Transform* x, const Vector3& a, const Vector3& b, float e) {
-            x->SetLocalPosition(a + (b - a) * e);
-        });
+    return ToVector(t, to, duration, Kind::LocalMove);
 }
 
 TweenHandle Rotate(Transform* t, const Quaternion& to, float duration) {
-    return Between(
-        t, to, duration, [](Transform* x) { return x->rotation(); },
-        [](Transform* x, const Quaternion& a, const Quaternion& b, float e) {
-            x->SetRotation(e >= 1.f ? b : glm::slerp(a, b, e));
-        });
+    return ToRotation(t, to, duration, Kind::Rotate);
 }
 
 TweenHandle LocalRotate(Transform* t, const Quaternion& to, float duration) {
-    return Between(
-        t, to, duration, [](Transform* x) { return x->localRotation(); },
-        [](Transform* x, const Quaternion& a, const Quaternion& b, float e) {
-            x->SetLocalRotation(e >= 1.f ? b : glm::slerp(a, b, e));
-        });
+    return ToRotation(t, to, duration, Kind::LocalRotate);
 }
 
 TweenHandle LocalEulerRotate(Transform* t, const Vector3& toDegrees, float duration) {
-    return Between(
-        t, toDegrees, duration, [](Transform* x) { return x->localEulerAngles(); },
-        [](Transform* x, const Vector3& a, const Vector3& b, float e) {
-            x->SetLocalEulerAngles(a + (b - a) * e);
-        });
+    return ToVector(t, toDegrees, duration, Kind::LocalEuler);
 }
 
 TweenHandle Scale(Transform* t, const Vector3& to, float duration) {
-    return Between(
-        t, to, duration, [](Transform* x) { return x->localScale(); },
-        [](Transform* x, const Vector3& a, const Vector3& b, float e) {
-            x->SetLocalScale(a + (b - a) * e);
-        });
+    return ToVector(t, to, duration, Kind::Scale);
 }
 
 TweenHandle Jump(Transform* t, const Vector3& to, float power, int jumps, float duration) {
-    jumps = std::max(1, jumps);
-    return Between(
-        t, to, duration, [](Transform* x) { return x->position(); },
-        [power, jumps](Transform* x, const Vector3& a, const Vector3& b, float e) {
-            float hop = e >= 1.f ? 0.f : std::fabs(std::sin(math::kPi * e * jumps)) * power;
-            x->SetPosition(a + (b - a) * e + Vector3(0, hop, 0));
-        });
+    Engine::State::TweenData& d = BuiltIn(t, duration, Kind::Jump);
+    d.toVector = to;
+    d.jumpPower = power;
+    d.jumps = std::max(1, jumps);
+    return TweenHandle(d.id);
 }
 
 TweenHandle Float(Object* owner, float from, float to, float duration,
@@ -203,7 +279,8 @@ void KillAll(Object* target, bool complete) {
     if (!target || !Engine::HasCurrent()) return;
     auto& st = Engine::Current().state();
     for (std::size_t i = 0; i < st.tweens.size(); ++i)
-        if (!st.tweens[i].finished && st.tweens[i].target.Get() == target) Finish(st.tweens[i], complete);
+        if (!st.tweens[i].finished && st.tweens[i].target.Get() == target)
+            Finish(st.tweens[i], complete);
 }
 
 }  // namespace tween

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ TEST(DelayTimerTest, FollowsScaledTimeAndDiesWithOwner) {
     Time::SetTimeScale(1.f);
 
     GameObject* go = CreateObject("Owner");
-    DelayTimer::Register(0.2f, [&] { ++owned; }, {}, false, false, go);
+    DelayTimer::Register(
+        0.2f, [&] { ++owned; }, {}, false, false, go);
     Destroy(go);
     StepSeconds(engine, 0.5f);
     EXPECT_EQ(owned, 0);
@@ -99,7 +101,8 @@ TEST(RoutineTest, WaitsForFramesSecondsConditionsAndNestedRoutines) {
     engine.Step(0.01f);
     EXPECT_EQ(w->log.back(), "gate");
     StepSeconds(engine, 0.2f);
-    EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "frame", "waited", "gate", "inner", "end"}));
+    EXPECT_EQ(w->log,
+              (std::vector<std::string>{"begin", "frame", "waited", "gate", "inner", "end"}));
     EXPECT_FALSE(w->IsRoutineRunning(id));
 }
 
@@ -121,8 +124,8 @@ TEST(RoutineTest, StoppedOrOrphanedRoutinesNeverResume) {
 }
 
 TEST(TweenTest, EasesEndExactlyAndStartAtZero) {
-    for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
-                   Ease::InOutQuad, Ease::OutBack}) {
+    for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad,
+                   Ease::OutQuad, Ease::InOutQuad, Ease::OutBack}) {
         EXPECT_NEAR(EaseValue(e, 0.f), 0.f, 1e-6) << static_cast<int>(e);
         EXPECT_NEAR(EaseValue(e, 1.f), 1.f, 1e-6) << static_cast<int>(e);
     }
@@ -134,8 +137,12 @@ TEST(TweenTest, MovesWithDelayAndCompletesInOrder) {
     Engine engine;
     GameObject* go = CreateObject("A");
     std::vector<int> order;
-    tween::Move(go->transform(), {10, 0, 0}, 1.f).SetEase(Ease::Linear).OnComplete([&] { order.push_back(2); });
-    tween::Move(go->transform(), {10, 0, 0}, 0.5f).SetDelay(0.f).OnComplete([&] { order.push_back(1); });
+    tween::Move(go->transform(), {10, 0, 0}, 1.f).SetEase(Ease::Linear).OnComplete([&] {
+        order.push_back(2);
+    });
+    tween::Move(go->transform(), {10, 0, 0}, 0.5f).SetDelay(0.f).OnComplete([&] {
+        order.push_back(1);
+    });
     StepSeconds(engine, 0.6f);
     EXPECT_EQ(order, (std::vector<int>{1}));
     StepSeconds(engine, 0.5f);
@@ -147,7 +154,8 @@ TEST(TweenTest, MovesWithDelayAndCompletesInOrder) {
     StepSeconds(engine, 0.9f);
     EXPECT_FLOAT_EQ(d->transform()->localPosition().y, 0.f);
     h.Kill(true);
-    EXPECT_FLOAT_EQ(d->transform()->localPosition().y, 5.f) << "kill with complete jumps to the end";
+    EXPECT_FLOAT_EQ(d->transform()->localPosition().y, 5.f)
+        << "kill with complete jumps to the end";
 }
 
 TEST(TweenTest, TweenOnDestroyedTargetEndsQuietly) {
@@ -176,6 +184,102 @@ TEST(TweenTest, JumpLandsOnTarget) {
     EXPECT_NEAR(highest, 1.f, 0.05f);
     EXPECT_FLOAT_EQ(go->transform()->position().y, 0.f);
     EXPECT_FLOAT_EQ(go->transform()->position().x, 4.f);
+}
+
+// Each transform tween starts from the value its transform has when the tween starts (after
+// its delay, not when it was made), is half-way at half time and ends exactly on its target, in
+// world or local space as named. The child sits under a moved and turned parent so the two differ.
+TEST(TweenTest, TransformTweensRunFromTheirStartToTheirTarget) {
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(Transform*)> start;
+        std::function<Vector3(Transform*)> read;
+        Vector3 half, end;
+    };
+    const Quaternion quarter = glm::angleAxis(glm::radians(90.f), Vector3(0, 1, 0));
+    const auto yaw = [](const Quaternion& q) { return Vector3(0, glm::degrees(glm::angle(q)), 0); };
+    const std::vector<Case> cases = {
+        {"Move",
+         [](Transform* t) {
+             return tween::Move(t, {9, 0, 0}, 1.f);
+         },
+         [](Transform* t) { return t->position(); },
+         {6, 0, 0},
+         {9, 0, 0}},
+        {"LocalMove",
+         [](Transform* t) {
+             return tween::LocalMove(t, {0, 4, 0}, 1.f);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {0, 2, 0},
+         {0, 4, 0}},
+        {"Rotate",
+         [&](Transform* t) { return tween::Rotate(t, quarter, 1.f); },
+         [&](Transform* t) { return yaw(t->rotation()); },
+         {0, 45, 0},
+         {0, 90, 0}},
+        {"LocalRotate",
+         [&](Transform* t) { return tween::LocalRotate(t, quarter, 1.f); },
+         [&](Transform* t) { return yaw(t->localRotation()); },
+         {0, 45, 0},
+         {0, 90, 0}},
+        {"LocalEulerRotate",
+         [](Transform* t) {
+             return tween::LocalEulerRotate(t, {0, 60, 0}, 1.f);
+         },
+         [](Transform* t) { return t->localEulerAngles(); },
+         {0, 30, 0},
+         {0, 60, 0}},
+        {"Scale",
+         [](Transform* t) {
+             return tween::Scale(t, {3, 3, 3}, 1.f);
+         },
+         [](Transform* t) { return t->localScale(); },
+         {2, 2, 2},
+         {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        GameObject* parent = CreateObject("Parent");
+        parent->transform()->SetPosition({1, 2, 3});
+        GameObject* child = CreateObject("Child");
+        child->transform()->SetParent(parent->transform(), false);
+        Transform* t = child->transform();
+        // World moves start from x = 3, and a world turn from no turn at all.
+        if (std::string(c.name) == "Move") t->SetPosition({3, 0, 0});
+        if (std::string(c.name) == "Rotate")
+            parent->transform()->SetRotation(Quaternion(1, 0, 0, 0));
+        c.start(t).SetEase(Ease::Linear).SetDelay(0.5f);
+        // Made, not yet started: where it starts from may still change.
+        if (std::string(c.name) == "Scale") t->SetLocalScale({1, 1, 1});
+        StepSeconds(engine, 1.0f);
+        const Vector3 half = c.read(t);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(half[i], c.half[i], 0.05f) << "half-way, axis " << i;
+        StepSeconds(engine, 0.6f);
+        const Vector3 end = c.read(t);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(end[i], c.end[i], 1e-3f) << "at the end, axis " << i;
+    }
+}
+
+TEST(TweenTest, KilledWithCompletionBeforeItStartedItLandsOnItsTarget) {
+    Engine engine;
+    GameObject* go = CreateObject("A");
+    go->transform()->SetPosition({1, 0, 0});
+    bool completed = false;
+    auto h = tween::Jump(go->transform(), {5, 0, 0}, 2.f, 1, 1.f).SetDelay(2.f).OnComplete([&] {
+        completed = true;
+    });
+    engine.Step(0.1f);
+    h.Kill(true);
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(go->transform()->position().x, 5.f);
+    EXPECT_FLOAT_EQ(go->transform()->position().y, 0.f) << "landed, not in mid-hop";
+    tween::Rotate(go->transform(), glm::angleAxis(1.f, Vector3(0, 0, 1)), 1.f).SetDelay(1.f);
+    tween::KillAll(go->transform(), true);
+    EXPECT_NEAR(glm::angle(go->transform()->rotation()), 1.f, 1e-4f);
 }
 
 TEST(RandomTest, SeedReproducesAndRangesHoldTheirBounds) {
