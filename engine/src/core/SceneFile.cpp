@@ -62,7 +62,8 @@ struct Loader {
         }
         // Children within children, prefabs included: each level costs stack.
         if (objectDepth >= kMaxJsonDepth) {
-            Fail(parentPath + "?", "objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
+            Fail(parentPath + "?",
+                 "objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
             return nullptr;
         }
         ++objectDepth;
@@ -72,10 +73,15 @@ struct Loader {
     }
 
     GameObject* LoadObjectFields(const Json& j, Transform* parent, const std::string& parentPath) {
+        if (j.contains("name") && !j["name"].is_string()) {
+            Fail(parentPath + "?", "field 'name': expected a string");
+            return nullptr;
+        }
         std::string name = j.value("name", std::string("GameObject"));
         std::string path = parentPath + name;
-        static const char* kKeys[] = {"name",   "tag",   "layer",      "active",   "position", "rotation",
-                                      "scale",  "components", "children", "prefab", "overrides"};
+        static const char* kKeys[] = {"name",     "tag",      "layer",    "active",
+                                      "position", "rotation", "scale",    "components",
+                                      "children", "prefab",   "overrides"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -104,13 +110,15 @@ struct Loader {
             go->tag = j["tag"].get<std::string>();
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 ||
+                j["layer"].get<int>() > 31)
                 return Fail(path, "field 'layer': expected an integer 0-31"), nullptr;
             go->layer = j["layer"].get<int>();
         }
         if (!ReadTransform(j, go, path)) return nullptr;
         if (j.contains("components")) {
-            if (!j["components"].is_array()) return Fail(path, "field 'components': expected a list"), nullptr;
+            if (!j["components"].is_array())
+                return Fail(path, "field 'components': expected a list"), nullptr;
             for (const Json& cj : j["components"]) {
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
                     Fail(path, "a component without a \"type\"");
@@ -127,7 +135,8 @@ struct Loader {
         }
         if (j.contains("overrides")) {
             const Json& ov = j["overrides"];
-            if (!ov.is_object()) return Fail(path, "field 'overrides': expected an object"), nullptr;
+            if (!ov.is_object())
+                return Fail(path, "field 'overrides': expected an object"), nullptr;
             for (auto it = ov.begin(); it != ov.end(); ++it) {
                 Component* target = nullptr;
                 for (auto& c : go->components())
@@ -140,12 +149,14 @@ struct Loader {
             }
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) return Fail(path, "field 'children': expected a list"), nullptr;
+            if (!j["children"].is_array())
+                return Fail(path, "field 'children': expected a list"), nullptr;
             for (const Json& child : j["children"])
                 if (!LoadObject(child, go->transform())) return nullptr;
         }
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) return Fail(path, "field 'active': expected true or false"), nullptr;
+            if (!j["active"].is_boolean())
+                return Fail(path, "field 'active': expected true or false"), nullptr;
             if (!j["active"].get<bool>()) go->SetActive(false);
         }
         return go;
@@ -167,7 +178,8 @@ struct Loader {
         return true;
     }
 
-    GameObject* LoadPrefabInstance(const std::string& file, Transform* parent, const std::string& path) {
+    GameObject* LoadPrefabInstance(const std::string& file, Transform* parent,
+                                   const std::string& path) {
         auto& st = Engine::Current().state();
         std::filesystem::path full = Engine::Current().config().contentDir / file;
         auto it = st.prefabCache.find(full.string());
@@ -226,9 +238,11 @@ struct Loader {
         for (std::size_t i = first; i < pending.size() && !Failed(); ++i) {
             PendingFields& pf = pending[i];
             JsonReader r(*pf.json, true);
-            r.SetResolver([this](const std::string& p, GameObject*& out) { return Resolve(p, out); });
+            r.SetResolver(
+                [this](const std::string& p, GameObject*& out) { return Resolve(p, out); });
             pf.component->Visit(r);
-            if (!r.ok()) Fail(pf.objectPath, std::string(pf.component->TypeName()) + ": " + r.error());
+            if (!r.ok())
+                Fail(pf.objectPath, std::string(pf.component->TypeName()) + ": " + r.error());
         }
         pending.resize(first);
     }
@@ -243,7 +257,12 @@ bool RunLoad(Scene& scene, const std::string& label, Transform* externalParent, 
     st.awakeSink = &toWake;
     Loader loader(label, scene);
     loader.externalParent = externalParent;
-    body(loader);
+    try {
+        body(loader);
+    } catch (const Json::exception& e) {
+        // A value of the wrong kind that no check above caught: a load error, never a crash.
+        if (!loader.Failed()) loader.Fail("?", e.what());
+    }
     if (!loader.Failed()) loader.ResolveFrom(0);
     st.awakeSink = outerSink;
     if (loader.Failed()) {
@@ -291,18 +310,19 @@ bool LoadSceneFile(const std::filesystem::path& file, Scene& scene, std::string&
     }
     Json doc = ParseJsonStream(in);
     if (doc.is_discarded()) {
-        error = file.string() + ": not valid JSON (or nested more than " + std::to_string(kMaxJsonDepth) +
-                " deep)";
+        error = file.string() + ": not valid JSON (or nested more than " +
+                std::to_string(kMaxJsonDepth) + " deep)";
         return false;
     }
     return LoadSceneJson(doc, file.string(), scene, error);
 }
 
-GameObject* InstantiatePrefabFile(const std::filesystem::path& file, Scene& scene, Transform* parent,
-                                  std::string& error) {
+GameObject* InstantiatePrefabFile(const std::filesystem::path& file, Scene& scene,
+                                  Transform* parent, std::string& error) {
     GameObject* root = nullptr;
     std::filesystem::path content = Engine::Current().config().contentDir;
-    std::string rel = file.is_absolute() ? std::filesystem::relative(file, content).string() : file.string();
+    std::string rel =
+        file.is_absolute() ? std::filesystem::relative(file, content).string() : file.string();
     bool ok = RunLoad(
         scene, file.string(), parent,
         [&](Loader& l) { root = l.LoadPrefabInstance(rel, parent, file.stem().string()); }, error);

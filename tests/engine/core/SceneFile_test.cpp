@@ -66,7 +66,9 @@ TEST(SceneFileTest, LoadsObjectsFieldsAndReferencesBeforeAwake) {
         {"name":"Desk","components":[{"type":"Probe","speed":2.5,"mood":2,"tint":"#FF000080",
             "offset":{"x":1,"y":0,"z":0},"stats":{"health":7,"history":[1,2]},
             "friendObject":"Gate/Lamp","other":"Desk","points":["Gate","Gate/Lamp"]}]}
-        ]})", error)) << error;
+        ]})",
+                     error))
+        << error;
     GameObject* desk = scene.Find("Desk");
     ASSERT_NE(desk, nullptr);
     Probe* p = desk->GetComponent<Probe>();
@@ -93,14 +95,20 @@ TEST(SceneFileTest, ErrorsNameFileObjectAndField) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "object 'A': unknown component 'Nope'"},
-        {R"({"objects":[{"name":"A","components":[{"type":"Probe","sped":1}]}]})", "unknown field 'sped'"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+         "object 'A': unknown component 'Nope'"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Probe","sped":1}]}]})",
+         "unknown field 'sped'"},
         {R"({"objects":[{"name":"A","components":[{"type":"Probe","stats":{"helth":1}}]}]})",
          "unknown field 'stats.helth'"},
         {R"({"objects":[{"name":"A","components":[{"type":"Probe","friendObject":"Ghost"}]}]})",
          "reference 'Ghost' not found"},
-        {R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":"fast"}]}]})", "expected a number"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":"fast"}]}]})",
+         "expected a number"},
         {R"({"objects":[{"name":"A","colour":1}]})", "object 'A': unknown field 'colour'"},
+        // A name that is not text is refused, not thrown out of the loader.
+        {R"({"objects":[{"name":"P","children":[{"name":7}]}]})",
+         "field 'name': expected a string"},
         {R"({"objects":[{"name":"P","children":[{"name":"C","components":[{"type":"Probe","other":"P"}]}]}]})",
          "object 'P/C': Probe: field 'other'"},
     };
@@ -123,7 +131,8 @@ TEST(SceneFileTest, MissingSceneFailsTheEngine) {
 }
 
 TEST(SceneFileTest, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
-    Engine engine(EngineConfig{.contentDir = std::filesystem::path(GW_DATA_DIR) / ".." / "tests" / "data"});
+    Engine engine(
+        EngineConfig{.contentDir = std::filesystem::path(GW_DATA_DIR) / ".." / "tests" / "data"});
     auto op = SceneManager::LoadSceneAsync("Empty");
     op->allowSceneActivation = false;
     for (int i = 0; i < 5; ++i) engine.Step(0.01f);
@@ -136,7 +145,8 @@ TEST(SceneFileTest, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
 }
 
 TEST(SceneFileTest, PersistentObjectsSurviveSceneChanges) {
-    Engine engine(EngineConfig{.contentDir = std::filesystem::path(GW_DATA_DIR) / ".." / "tests" / "data"});
+    Engine engine(
+        EngineConfig{.contentDir = std::filesystem::path(GW_DATA_DIR) / ".." / "tests" / "data"});
     GameObject* keep = CreateObject("Keep");
     GameObject* lose = CreateObject("Lose");
     Ref<GameObject> keepRef(keep), loseRef(lose);
@@ -171,10 +181,11 @@ TEST(JsonRecordTest, WritesFieldsInOrderWithPlainShapes) {
             GW_FIELD(v, label);
         }
     } r;
-    EXPECT_EQ(ToJsonText(r),
-              R"({"money":1200,"mood":1,"ratio":0.1,"where":{"x":1.0,"y":2.0,"z":3.0},)"
-              R"("turn":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"tint":{"r":1.0,"g":0.0,"b":0.0,"a":1.0},)"
-              R"("ids":[3,1],"stats":{"health":100,"history":[]},"label":"A"})");
+    EXPECT_EQ(
+        ToJsonText(r),
+        R"({"money":1200,"mood":1,"ratio":0.1,"where":{"x":1.0,"y":2.0,"z":3.0},)"
+        R"("turn":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"tint":{"r":1.0,"g":0.0,"b":0.0,"a":1.0},)"
+        R"("ids":[3,1],"stats":{"health":100,"history":[]},"label":"A"})");
 
     Record back;
     back.money = 0;
