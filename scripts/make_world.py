@@ -704,7 +704,7 @@ g.box((-9.9, 1.07, -7.0), (0.7, 0.06, 2.1), WOOD_DARK)
 QT = dict(x0=-10.35, x1=-9.45, z0=-6.0, z1=-3.3)
 g.table(QT["x0"], QT["x1"], QT["z0"], QT["z1"], 0.9, WOOD)
 g.box((-9.9, 0.91, -3.65), (0.8, 0.02, 0.5), STEEL)
-g.sign((-8.6, 2.2, -6.0), "RECHECK", 270, 0.2, posts=True)
+g.sign((-8.6, 2.9, -5.2), "RECHECK", 270, 0.2, posts=True)  # above DEFENSE as seen from the start
 # rows along +z from the south end, columns across the table from the survivor side
 qtable = confiscation_grid("Quarantine", "QuarantineTable", (-10.1, 0.92, -5.85), 0, (0.2, 0, 2.2), 0)
 q.add(qtable)
