@@ -81,7 +81,10 @@ void ApplyBuiltIn(const Engine::State::TweenData& t, float e) {
     Transform* x = TargetTransform(t);
     if (!x) return;
     const Vector3 between = t.fromVector + (t.toVector - t.fromVector) * e;
-    const Quaternion turned = e >= 1.f ? t.toRotation : glm::slerp(t.fromRotation, t.toRotation, e);
+    // Only the turns need the slerp.
+    auto turned = [&] {
+        return e >= 1.f ? t.toRotation : glm::slerp(t.fromRotation, t.toRotation, e);
+    };
     switch (t.kind) {
         case Kind::Custom:
             break;
@@ -92,10 +95,10 @@ void ApplyBuiltIn(const Engine::State::TweenData& t, float e) {
             x->SetLocalPosition(between);
             break;
         case Kind::Rotate:
-            x->SetRotation(turned);
+            x->SetRotation(turned());
             break;
         case Kind::LocalRotate:
-            x->SetLocalRotation(turned);
+            x->SetLocalRotation(turned());
             break;
         case Kind::LocalEuler:
             x->SetLocalEulerAngles(between);

@@ -4,20 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
-#include "engine/ui/UI.h"
 #include "game/base/Building.h"
 #include "game/content/Icons.h"
-#include "game/core/GameDataManager.h"
-#include "game/core/SceneLoader.h"
 #include "game/inspection/Tool.h"
-#include "tests/game/core/FrameFixture.h"
+#include "tests/game/ui/PlayedScene.h"
 
 namespace gw {
 namespace {
@@ -68,27 +64,10 @@ TEST(Icons, EachIsAShapeOnAClearGroundUnlikeTheOthers) {
     EXPECT_EQ(icons::Draw("NoSuchIcon"), nullptr);
 }
 
-class IconsInTheGame : public testing::FrameFixture {
-protected:
-    bool RunUntil(const std::function<bool()>& done, float timeout) {
-        for (float t = 0; t <= timeout; t += 1 / 60.f) {
-            if (done()) return true;
-            engine->Step(1 / 60.f);
-        }
-        return done();
-    }
-};
+using IconsInTheGame = testing::PlayedScene;
 
 TEST_F(IconsInTheGame, EveryToolWeaponAndBuildingIconIsThereToDraw) {
-    SceneManager::LoadScene("BootScene");
-    ASSERT_TRUE(
-        RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenuScene"; }, 2.f));
-    engine->Step(1 / 60.f);
-    ASSERT_TRUE(ui::Click("MainMenu/newGameButton").ok());
-    ASSERT_TRUE(
-        RunUntil([] { return SceneManager::GetActiveScene()->name() == "GameScene"; }, 3.f));
-    ASSERT_TRUE(RunUntil([] { return GameDataManager::Existing() != nullptr; }, 2.f));
-    engine->Step(1 / 60.f);
+    Boot();
 
     std::set<std::string> named;
     std::vector<Tool*> tools;

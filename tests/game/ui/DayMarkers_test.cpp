@@ -16,16 +16,24 @@
 namespace gw::testing {
 namespace {
 
-class DayMarkers : public PlayedScene {};
+// A new game with one task of the day marked (a tool laid out to take up).
+class DayMarkers : public PlayedScene {
+protected:
+    void SetUp() override {
+        PlayedScene::SetUp();
+        Boot();
+        GameObject* pickup = CreateObject("ToolPickupForTest");
+        marker = MarkerPool::Instance()->Acquire(pickup->transform());
+        ASSERT_NE(marker, nullptr);
+        group = marker->group.Get();
+        ASSERT_NE(group, nullptr);
+        engine->Step(1 / 60.f);
+    }
+    TaskMarker* marker = nullptr;
+    const CanvasGroup* group = nullptr;
+};
 
 TEST_F(DayMarkers, WaitHiddenWhileTheNightHasTheView) {
-    Boot();
-    GameObject* pickup = CreateObject("ToolPickupForTest");
-    TaskMarker* marker = MarkerPool::Instance()->Acquire(pickup->transform());
-    ASSERT_NE(marker, nullptr);
-    const CanvasGroup* group = marker->group.Get();
-    ASSERT_NE(group, nullptr);
-    engine->Step(1 / 60.f);
     EXPECT_EQ(group->alpha, 1.f) << "a task of the day shows";
 
     // The night begins as the player starts it: the preparation screen's start button.
@@ -48,13 +56,6 @@ TEST_F(DayMarkers, WaitHiddenWhileTheNightHasTheView) {
 }
 
 TEST_F(DayMarkers, WaitHiddenWhileAScreenInTheWorldHasTheView) {
-    Boot();
-    GameObject* pickup = CreateObject("ToolPickupForTest");
-    TaskMarker* marker = MarkerPool::Instance()->Acquire(pickup->transform());
-    ASSERT_NE(marker, nullptr);
-    const CanvasGroup* group = marker->group.Get();
-    ASSERT_NE(group, nullptr);
-    engine->Step(1 / 60.f);
     ASSERT_EQ(group->alpha, 1.f);
 
     // The sorting computer takes the view the way every screen in the world does.

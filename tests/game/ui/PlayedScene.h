@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/SceneLoader.h"
