@@ -51,7 +51,9 @@ prelude_lines=5
     echo "until binding $binding == $down 60"
     echo "until binding $binding == $up 60"
   done
-  # 1 and 2 pick the day's two tools.
+  # 1 and 2 pick the day's two tools. A pick while a switch is under way is refused, so the
+  # keys wait for the switch to 8 to end (under load it can outlast the checks above).
+  echo 'until tool switching == false 60'
   echo 'until tool == 1 60'
   echo 'until tool switching == false 60'
   echo 'until tool == 0 60'
@@ -99,6 +101,9 @@ for key in "${keys[@]}"; do
   n=$((n + 2))
   replies $n || exit 0
 done
+# The switch to the tool taken with 8 has ended.
+n=$((n + 1))
+replies $n || exit 0
 # Each key with the number of replies it answers with (2: the tool, then its switch done).
 for tapped in 2:2 1:1 Tab:1 Tab:1 Escape:1 Escape:1; do
   tap "${tapped%%:*}"
