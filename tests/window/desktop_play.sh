@@ -24,11 +24,34 @@ set -euo pipefail
 "$game" --size 1280x720 --data-dir "$work/data" --seed 1 2>"$work/log" &
 pid=$!
 win=$(xdotool search --sync --name Gatewarden | head -1)
-sleep 4
+# Waits (up to a minute, for a loaded machine) until the screen holds still and shows more than
+# a blank frame, or until it has moved away from the picture in $1.
+settled() {
+  local away=${1:-}
+  import -window root "$work/poll0.png"
+  for _ in $(seq 1 120); do
+    sleep 0.5
+    import -window root "$work/poll1.png"
+    local colours moved
+    colours=$(identify -format "%k" "$work/poll1.png")
+    if [ -n "$away" ]; then
+      moved=$(compare -metric AE -fuzz 8% "$away" "$work/poll1.png" null: 2>&1 || true)
+      awk -v c="$moved" 'BEGIN { exit !(c + 0 > 100000) }' && return 0
+    else
+      moved=$(compare -metric AE -fuzz 8% "$work/poll0.png" "$work/poll1.png" null: 2>&1 || true)
+      [ "$colours" -gt 50 ] && [ "${moved%% *}" = 0 ] && return 0
+    fi
+    mv "$work/poll1.png" "$work/poll0.png"
+  done
+  return 0
+}
+settled
+cp "$work/poll1.png" "$work/menu.png"
 xdotool key --window "$win" Return
 sleep 0.5
 xdotool key --window "$win" Return
-sleep 8
+settled "$work/menu.png"
+sleep 5
 import -window root "$work/walk1.png"
 # Captured: the movement turns the view.
 for i in 1 2 3 4 5 6; do xdotool mousemove_relative -- 60 0; sleep 0.05; done
