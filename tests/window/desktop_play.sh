@@ -10,6 +10,7 @@ set -euo pipefail
 game=$1
 source_dir=$2
 work=$(mktemp -d)
+here=$(cd "$(dirname "$0")" && pwd)
 keep=${GW_WINDOW_SHOTS:-}
 trap 'if [ -n "$keep" ]; then cp "$work"/*.png "$keep"/ 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
@@ -24,27 +25,7 @@ set -euo pipefail
 "$game" --size 1280x720 --data-dir "$work/data" --seed 1 2>"$work/log" &
 pid=$!
 win=$(xdotool search --sync --name Gatewarden | head -1)
-# Waits (up to a minute, for a loaded machine) until the screen holds still and shows more than
-# a blank frame, or until it has moved away from the picture in $1.
-settled() {
-  local away=${1:-}
-  import -window root "$work/poll0.png"
-  for _ in $(seq 1 120); do
-    sleep 0.5
-    import -window root "$work/poll1.png"
-    local colours moved
-    colours=$(identify -format "%k" "$work/poll1.png")
-    if [ -n "$away" ]; then
-      moved=$(compare -metric AE -fuzz 8% "$away" "$work/poll1.png" null: 2>&1 || true)
-      awk -v c="$moved" 'BEGIN { exit !(c + 0 > 100000) }' && return 0
-    else
-      moved=$(compare -metric AE -fuzz 8% "$work/poll0.png" "$work/poll1.png" null: 2>&1 || true)
-      [ "$colours" -gt 50 ] && [ "${moved%% *}" = 0 ] && return 0
-    fi
-    mv "$work/poll1.png" "$work/poll0.png"
-  done
-  return 0
-}
+source "$here/settle.sh"
 settled
 cp "$work/poll1.png" "$work/menu.png"
 xdotool key --window "$win" Return
@@ -76,7 +57,7 @@ status=0
 wait $pid || status=$?
 echo "$status" >"$work/status"
 INNER
-export game work
+export game work here
 xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/inner.sh"
 
 diffpx() { compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 || true; }

@@ -5,6 +5,7 @@
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
+here=$(cd "$(dirname "$0")" && pwd)
 trap 'rm -rf "$work"' EXIT
 
 # Runs inside the virtual display.
@@ -14,15 +15,17 @@ set -euo pipefail
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 win=$(xdotool search --sync --name Gatewarden | head -1)
-sleep 4
-import -window root "$work/menu.png"
+source "$here/settle.sh"
+settled
+cp "$work/poll1.png" "$work/menu.png"
 # The menu's buttons sit in the middle column; "New game" is the first one
 # (layout in data/ui/MainMenu.json, 1280x720 window at the screen's origin).
 xdotool mousemove --window "$win" 640 356 click 1
-sleep 6
+settled "$work/menu.png"
+sleep 2
 import -window root "$work/after.png"
 INNER
-export game work
+export game work here
 xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/inner.sh"
 
 spread=$(identify -format '%[fx:standard_deviation]' "$work/menu.png")
