@@ -1045,7 +1045,7 @@ gs = dp.add(Obj("GateSpawnPoints"))
 for i, (x, z) in enumerate(((-22, -52), (-8, -56), (6, -57), (20, -53), (-28, -40), (28, -42))):
     gs.add(point("GateSpawn%d" % i, (x, 0, z)))
 cs = dp.add(Obj("ConvoySpawnPoints"))
-for i, (x, z) in enumerate(((-8, 40), (8, 52), (-8, 62), (8, 68))):
+for i, (x, z) in enumerate(((-9, 32), (9, 36), (-9, 40), (9, 44))):
     cs.add(point("ConvoySpawn%d" % i, (x, 0, z)))
 dp.add(point("ConvoyStart", (0, 0, 21.0), 0))
 # The free drone starts over the gate, looking out over the approach.
