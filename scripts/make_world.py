@@ -870,8 +870,9 @@ g = blk.geo
 g.fence((BX0, BZ0), (BG0, BZ0), 2.4)
 g.fence((BG1, BZ0), (BX1, BZ0), 2.4)
 g.fence((BX1, BZ0), (BX1, BZ1), 2.4)
-# the name on posts in front of the fence, turned towards the yard so it reads from the quarters
-g.sign((-12.0, 2.9, BZ0 - 1.45), "RESIDENTIAL BLOCK", -30, 0.32)
+# the name on posts in front of the fence, turned towards the yard so it reads from the quarters;
+# far enough west that from there it stands clear of the blade sign by the gate
+g.sign((-15.0, 2.85, BZ0 - 1.45), "RESIDENTIAL BLOCK", -30, 0.32)
 # a blade sign by the gate, standing out from the fence, for whoever walks along it
 BLADE = (BG0 - 0.35, 2.75, BZ0 - 1.0)
 g.sign(BLADE, "BLOCK", 90, 0.3, posts=False)
@@ -984,9 +985,10 @@ def evacuation(world, blk, bp):
             along = EVAC_ROW - 1 - along
         g.box((hx - along * 1.5, 0.028, hz + row * EVAC_ROW_SPACING), (0.5, 0.01, 0.3),
               PAINT_YELLOW if i == 0 else PAINT_WHITE)
-    # named at its far end, out of the way of the computer's view over the lane, turned towards
-    # the yard so it reads from the quarters
-    g.sign((x_end - 1.2, 2.0, hz - 0.7), "EVACUATION LINE", -30, 0.22)
+    # named over the start of its far row, facing the yard, high enough to walk under and out of
+    # the way of the computer's view over the lane; from the quarters it is just out of view (the
+    # lane is too), so it never shows there cut by the frame's edge
+    g.sign((x_end + 1.5, 2.4, hz - 1.1), "EVACUATION LINE", 0, 0.22)
 
     # Two trucks by the north gate, backs to the drop point: blue takes anyone, red women.
     trucks = world.add(Group("EvacuationTrucks"))
