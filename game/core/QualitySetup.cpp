@@ -37,6 +37,23 @@ void QualitySetup::ApplyLevel(int level) {
     r.sceneScale = software && level == 0 ? kSoftwareSceneScale : 1.f;
 }
 
+void QualitySetup::ChooseLevel(int level) {
+    if (level < 0 || level >= kLevels) return;
+    ApplyLevel(level);
+    Preferences::SetInt(kQualityKey, level);
+}
+
+const char* QualitySetup::LevelKey(int level) {
+    switch (level) {
+        case 0:
+            return "SETTINGS_QUALITY_0";
+        case 2:
+            return "SETTINGS_QUALITY_2";
+        default:
+            return "SETTINGS_QUALITY_1";
+    }
+}
+
 void QualitySetup::DesignSize(bool highTier, int screenWidth, int& width, int& height) {
     width = std::min(screenWidth, highTier ? 1920 : 1280);
     height = highTier ? 1080 : 720;

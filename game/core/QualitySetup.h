@@ -24,6 +24,13 @@ public:
     static int FirstRunLevel(const DeviceTier& tier, bool supportsInstancing);
     /// Sets the render switches of a level and remembers it.
     static void ApplyLevel(int level);
+    /// The player's choice: applied at once (the renderer reads its switches every frame) and
+    /// stored for the next start. A level out of range changes nothing.
+    static void ChooseLevel(int level);
+    /// The level after `level`, round from the highest to the lowest.
+    static int NextLevel(int level) { return (level + 1 + kLevels) % kLevels; }
+    /// The text key naming a level for the player ("SETTINGS_QUALITY_0" ...).
+    static const char* LevelKey(int level);
 
     /// The chosen render size, 0 x 0 until one was chosen.
     static int targetWidth() { return targetWidth_; }

@@ -18,6 +18,7 @@
 #include "game/core/LocalizedText.h"
 #include "game/core/MenuButtons.h"
 #include "game/core/PlayerSettings.h"
+#include "game/core/QualitySetup.h"
 #include "game/core/SceneLoader.h"
 
 namespace gw {
@@ -123,6 +124,9 @@ void SettingsMenu::ShowChoices() {
                                      Percent(PlayerSettings::InterfaceScale()));
     SetLabel(windowSizeText,
              GameUtils::Localize("SETTINGS_WINDOW_SIZE") + ": " + SizeLabel(CurrentWindowSize()));
+    SetLabel(qualityText,
+             GameUtils::Localize("SETTINGS_QUALITY") + ": " +
+                 GameUtils::Localize(QualitySetup::LevelKey(QualitySetup::CurrentLevel())));
 }
 
 void SettingsMenu::NextWindowSize() {
@@ -186,6 +190,8 @@ void SettingsMenu::Visit(FieldVisitor& v) {
     GW_FIELD(v, textSizeText);
     GW_FIELD(v, interfaceScaleButton);
     GW_FIELD(v, interfaceScaleText);
+    GW_FIELD(v, qualityButton);
+    GW_FIELD(v, qualityText);
 }
 
 std::string SettingsMenu::VolumeLabel(float value) {
@@ -227,6 +233,10 @@ void SettingsMenu::Awake() {
         ShowChoices();
     });
     WireButton(languageButton, this, [this] { NextLanguage(); });
+    WireButton(qualityButton, this, [this] {
+        QualitySetup::ChooseLevel(QualitySetup::NextLevel(QualitySetup::CurrentLevel()));
+        ShowChoices();
+    });
     WireButton(keysButton, this, [this] { KeyBindingsShown.Invoke(true); });
     if (Slider* s = musicSlider.Get())
         s->onValueChanged.AddListener(this, [this](float value) {

@@ -1,8 +1,8 @@
 #pragma once
 // The settings: music and effects volume, look sensitivity, inverted look, full screen, the
-// window size, subtitles, the text size, the interface scale, the language, the key bindings
-// screen; in the game also the way back to the main menu and on to the touch-control layout.
-// Kept across scene changes.
+// window size, subtitles, the text size, the interface scale, the language, the graphics
+// quality, the key bindings screen; in the game also the way back to the main menu and on to the
+// touch-control layout. Kept across scene changes.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
@@ -45,6 +45,8 @@ public:
     Ref<Text> textSizeText;
     Ref<Button> interfaceScaleButton;
     Ref<Text> interfaceScaleText;
+    Ref<Button> qualityButton;
+    Ref<Text> qualityText;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
