@@ -59,17 +59,23 @@ void DayManager::SetDay(int day) {
     timers_.clear();
     day_ = day;
     DayChanged.Invoke(day);
-    SetUpDay(day);
+    SetUpDay(day, resumingDay_);
 }
 
-void DayManager::SetUpDay(int day) {
+void DayManager::SetUpDay(int day, bool resumed) {
     if (day <= kTutorialDays)
         if (auto* menu = TabletMenu::Instance()) menu->HideTestKitButton();
 
     if (day == 3) {
         if (auto* data = GameDataManager::Instance()) {
-            if (data->Money() < 0) data->SetMoney(0);
-            data->BookMoney(LedgerCategory::GovernmentSupport, kGovernmentGrant, 1);
+            if (resumed) {
+                // The saved balance already holds the grant (and any debt since is the
+                // player's own): the day's report shows it again, the money does not grow.
+                data->AddToLedger(LedgerCategory::GovernmentSupport, 1, kGovernmentGrant);
+            } else {
+                if (data->Money() < 0) data->SetMoney(0);
+                data->BookMoney(LedgerCategory::GovernmentSupport, kGovernmentGrant, 1);
+            }
         }
         if (auto* ui = UIManager::Instance()) ui->SetTabInteractable(2, true);
         if (auto* hud = CheckpointHud::Instance()) hud->SetAutoSupplyToggleVisible(true);
@@ -229,7 +235,9 @@ void DayManager::LoadDay() {
         SetDay(-1);
         return;
     }
+    resumingDay_ = true;
     SetDay(record.day);
+    resumingDay_ = false;
 }
 
 GW_REGISTER_COMPONENT(DayManager);

@@ -86,7 +86,8 @@ public:
     TaskMarker* currentMarker() const { return currentMarker_.Get(); }
 
 private:
-    void SetUpDay(int day);
+    /// `resumed`: the day comes back from the save rather than starting now.
+    void SetUpDay(int day, bool resumed);
     void RunStepActions(int day, int step);
     void PlaceMarker(Transform* target);
     void ShowLine(int day, int step);
@@ -96,6 +97,7 @@ private:
 
     int day_ = 0;
     int tutorialStep_ = 0;
+    bool resumingDay_ = false;  // LoadDay is setting the saved day
     Ref<TaskMarker> currentMarker_;
     std::vector<TimerHandle> timers_;
 };

@@ -94,14 +94,21 @@ TEST_F(StartUpTest, LoadingASavedDayRestoresMoneyAndDayWithoutStartingANewDay) {
     EXPECT_EQ(ReadAll(SaveFile()), before) << "loading writes nothing";
 }
 
-TEST_F(StartUpTest, LoadingDayThreeBooksTheGrantAgain) {
-    WriteSave("{\"money\":100}", "{\"day\":3}");
-    MakeGameScene();
-    Run(0.12f);
-    EXPECT_EQ(days->Day(), 3);
-    EXPECT_EQ(data->Money(), 2100);
-    ASSERT_EQ(data->GetIncomeEntries().size(), 1u);
-    EXPECT_EQ(data->GetIncomeEntries()[0].type, LedgerCategory::GovernmentSupport);
+// The day-3 save is written after the grant, so the saved balance holds it already: the
+// resumed day's report shows the grant again, but the money is not raised a second time (each
+// Continue used to add another 2000), and a debt run up since is not wiped.
+TEST_F(StartUpTest, LoadingDayThreeShowsTheGrantWithoutPayingItAgain) {
+    for (const int saved : {100, -400}) {
+        WriteSave("{\"money\":" + std::to_string(saved) + "}", "{\"day\":3}");
+        MakeGameScene();
+        Run(0.12f);
+        EXPECT_EQ(days->Day(), 3);
+        EXPECT_EQ(data->Money(), saved);
+        ASSERT_EQ(data->GetIncomeEntries().size(), 1u);
+        EXPECT_EQ(data->GetIncomeEntries()[0].type, LedgerCategory::GovernmentSupport);
+        EXPECT_EQ(data->GetIncomeEntries()[0].amount, 2000);
+        Restart();
+    }
 }
 
 TEST_F(StartUpTest, CorruptSaveStartsANewGameAndKeepsTheBrokenFile) {
