@@ -298,7 +298,9 @@ private:
     int CurrentDay() const;
 
     // Routes.
-    Routine Walk(Vector3 target);
+    /// Walks to `target`. A goal others may be standing on (`sharedReach` > 0) is reached by
+    /// one stuck within that distance of it.
+    Routine Walk(Vector3 target, float sharedReach = 0.f);
     /// The last resort of a walk that cannot get there: put on the target.
     void PlaceAt(const Vector3& target);
     Routine CollectBag();

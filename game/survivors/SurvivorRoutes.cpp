@@ -57,6 +57,9 @@ constexpr float kSettleTurn = 0.5f;
 constexpr float kPenSpacing = 0.8f;
 constexpr int kPenDraws = 24;
 constexpr float kLiquidationWait = 2.f;
+// The pit is one point for everyone: one sent there while the one before still stands on it
+// has arrived once it is stuck this near.
+constexpr float kPitReach = 1.f;
 constexpr float kNotifyTime = 3.f;
 constexpr float kRemoveDelay = 5.f;
 constexpr float kDeathImpulse = 10.f;
@@ -115,7 +118,7 @@ struct WalkEnd {
 
 }  // namespace
 
-Routine Survivor::Walk(Vector3 target) {
+Routine Survivor::Walk(Vector3 target, float sharedReach) {
     if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled()) a->SetDestination(target);
     SetAnimatorFloat(survivor_anim::kSpeed, 1.f);
     walkStartedAt_ = Time::time();
@@ -166,6 +169,7 @@ Routine Survivor::Walk(Vector3 target) {
             best = left;
             lastProgress = now;
         } else if (now - lastProgress > kWalkStallTime) {
+            if (left <= sharedReach) break;
             lastProgress = now;
             best = left;
             if (++stalls < kWalkStalls) {
@@ -470,7 +474,8 @@ Routine Survivor::MoveToLiquidation() {
     }
     SetSad();
     atMainCheckpoint = false;
-    co_await Walk(PositionOf(spawner ? spawner->LiquidationPoint() : nullptr, transform()));
+    co_await Walk(PositionOf(spawner ? spawner->LiquidationPoint() : nullptr, transform()),
+                  kPitReach);
     if (HintPanel* hint = HintPanel::Existing())
         hint->ShowMessage(GameUtils::Localize("HUD_MESSAGE_SURVIVOR_IN_LIQUIDATION_TEXT"),
                           kNotifyTime);

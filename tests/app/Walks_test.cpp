@@ -208,4 +208,42 @@ quit
     EXPECT_EQ(checks[0].at("placedWalks"), 0) << checks[0].dump();
 }
 
+/// The day-7 arrivals, each sent to the pit as soon as the last one has left the desk.
+std::string LiquidateEveryArrival() {
+    std::string script = gw::testing::kContinueSavedGame;
+    script += "until day == 7 2\n";
+    for (int i = 0; i < 8; ++i)
+        script += R"(try until interactable:CheckpointHud/nextSurvivorButton == true 40
+try click CheckpointHud/nextSurvivorButton
+try until text:InspectionPage/lastNameText != "" 40
+try click TabletMenu/tabletButton
+try click UIManager/tabs/0
+try click InspectionPage/verdictButtons/1
+try click InspectionPage/confirmButton
+try click UIManager/closeButton
+)";
+    script += "try until queueCount == 0 60\ntry until current == null 30\nstep 12\n";
+    script += "query day-checks\nquit\n";
+    return script;
+}
+
+class PitInTurn : public ::testing::TestWithParam<int> {};
+
+// One sent to the pit while the one before still stands on it walks up behind and is shot
+// there: nobody is put on the pit (seeds 11 and 13 once put two and five there).
+TEST_P(PitInTurn, ArrivalsSentToThePitOneAfterAnotherAllWalkThere) {
+    std::ifstream in(fs::path("tests") / "scenarios" / "saves" / "night_day7.txt");
+    std::stringstream save;
+    save << in.rdbuf();
+    const GameRun r =
+        Play("pit-" + std::to_string(GetParam()), save.str(), LiquidateEveryArrival(), GetParam());
+    ASSERT_EQ(r.status, 0) << Tail(r.err);
+    const std::vector<Json> checks = DayChecks(r);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].at("placedWalks"), 0) << checks[0].dump();
+    EXPECT_EQ(checks[0].at("ok"), true) << checks[0].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PitInTurn, ::testing::Values(11, 13));
+
 }  // namespace
