@@ -2,7 +2,6 @@
 
 #include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Scene.h"
 #include "game/core/GameDataManager.h"
@@ -38,10 +37,8 @@ std::string Bed::RefusalHint() {
 std::string Bed::RefusalKey() const {
     if (const GameDataManager* data = GameDataManager::Existing(); data && data->IsDayClosed())
         return "BED_REFUSE_DAY_CLOSED";
-    std::vector<SleepBlocker*> blockers;
-    SceneManager::FindObjectsOfType(blockers, true);
     const char* first = nullptr;
-    for (const SleepBlocker* blocker : blockers)
+    for (const SleepBlocker* blocker : SceneManager::AllObjectsOfType<SleepBlocker>())
         if (const char* key = blocker->SleepRefusal();
             key && (!first || RankOf(key) < RankOf(first)))
             first = key;

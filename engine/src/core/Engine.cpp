@@ -117,15 +117,27 @@ void Engine::Step(float deltaTime) {
     st.time += st.deltaTime;
     ++st.frame;
 
-    // Start before the first Update (and before the first FixedUpdate).
-    {
-        const std::size_t count = st.components.size();
+    // Start before the first Update (and before the first FixedUpdate). A component waiting
+    // for its Start can only become ready through a change of the hierarchy (it is made, its
+    // object activated, it is enabled), so while the hierarchy holds still there is nothing
+    // to look at.
+    if (st.startCheckedGeneration != HierarchyGeneration()) {
+        const std::uint64_t generation = HierarchyGeneration();
+        const std::size_t count = st.unstarted.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = st.components[i];
+            Component* c = st.unstarted[i];
             if (!c || c->started_ || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
         }
+        // Started ones leave the list; those added by a Start wait after the others.
+        auto& list = st.unstarted;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] && (i >= count || !list[i]->started_)) list[kept++] = list[i];
+        list.resize(kept);
+        // A Start that changed the hierarchy may have readied others: they start next frame.
+        st.startCheckedGeneration = HierarchyGeneration() == generation ? generation : 0;
     }
     RunFixedSteps();
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFrameStart(st.deltaTime);
@@ -142,7 +154,7 @@ void Engine::Step(float deltaTime) {
     ProcessDestroyQueue(st);
     ProcessSceneLoads(*this, st);
     if (st.componentsDirty) {
-        for (auto* list : {&st.components, &st.updaters, &st.lateUpdaters, &st.fixedUpdaters})
+        for (auto* list : {&st.unstarted, &st.updaters, &st.lateUpdaters, &st.fixedUpdaters})
             list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
         st.componentsDirty = false;
     }

@@ -32,8 +32,11 @@ struct Engine::State {
 
     pcg32 rng{1u};
 
-    // Every component with behaviour, in creation order; null slots are compacted later.
-    std::vector<Component*> components;
+    // The components not started yet, in creation order (those on inactive objects wait here
+    // until they are first active); null slots are compacted later.
+    std::vector<Component*> unstarted;
+    // The hierarchy generation the unstarted list was last looked through at (0: look again).
+    std::uint64_t startCheckedGeneration = 0;
     // The same, for each per-frame hook: only the components whose class has it.
     std::vector<Component*> updaters, lateUpdaters, fixedUpdaters;
     bool componentsDirty = false;

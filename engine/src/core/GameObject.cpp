@@ -43,7 +43,7 @@ void detail::TypeMatchTable::Insert(const std::type_info* type, bool match, std:
 // ---- component lifecycle plumbing ----
 void RegisterComponent(Component* c) {
     auto& st = Engine::Current().state();
-    st.components.push_back(c);
+    st.unstarted.push_back(c);
     if (c->hooks_ & detail::kHookUpdate) st.updaters.push_back(c);
     if (c->hooks_ & detail::kHookLateUpdate) st.lateUpdaters.push_back(c);
     if (c->hooks_ & detail::kHookFixedUpdate) st.fixedUpdaters.push_back(c);
@@ -71,7 +71,7 @@ void RetireComponent(Component* c) {
         c->OnDestroy();
     }
     auto& st = Engine::Current().state();
-    for (auto* list : {&st.components, &st.updaters, &st.lateUpdaters, &st.fixedUpdaters}) {
+    for (auto* list : {&st.unstarted, &st.updaters, &st.lateUpdaters, &st.fixedUpdaters}) {
         auto it = std::find(list->begin(), list->end(), c);
         if (it != list->end()) {
             *it = nullptr;

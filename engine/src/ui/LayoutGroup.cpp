@@ -31,6 +31,11 @@ void LayoutGroup::Visit(FieldVisitor& v) {
     GW_FIELD(v, childAlignment);
 }
 
+void LayoutGroup::ReadSettings(std::vector<float>& out) const {
+    out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom,
+                           static_cast<float>(childAlignment)});
+}
+
 void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
     out.clear();
     for (Transform* t : transform()->children()) {
@@ -69,6 +74,14 @@ void HorizontalOrVerticalLayoutGroup::Visit(FieldVisitor& v) {
     GW_FIELD(v, childControlHeight);
     GW_FIELD(v, childForceExpandWidth);
     GW_FIELD(v, childForceExpandHeight);
+}
+
+void HorizontalOrVerticalLayoutGroup::ReadSettings(std::vector<float>& out) const {
+    LayoutGroup::ReadSettings(out);
+    out.insert(out.end(), {spacing, static_cast<float>(childControlWidth),
+                           static_cast<float>(childControlHeight),
+                           static_cast<float>(childForceExpandWidth),
+                           static_cast<float>(childForceExpandHeight)});
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
@@ -140,6 +153,13 @@ void GridLayoutGroup::Visit(FieldVisitor& v) {
     GW_FIELD(v, startAxis);
     GW_FIELD(v, constraint);
     GW_FIELD(v, constraintCount);
+}
+
+void GridLayoutGroup::ReadSettings(std::vector<float>& out) const {
+    LayoutGroup::ReadSettings(out);
+    out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y,
+                           static_cast<float>(startCorner), static_cast<float>(startAxis),
+                           static_cast<float>(constraint), static_cast<float>(constraintCount)});
 }
 
 void GridLayoutGroup::Rebuild() {

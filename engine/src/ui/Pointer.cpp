@@ -76,16 +76,16 @@ void RaycastAll(const Vector2& p, std::vector<Graphic*>& hits) {
     hits.clear();
     UISystem* ui = UISystem::Current();
     if (!ui) return;
-    CollectWidgets(ui->widgets);
-    for (auto it = ui->widgets.rbegin(); it != ui->widgets.rend(); ++it)
+    const std::vector<WidgetView>& widgets = CurrentWidgets();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (it->raycastTarget && it->Contains(p)) hits.push_back(it->graphic);
 }
 
 Graphic* RaycastAt(const Vector2& p) {
     UISystem* ui = UISystem::Current();
     if (!ui) return nullptr;
-    CollectWidgets(ui->widgets);
-    for (auto it = ui->widgets.rbegin(); it != ui->widgets.rend(); ++it)
+    const std::vector<WidgetView>& widgets = CurrentWidgets();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (it->raycastTarget && it->Contains(p)) return it->graphic;
     return nullptr;
 }

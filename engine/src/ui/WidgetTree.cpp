@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -36,6 +37,22 @@ void FindRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
     for (Transform* child : go->transform()->children()) FindRootCanvases(child->gameObject(), out);
 }
 
+struct LayoutRectInputs {
+    Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+    bool operator==(const LayoutRectInputs&) const = default;
+};
+struct LayoutElementInputs {
+    bool ignoreLayout;
+    float preferredWidth, preferredHeight;
+    bool operator==(const LayoutElementInputs&) const = default;
+};
+struct LayoutCanvasInputs {
+    Vector2 referenceResolution;
+    float matchWidthOrHeight;
+    bool fitScreen;
+    bool operator==(const LayoutCanvasInputs&) const = default;
+};
+
 /// The root canvases as last found, and the hierarchy they were found in.
 struct RootCanvasCache {
     std::uint64_t generation = 0;
@@ -44,6 +61,20 @@ struct RootCanvasCache {
     /// Every enabled layout group under them, parents before children.
     std::vector<LayoutGroup*> layoutGroups;
     bool layoutGroupsFound = false;
+    /// What the groups arrange from besides the hierarchy: the rects of each group, of its
+    /// parents up to the top and of its children, the children's layout elements and the
+    /// canvases above; with the groups' settings and the screen, read back after the last
+    /// rebuild. Arranging again from the same places every child where it already is.
+    std::vector<const RectTransform*> layoutRects;
+    std::vector<const LayoutElement*> layoutElements;
+    std::vector<const Canvas*> layoutCanvases;
+    std::vector<LayoutRectInputs> layoutRectInputs;
+    std::vector<LayoutElementInputs> layoutElementInputs;
+    std::vector<LayoutCanvasInputs> layoutCanvasInputs;
+    std::vector<float> layoutSettings;
+    Vector2 layoutScreen{0};
+    float layoutInterfaceScale = 0.f;
+    bool layoutInputsRead = false;
 };
 RootCanvasCache& TheRootCanvasCache() {
     static thread_local RootCanvasCache cache;
@@ -61,6 +92,10 @@ const std::vector<Canvas*>& CurrentRootCanvases() {
     cache.canvases.clear();
     cache.layoutGroups.clear();
     cache.layoutGroupsFound = false;
+    cache.layoutRects.clear();
+    cache.layoutElements.clear();
+    cache.layoutCanvases.clear();
+    cache.layoutInputsRead = false;
     static thread_local std::vector<GameObject*> roots;
     for (const Scene* scene : scenes) {
         if (!scene) continue;
@@ -90,7 +125,10 @@ struct WidgetInputs {
     bool groupInteractable = false, groupBlocks = false, raycastTarget = false;
     bool overrideSorting = false;
     int sortOrder = 0;
-    float canvasScale = 0.f;
+    // What a canvas's scale is made from besides the screen (the cache keeps that).
+    Vector2 referenceResolution{0};
+    float matchWidthOrHeight = 0.f;
+    bool fitScreen = false;
     bool operator==(const WidgetInputs&) const = default;
 };
 
@@ -124,7 +162,9 @@ struct WidgetCheck {
         if (canvas) {
             in.overrideSorting = canvas->overrideSorting;
             in.sortOrder = canvas->sortOrder;
-            in.canvasScale = canvas->scaleFactor();
+            in.referenceResolution = canvas->referenceResolution;
+            in.matchWidthOrHeight = canvas->matchWidthOrHeight;
+            in.fitScreen = canvas->fitScreen;
         }
         return in;
     }
@@ -137,11 +177,13 @@ struct WidgetCache {
     std::uint64_t generation = 0;
     const Scene* scenes[2] = {nullptr, nullptr};
     Vector2 screen{0};
+    float interfaceScale = 0.f;
     std::vector<WidgetView> views;
     std::vector<WidgetCheck> checks;
 
     bool Holds() const {
         if (!filled || generation != HierarchyGeneration() || screen != Screen::size() ||
+            interfaceScale != Screen::interfaceScale() ||
             scenes[0] != SceneManager::GetActiveScene() ||
             scenes[1] != SceneManager::PersistentScene())
             return false;
@@ -155,6 +197,7 @@ struct WidgetCache {
         scenes[0] = SceneManager::GetActiveScene();
         scenes[1] = SceneManager::PersistentScene();
         screen = Screen::size();
+        interfaceScale = Screen::interfaceScale();
     }
 };
 WidgetCache& TheWidgetCache() {
@@ -299,6 +342,79 @@ private:
 
 thread_local std::vector<Unit> Collector::units_;
 
+/// Notes where a group's arrangement comes from (see RootCanvasCache).
+void NoteLayoutSources(const LayoutGroup& group, RootCanvasCache& cache) {
+    for (const Transform* t = group.transform(); t; t = t->parent()) {
+        const GameObject* go = t->gameObject();
+        if (const RectTransform* rt = go->GetComponent<RectTransform>())
+            cache.layoutRects.push_back(rt);
+        if (const Canvas* c = go->GetComponent<Canvas>()) cache.layoutCanvases.push_back(c);
+    }
+    for (const Transform* t : group.transform()->children()) {
+        const GameObject* go = t->gameObject();
+        if (const RectTransform* rt = go->GetComponent<RectTransform>())
+            cache.layoutRects.push_back(rt);
+        if (const LayoutElement* e = go->GetComponent<LayoutElement>())
+            cache.layoutElements.push_back(e);
+    }
+}
+
+LayoutRectInputs ReadRect(const RectTransform& r) {
+    return {r.anchorMin, r.anchorMax, r.anchoredPosition, r.sizeDelta, r.pivot};
+}
+LayoutElementInputs ReadElement(const LayoutElement& e) {
+    return {e.ignoreLayout, e.preferredWidth, e.preferredHeight};
+}
+LayoutCanvasInputs ReadCanvas(const Canvas& c) {
+    return {c.referenceResolution, c.matchWidthOrHeight, c.fitScreen};
+}
+void ReadSettings(const RootCanvasCache& cache, std::vector<float>& out) {
+    out.clear();
+    for (const LayoutGroup* g : cache.layoutGroups) g->ReadSettings(out);
+}
+
+/// Whether everything the groups arrange from is as it was after the last rebuild (exact
+/// comparison: a value that is not a number never holds).
+bool LayoutInputsHold(const RootCanvasCache& cache) {
+    if (!cache.layoutInputsRead || cache.layoutScreen != Screen::size() ||
+        cache.layoutInterfaceScale != Screen::interfaceScale())
+        return false;
+    for (std::size_t i = 0; i < cache.layoutRects.size(); ++i)
+        if (!(ReadRect(*cache.layoutRects[i]) == cache.layoutRectInputs[i])) return false;
+    for (std::size_t i = 0; i < cache.layoutElements.size(); ++i)
+        if (!(ReadElement(*cache.layoutElements[i]) == cache.layoutElementInputs[i]))
+            return false;
+    for (std::size_t i = 0; i < cache.layoutCanvases.size(); ++i)
+        if (!(ReadCanvas(*cache.layoutCanvases[i]) == cache.layoutCanvasInputs[i])) return false;
+    static thread_local std::vector<float> settings;
+    ReadSettings(cache, settings);
+    if (settings.size() != cache.layoutSettings.size()) return false;
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        if (!(settings[i] == cache.layoutSettings[i])) return false;
+    return true;
+}
+
+void StampLayoutInputs(RootCanvasCache& cache) {
+    cache.layoutScreen = Screen::size();
+    cache.layoutInterfaceScale = Screen::interfaceScale();
+    cache.layoutRectInputs.clear();
+    for (const RectTransform* r : cache.layoutRects) cache.layoutRectInputs.push_back(ReadRect(*r));
+    cache.layoutElementInputs.clear();
+    for (const LayoutElement* e : cache.layoutElements)
+        cache.layoutElementInputs.push_back(ReadElement(*e));
+    cache.layoutCanvasInputs.clear();
+    for (const Canvas* c : cache.layoutCanvases) cache.layoutCanvasInputs.push_back(ReadCanvas(*c));
+    ReadSettings(cache, cache.layoutSettings);
+    cache.layoutInputsRead = true;
+}
+
+/// Each source once (groups share their parents), in a fixed order.
+template <class T>
+void Deduplicate(std::vector<T>& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
 void FindLayoutGroups(GameObject* go, std::vector<LayoutGroup*>& out) {
     if (go->IsDestroyed() || !go->activeSelf()) return;
     for (std::size_t i = 0; i < go->components().size(); ++i) {
@@ -311,7 +427,7 @@ void FindLayoutGroups(GameObject* go, std::vector<LayoutGroup*>& out) {
 
 }  // namespace
 
-void CollectWidgets(std::vector<WidgetView>& out) {
+const std::vector<WidgetView>& CurrentWidgets() {
     RebuildLayouts();
     WidgetCache& cache = TheWidgetCache();
     if (!cache.Holds()) {
@@ -320,7 +436,12 @@ void CollectWidgets(std::vector<WidgetView>& out) {
         Collector(cache.views, cache.checks).Run();
         cache.Stamp();
     }
-    out.assign(cache.views.begin(), cache.views.end());
+    return cache.views;
+}
+
+void CollectWidgets(std::vector<WidgetView>& out) {
+    const std::vector<WidgetView>& views = CurrentWidgets();
+    out.assign(views.begin(), views.end());
 }
 
 void RebuildLayouts() {
@@ -328,10 +449,17 @@ void RebuildLayouts() {
     RootCanvasCache& cache = TheRootCanvasCache();
     if (!cache.layoutGroupsFound) {
         for (Canvas* c : roots) FindLayoutGroups(c->gameObject(), cache.layoutGroups);
+        for (const LayoutGroup* g : cache.layoutGroups) NoteLayoutSources(*g, cache);
+        Deduplicate(cache.layoutRects);
+        Deduplicate(cache.layoutElements);
+        Deduplicate(cache.layoutCanvases);
         cache.layoutGroupsFound = true;
     }
+    // Nothing a group arranges from changed since the last rebuild: every child is in place.
+    if (LayoutInputsHold(cache)) return;
     // A rebuild moves rects only; it changes nothing the list was found from.
     for (LayoutGroup* g : cache.layoutGroups) g->Rebuild();
+    StampLayoutInputs(cache);
 }
 
 void CollectCanvases(std::vector<Canvas*>& out) {

@@ -99,6 +99,29 @@ public:
         if (Scene* s = GetActiveScene()) s->FindObjectsOfType(out, includeInactive);
         if (Scene* p = PersistentScene()) p->FindObjectsOfType(out, includeInactive);
     }
+    /// Every T in the active and the persistent scene, inactive objects included, in the order
+    /// FindObjectsOfType(out, true) gives. The list is found again only after the hierarchy
+    /// changed, so a question asked every frame costs nothing while the scenes hold still; it
+    /// stays valid until the next change.
+    template <class T>
+    static const std::vector<T*>& AllObjectsOfType() {
+        struct Found {
+            std::uint64_t generation = 0;
+            const Scene* scenes[2] = {nullptr, nullptr};
+            std::vector<T*> objects;
+        };
+        static thread_local Found found;
+        const Scene* scenes[2] = {GetActiveScene(), PersistentScene()};
+        if (found.generation != HierarchyGeneration() || found.scenes[0] != scenes[0] ||
+            found.scenes[1] != scenes[1]) {
+            found.objects.clear();
+            FindObjectsOfType(found.objects, true);
+            found.generation = HierarchyGeneration();
+            found.scenes[0] = scenes[0];
+            found.scenes[1] = scenes[1];
+        }
+        return found.objects;
+    }
     /// Finds an object by path or name in the active scene, then in the persistent one.
     static GameObject* Find(std::string_view pathOrName);
 };

@@ -23,6 +23,7 @@ public:
 
     void Visit(FieldVisitor& v) override;
     void Rebuild() override;
+    void ReadSettings(std::vector<float>& out) const override;
 };
 
 }  // namespace gw

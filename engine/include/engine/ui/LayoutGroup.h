@@ -33,6 +33,9 @@ public:
 
     void Visit(FieldVisitor& v) override;
     virtual void Rebuild() = 0;
+    /// Appends every setting of the group the arrangement is made from (its rect and its
+    /// children aside), so a change can be told without arranging again.
+    virtual void ReadSettings(std::vector<float>& out) const;
 
 protected:
     /// The children the group arranges, in sibling order.
@@ -53,6 +56,7 @@ public:
     bool childForceExpandHeight = false;
 
     void Visit(FieldVisitor& v) override;
+    void ReadSettings(std::vector<float>& out) const override;
 
 protected:
     void Arrange(bool vertical);

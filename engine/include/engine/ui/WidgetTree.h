@@ -53,7 +53,11 @@ struct WidgetView {
 /// hierarchy, the screen or a widget's rect, scale, turn, group, hit flag or canvas changed
 /// since the last call; otherwise the last walk's views are handed out again.
 void CollectWidgets(std::vector<WidgetView>& out);
-/// Rebuilds every active layout group, parents before children.
+/// The same list without a copy, valid until the next change of the UI or call here.
+const std::vector<WidgetView>& CurrentWidgets();
+/// Rebuilds every active layout group, parents before children, unless nothing they arrange
+/// from (rects, layout elements, group settings, canvases, the screen) changed since the
+/// last rebuild.
 void RebuildLayouts();
 /// Active root canvases in draw order.
 void CollectCanvases(std::vector<Canvas*>& out);
