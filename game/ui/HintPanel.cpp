@@ -1,6 +1,7 @@
 #include "game/ui/HintPanel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -53,9 +54,9 @@ constexpr float kControlWeight = 1000.f;
 // The free spot for a box of `size` (pixels) nearest `preferred` (its centre, pixels), inside
 // the screen less `room`; the one with the least overlap when none is free. What lies over
 // `alsoClear` counts too, far less than over `keepClear`.
-Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
-                 const std::vector<ui::Rect>& keepClear,
-                 const std::vector<ui::Rect>* alsoClear = nullptr) {
+Vector2 SearchFreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
+                       const std::vector<ui::Rect>& keepClear,
+                       const std::vector<ui::Rect>* alsoClear) {
     const Vector2 screen = Screen::size();
     const float x0 = room + size.x * 0.5f, x1 = screen.x - room - size.x * 0.5f;
     const float y0 = room + size.y * 0.5f, y1 = screen.y - room - size.y * 0.5f;
@@ -85,6 +86,45 @@ Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, floa
         }
     }
     return best;
+}
+
+// The boxes look for their place every little while, mostly with nothing moved since: the
+// last few searches are kept with what they were made from and answered again.
+struct SpotSearch {
+    Vector2 size{0}, preferred{0}, screen{0};
+    float room = 0.f, step = 0.f;
+    std::vector<ui::Rect> keepClear, alsoClear;
+    bool hasAlsoClear = false;
+    Vector2 spot{0};
+    bool Same(const Vector2& sz, const Vector2& pref, float rm, float st,
+              const std::vector<ui::Rect>& keep, const std::vector<ui::Rect>* also) const {
+        return size == sz && preferred == pref && room == rm && step == st &&
+               screen == Screen::size() && keepClear == keep && hasAlsoClear == (also != nullptr) &&
+               (!also || alsoClear == *also);
+    }
+};
+
+Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
+                 const std::vector<ui::Rect>& keepClear,
+                 const std::vector<ui::Rect>* alsoClear = nullptr) {
+    static thread_local std::array<SpotSearch, 8> searches;
+    static thread_local std::size_t filled = 0, next = 0;
+    for (std::size_t i = 0; i < filled; ++i)
+        if (searches[i].Same(size, preferred, room, step, keepClear, alsoClear))
+            return searches[i].spot;
+    SpotSearch& s = searches[next];
+    filled = std::max(filled, next + 1);
+    next = (next + 1) % searches.size();
+    s.size = size;
+    s.preferred = preferred;
+    s.room = room;
+    s.step = step;
+    s.screen = Screen::size();
+    s.keepClear = keepClear;
+    s.hasAlsoClear = alsoClear != nullptr;
+    if (alsoClear) s.alsoClear = *alsoClear;
+    s.spot = SearchFreeSpot(size, preferred, room, step, keepClear, alsoClear);
+    return s.spot;
 }
 
 void PutAt(RectTransform* rect, const Vector2& screenCentre) {
