@@ -20,6 +20,7 @@ namespace gw {
 void DefensePrepScreen::Visit(FieldVisitor& v) {
     GW_FIELD(v, panel);
     GW_FIELD(v, rows);
+    GW_FIELD(v, unlockItems);
     GW_FIELD(v, startButton);
     GW_FIELD(v, totalText);
 }
@@ -30,9 +31,11 @@ void DefensePrepScreen::Awake() {
             if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
             TryStart();
         });
-    for (const Ref<SupportOrderRow>& r : rows)
-        if (SupportOrderRow* row = r.Get())
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (SupportOrderRow* row = rows[i].Get()) {
             row->orderChanged = [this](int index, int count) { OrderChanged(index, count); };
+            if (i < unlockItems.size() && unlockItems[i].Get()) row->unlockItem = unlockItems[i];
+        }
     if (CanvasGroup* group = panel.Get()) group->SetShown(false);
 }
 

@@ -25,6 +25,9 @@ public:
     // Scene settings.
     Ref<CanvasGroup> panel;
     std::vector<Ref<SupportOrderRow>> rows;
+    /// By row: the mark that shows once the one-time upgrade selling that support is bought
+    /// (the upgrades page lives in another part of the scene, so the scene hands it over here).
+    std::vector<Ref<GameObject>> unlockItems;
     Ref<Button> startButton;
     Ref<Text> totalText;
 

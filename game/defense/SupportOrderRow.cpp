@@ -38,18 +38,25 @@ void SupportOrderRow::Start() {
     }
 }
 
+bool SupportOrderRow::Locked() const {
+    const GameObject* item = unlockItem.Get();
+    return item && !item->activeSelf();
+}
+
 void SupportOrderRow::Change(int delta) {
     if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
     if (delta < 0 && count_ <= 0) return;
+    if (delta > 0 && Locked()) return;
     count_ += delta;
     if (Text* t = countText.Get()) t->text = std::to_string(count_);
     if (orderChanged) orderChanged(index, count_);
 }
 
 void SupportOrderRow::RefreshLock() {
-    const GameObject* item = unlockItem.Get();
-    const bool locked = item && !item->activeSelf();
+    const bool locked = Locked();
     if (GameObject* mark = lockMark.Get()) mark->SetActive(locked);
+    // Not on sale: nothing to order, and the plus says so by its look.
+    if (Button* plus = plusButton.Get()) plus->interactable = !locked;
 }
 
 void SupportOrderRow::ResetCount() {

@@ -21,7 +21,8 @@ public:
     Ref<Button> plusButton;
     Ref<Button> minusButton;
     Ref<GameObject> lockMark;
-    /// Active once the support is on sale (none: always on sale).
+    /// Active once the support is on sale (none: always on sale); the preparation screen hands
+    /// each row the bought mark of its one-time upgrade.
     Ref<GameObject> unlockItem;
 
     /// Raised with (index, count) when the count changes.
@@ -32,8 +33,9 @@ public:
     void Start() override;
 
     int Count() const { return count_; }
-    /// The lock shows while the support is not on sale.
+    /// The lock shows, and the plus is refused, while the support is not on sale.
     void RefreshLock();
+    bool Locked() const;
     /// Back to 0 ordered (text "0"); nothing raised.
     void ResetCount();
     void ShowOwned(int owned);

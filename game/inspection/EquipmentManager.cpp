@@ -43,6 +43,7 @@ void EquipmentManager::Visit(FieldVisitor& v) {
     GW_FIELD(v, aimLayers);
     GW_FIELD(v, lookPad);
     GW_FIELD(v, defenseLookPad);
+    GW_FIELD(v, thirdWeaponUnlock);
 }
 
 // ---- selection and the switch ----
@@ -52,8 +53,15 @@ Tool* EquipmentManager::ToolAt(int index) const {
     return tools[static_cast<std::size_t>(index)].Get();
 }
 
+bool EquipmentManager::Usable(int slot) const {
+    if (slot != kFirstWeapon + 2) return true;
+    const GameObject* mark = thirdWeaponUnlock.Get();
+    return !mark || mark->activeSelf();
+}
+
 void EquipmentManager::SelectTool(int index) {
     if (switching) return;
+    if (index >= 0 && !Usable(index)) return;
     if (index >= 0 && index != currentIndex) {
         // A slot without a tool (outside the list, or not registered) cannot be held: taking
         // it would leave an index held with nothing in the hand.

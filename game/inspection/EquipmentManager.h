@@ -93,6 +93,9 @@ public:
     /// The look pads that take a finger sliding in from the use and fire buttons.
     Ref<TouchControl> lookPad;
     Ref<TouchControl> defenseLookPad;
+    /// Shows once the one-time upgrade that arms the drone's third weapon is bought (none: the
+    /// third weapon is always there).
+    Ref<GameObject> thirdWeaponUnlock;
 
     void Visit(FieldVisitor& v) override;
     void Update() override;
@@ -103,7 +106,9 @@ public:
     /// switch runs.
     void SelectTool(int index) override;
     int SlotCount() const override { return static_cast<int>(tools.size()); }
-    bool HoldsToolAt(int slot) const override { return ToolAt(slot) != nullptr; }
+    bool HoldsToolAt(int slot) const override { return ToolAt(slot) != nullptr && Usable(slot); }
+    /// Whether the slot may be taken in hand (the third weapon only once its upgrade is bought).
+    bool Usable(int slot) const;
     int HeldSlot() const override { return currentIndex; }
     bool ToolInHand() const override { return CurrentTool() != nullptr; }
     Tool* CurrentTool() const { return currentTool.Get(); }

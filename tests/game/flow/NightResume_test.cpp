@@ -3,6 +3,7 @@
 // booked once and the money it closed with; the night then runs to the next morning.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -172,4 +173,73 @@ TEST_F(NightResume, DayThreesFirstNightLeftOnItsReportComesBackToTheComputerWith
                         "until visible:TutorialPointer/pointerButton == false 0\n"
                         "quit\n");
     ASSERT_EQ(RunGame11(dir, resume, out), 0) << out;
+}
+
+namespace {
+
+/// Day 7's saved game come back at its attack night, with the one-time upgrades `bought`
+/// (weapon slot, barrage, heavy launcher, fast launcher).
+fs::path NightWithUpgrades(const std::string& name, const std::array<bool, 4>& bought) {
+    const fs::path dir = SavedGame(name, "night_day7.txt");
+    std::ifstream in(dir / "Save.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json save = Json::parse(text.str());
+    Json& entries = save["entries"];
+    const int money = Json::parse(entries["Money"].get<std::string>())["money"].get<int>();
+    entries["Night"] = Json({{"day", 7}, {"money", money}}).dump();
+    const char* const keys[] = {"UpgradeWeaponSlot", "UpgradeBarrage", "UpgradeLaunchSlow",
+                                "UpgradeLaunchFast"};
+    for (std::size_t i = 0; i < bought.size(); ++i)
+        entries[keys[i]] = Json({{"bought", bought[i]}}).dump();
+    gw::testing::WriteAll(dir / "Save.txt", save.dump());
+    return dir;
+}
+
+}  // namespace
+
+// What the one-time upgrades pay for shows on the night they are for: each support row of the
+// preparation screen is on sale only once its upgrade is bought (else its lock shows and the
+// plus takes no order), and the drone's third weapon (its slot and its key) only once the
+// weapon upgrade is.
+TEST_F(NightResume, TheOneTimeUpgradesUnlockTheSupportsAndTheThirdWeaponOnTheirNight) {
+    struct Case {
+        const char* name;
+        std::array<bool, 4> bought;
+    };
+    for (const Case& c : {Case{"none", {false, false, false, false}},
+                          Case{"barrage-and-weapon", {true, true, false, false}},
+                          Case{"all", {true, true, true, true}}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = NightWithUpgrades(std::string("night-upgrades-") + c.name, c.bought);
+        const auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
+        std::string script = std::string(kContinue) + "until day == 7 2\n" +
+                             "interact DefensePC\n"
+                             "until visible:DefensePrepScreen/startButton == true 3\n";
+        int total = 0;
+        for (int row = 0; row < 3; ++row) {
+            const bool onSale = c.bought[static_cast<std::size_t>(row) + 1];
+            const std::string path = "DefensePrepScreen/rows/" + std::to_string(row);
+            script += "until visible:" + path + "/lockMark == " + flag(!onSale) + " 0\n";
+            script += "until interactable:" + path + "/plusButton == " + flag(onSale) + " 0\n";
+            script += std::string(onSale ? "" : "expect-fail ") + "click " + path + "/plusButton\n";
+            if (onSale) total += std::array{300, 200, 500}[static_cast<std::size_t>(row)];
+        }
+        script +=
+            "until text:DefensePrepScreen/totalText == \"$" + std::to_string(total) + "\" 0\n";
+        script +=
+            "click DefensePrepScreen/startButton\n"
+            "until visible:DefenseHud/fireButton == true 1\n"
+            "until visible:DefenseHud/weaponSlots/weapon2 == " +
+            flag(c.bought[0]) +
+            " 0\n"
+            // Its key takes the third weapon only when it is there.
+            "until tool switching == false 3\n"
+            "press tool8Button\n"
+            "step 1.5\n"
+            "until tool == " +
+            std::string(c.bought[0] ? "7" : "5") + " 0\nquit\n";
+        std::string out;
+        EXPECT_EQ(RunGame11(dir, WriteScript(dir, "night.gw", script), out), 0) << out;
+    }
 }
