@@ -185,10 +185,10 @@ void PauseMenu::Update() {
     const platform::Window* window = platform::Window::Current();
     if (window && !window->hasFocus() && !paused_) Pause();
 
-    const bool windowOpen = ui::CoversScreenCentre();
+    // What covers the screen centre is asked only when the pad's B would close it.
     const bool back = Input::GetKeyDown(KeyCode::Escape) ||
                       Input::GetButtonDown("settingsButton") ||
-                      (windowOpen && Input::GetGamepadButtonDown(GamepadButton::B));
+                      (Input::GetGamepadButtonDown(GamepadButton::B) && ui::CoversScreenCentre());
     if (back) {
         Back();
         return;

@@ -1,6 +1,7 @@
 #include "engine/ui/WidgetTree.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -39,8 +40,8 @@ void FindRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
 
 struct LayoutRectInputs {
     Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
-    bool operator==(const LayoutRectInputs&) const = default;
 };
+static_assert(sizeof(LayoutRectInputs) == 10 * sizeof(float), "compared bit for bit");
 struct LayoutElementInputs {
     bool ignoreLayout;
     float preferredWidth, preferredHeight;
@@ -374,16 +375,18 @@ void ReadSettings(const RootCanvasCache& cache, std::vector<float>& out) {
 }
 
 /// Whether everything the groups arrange from is as it was after the last rebuild (exact
-/// comparison: a value that is not a number never holds).
+/// comparison).
 bool LayoutInputsHold(const RootCanvasCache& cache) {
     if (!cache.layoutInputsRead || cache.layoutScreen != Screen::size() ||
         cache.layoutInterfaceScale != Screen::interfaceScale())
         return false;
-    for (std::size_t i = 0; i < cache.layoutRects.size(); ++i)
-        if (!(ReadRect(*cache.layoutRects[i]) == cache.layoutRectInputs[i])) return false;
+    // Rects bit for bit (they are most of the list): the same bits arrange the same way.
+    for (std::size_t i = 0; i < cache.layoutRects.size(); ++i) {
+        const LayoutRectInputs now = ReadRect(*cache.layoutRects[i]);
+        if (std::memcmp(&now, &cache.layoutRectInputs[i], sizeof now) != 0) return false;
+    }
     for (std::size_t i = 0; i < cache.layoutElements.size(); ++i)
-        if (!(ReadElement(*cache.layoutElements[i]) == cache.layoutElementInputs[i]))
-            return false;
+        if (!(ReadElement(*cache.layoutElements[i]) == cache.layoutElementInputs[i])) return false;
     for (std::size_t i = 0; i < cache.layoutCanvases.size(); ++i)
         if (!(ReadCanvas(*cache.layoutCanvases[i]) == cache.layoutCanvasInputs[i])) return false;
     static thread_local std::vector<float> settings;
