@@ -116,6 +116,8 @@ void AttackDirector::StartGateDefense() {
         player->EnterDefenseView(true);
         if (Transform* start = droneStart.Get())
             player->transform()->SetPositionAndRotation(start->position(), start->rotation());
+        if (Transform* holder = player->CameraHolder())
+            holder->SetLocalEulerAngles(Vector3(kGateViewPitch, 0.f, 0.f));
     }
     std::string error;
     if (!Validate(error)) {

@@ -34,6 +34,9 @@ public:
     static constexpr int kOverlapCapacity = 32;
     /// Degrees the escort view starts looking down.
     static constexpr float kEscortViewPitch = 30.f;
+    /// The gate drone starts looking down on the fields the zombies come from, not level over
+    /// them into the sky.
+    static constexpr float kGateViewPitch = 20.f;
     static constexpr std::uint32_t kZombieMask = 1u << 11;
 
     // Scene settings.

@@ -321,7 +321,7 @@ TEST_F(ShopTest, SelectingAnOfferShowsItsDetailsAndASecondClickClosesThem) {
     upgrades->SetShown(true);
     ASSERT_TRUE(Click("UpgradesPage/offers/0"));
     EXPECT_TRUE(upgrades->detailPanel->IsShown());
-    EXPECT_EQ(TextOf("UpgradesPage/offerNameText"), "Second drone weapon");
+    EXPECT_EQ(TextOf("UpgradesPage/offerNameText"), "Rotary gun for the drone");
     EXPECT_EQ(TextOf("UpgradesPage/offerPriceText"), "$2500");
     EXPECT_TRUE(Shown("UpgradesPage/buyableMark"));
     EXPECT_TRUE(upgrades->offers[0]->IsSelected());
