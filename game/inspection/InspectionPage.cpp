@@ -25,6 +25,8 @@ namespace gw {
 
 namespace {
 
+constexpr float kFullMessageTime = 3.f;
+
 void PlayClick() {
     if (auto* audio = AudioManager::Existing()) audio->Play("ButtonClick");
 }
@@ -293,7 +295,13 @@ void InspectionPage::Confirm() {
             break;
         case Verdict::Quarantine: {
             const BaseManager* base = BaseManager::Existing();
-            if (base && base->QuarantineCount() >= kQuarantinePlaces) return;  // full: choose again
+            if (base && base->QuarantineCount() >= kQuarantinePlaces) {
+                // Full: the survivor stays at the desk and the player chooses again.
+                if (auto* hints = HintPanel::Instance())
+                    hints->ShowMessage(GameUtils::Localize("INSPECTION_QUARANTINE_FULL"),
+                                       kFullMessageTime);
+                return;
+            }
             s->SendToQuarantine();
             break;
         }
