@@ -1,15 +1,32 @@
 #include "game/ui/MarkerPool.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ScreenRoom.h"
+#include "game/ui/TutorialPointer.h"
 
 namespace gw {
 
 void MarkerPool::Visit(FieldVisitor& v) {
     GW_FIELD(v, markerTemplate);
     GW_FIELD(v, parent);
+}
+
+void MarkerPool::Update() {
+    // Only while a marker is out: a window with a control shown on it is open.
+    windowOpen_ = false;
+    if (made_ <= FreeCount()) return;
+    const TutorialPointer* pointer = TutorialPointer::Existing();
+    const Canvas* pointerCanvas = pointer ? pointer->GetComponent<Canvas>() : nullptr;
+    windowControls_.clear();
+    screenroom::CollectKeepClear(windowControls_, screenroom::kWindowLayer,
+                                 std::numeric_limits<int>::max(), pointerCanvas);
+    windowOpen_ = !windowControls_.empty();
 }
 
 TaskMarker* MarkerPool::Acquire(Transform* target) {

@@ -4,8 +4,10 @@
 // when every marker is in use.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Rect.h"
 #include "game/core/SceneSingleton.h"
 #include "game/ui/TaskMarker.h"
 
@@ -23,6 +25,7 @@ public:
     Ref<RectTransform> parent;
 
     void Visit(FieldVisitor& v) override;
+    void Update() override;
 
     /// A marker pointing at `target` (null when none can be made), named "Target_" + name.
     TaskMarker* Acquire(Transform* target);
@@ -31,7 +34,10 @@ public:
     /// While a screen in the world has the view (the evacuation's sorting screen), the day's
     /// markers wait hidden: nothing there is walked to.
     void SetHeldBack(bool heldBack) { heldBack_ = heldBack; }
-    bool HeldBack() const { return heldBack_; }
+    /// So they do while a window is open (the tablet, a shop window, the night's preparation,
+    /// the report, the pause menu or the settings): the markers lie under its backdrop, where
+    /// they would only show through faintly. The tutorial's pointer is no window.
+    bool HeldBack() const { return heldBack_ || windowOpen_; }
 
     int FreeCount() const { return static_cast<int>(free_.size()); }
     int MadeCount() const { return made_; }
@@ -40,6 +46,8 @@ private:
     std::deque<Ref<TaskMarker>> free_;
     int made_ = 0;
     bool heldBack_ = false;
+    bool windowOpen_ = false;
+    std::vector<ui::Rect> windowControls_;  // kept: asked every frame
 };
 
 }  // namespace gw
