@@ -1,6 +1,7 @@
 // The pictures of the tool bar, the weapon slots and the building window: each one is a real
 // picture (a shape on a clear ground, unlike the others), and in the running game every icon a
-// tool, a weapon or a building names is there to draw, so no slot shows a bare square.
+// tool, a weapon or a building names, and every picture a screen's image names (the figures'
+// icons beside the shop's numbers among them), is there to draw, so none shows a bare square.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
+#include "engine/ui/Image.h"
 #include "game/base/Building.h"
 #include "game/content/Icons.h"
 #include "game/inspection/Tool.h"
@@ -85,6 +87,20 @@ TEST_F(IconsInTheGame, EveryToolWeaponAndBuildingIconIsThereToDraw) {
     EXPECT_GE(buildings.size(), 10u);
     for (const std::string& name : named)
         EXPECT_TRUE(SpriteLibrary::Get().Contains(name)) << name << " would draw as a square";
+}
+
+TEST_F(IconsInTheGame, EveryPictureAScreenNamesIsThereToDraw) {
+    Boot();
+
+    std::vector<Image*> images;
+    SceneManager::FindObjectsOfType(images, true);
+    std::set<std::string> named;
+    for (const Image* image : images)
+        if (!image->sprite.empty()) named.insert(image->sprite);
+    EXPECT_TRUE(named.count("IconPower")) << "the generators' output on the shop's base map";
+    named.erase("RoundedRect");  // a shape the painter draws itself
+    for (const std::string& name : named)
+        EXPECT_NE(SpriteLibrary::Get().Find(name), nullptr) << name << " would draw as a square";
 }
 
 }  // namespace
