@@ -51,12 +51,22 @@ constexpr float kHintWidths[] = {1.f, 0.8f, 0.65f, 0.5f, 0.4f};
 // Covering a control costs this much more than covering the same area of text.
 constexpr float kControlWeight = 1000.f;
 
+// The part of `r` hanging over the edge of `frame`: none when it lies wholly inside or wholly
+// outside it.
+float Hanging(const ui::Rect& r, const ui::Rect& frame) {
+    if (frame.width <= 0.f || frame.height <= 0.f) return 0.f;
+    const float w = std::min(r.xMax(), frame.xMax()) - std::max(r.xMin(), frame.xMin());
+    const float h = std::min(r.yMax(), frame.yMax()) - std::max(r.yMin(), frame.yMin());
+    return w > 0.f && h > 0.f ? r.width * r.height - w * h : 0.f;
+}
+
 // The free spot for a box of `size` (pixels) nearest `preferred` (its centre, pixels), inside
 // the screen less `room`; the one with the least overlap when none is free. What lies over
-// `alsoClear` counts too, far less than over `keepClear`.
+// `alsoClear` counts too, far less than over `keepClear`, and so does hanging over the edge of
+// `frame` (an open window's).
 Vector2 SearchFreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
                        const std::vector<ui::Rect>& keepClear,
-                       const std::vector<ui::Rect>* alsoClear) {
+                       const std::vector<ui::Rect>* alsoClear, const ui::Rect& frame) {
     const Vector2 screen = Screen::size();
     const float x0 = room + size.x * 0.5f, x1 = screen.x - room - size.x * 0.5f;
     const float y0 = room + size.y * 0.5f, y1 = screen.y - room - size.y * 0.5f;
@@ -67,7 +77,8 @@ Vector2 SearchFreeSpot(const Vector2& size, const Vector2& preferred, float room
     auto consider = [&](float x, float y) {
         const ui::Rect r(x - size.x * 0.5f, y - size.y * 0.5f, size.x, size.y);
         const float overlap = screenroom::OverlapArea(r, keepClear) * kControlWeight +
-                              (alsoClear ? screenroom::OverlapArea(r, *alsoClear) : 0.f);
+                              (alsoClear ? screenroom::OverlapArea(r, *alsoClear) : 0.f) +
+                              Hanging(r, frame);
         const float distance = std::hypot(x - preferred.x, y - preferred.y);
         if (overlap < bestOverlap - 0.5f ||
             (overlap < bestOverlap + 0.5f && distance < bestDistance)) {
@@ -95,22 +106,25 @@ struct SpotSearch {
     float room = 0.f, step = 0.f;
     std::vector<ui::Rect> keepClear, alsoClear;
     bool hasAlsoClear = false;
+    ui::Rect frame{0, 0, 0, 0};
     Vector2 spot{0};
     bool Same(const Vector2& sz, const Vector2& pref, float rm, float st,
-              const std::vector<ui::Rect>& keep, const std::vector<ui::Rect>* also) const {
+              const std::vector<ui::Rect>& keep, const std::vector<ui::Rect>* also,
+              const ui::Rect& fr) const {
         return size == sz && preferred == pref && room == rm && step == st &&
-               screen == Screen::size() && keepClear == keep && hasAlsoClear == (also != nullptr) &&
-               (!also || alsoClear == *also);
+               screen == Screen::size() && frame == fr && keepClear == keep &&
+               hasAlsoClear == (also != nullptr) && (!also || alsoClear == *also);
     }
 };
 
 Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, float step,
                  const std::vector<ui::Rect>& keepClear,
-                 const std::vector<ui::Rect>* alsoClear = nullptr) {
+                 const std::vector<ui::Rect>* alsoClear = nullptr,
+                 const ui::Rect& frame = ui::Rect(0, 0, 0, 0)) {
     static thread_local std::array<SpotSearch, 8> searches;
     static thread_local std::size_t filled = 0, next = 0;
     for (std::size_t i = 0; i < filled; ++i)
-        if (searches[i].Same(size, preferred, room, step, keepClear, alsoClear))
+        if (searches[i].Same(size, preferred, room, step, keepClear, alsoClear, frame))
             return searches[i].spot;
     SpotSearch& s = searches[next];
     filled = std::max(filled, next + 1);
@@ -123,7 +137,8 @@ Vector2 FreeSpot(const Vector2& size, const Vector2& preferred, float room, floa
     s.keepClear = keepClear;
     s.hasAlsoClear = alsoClear != nullptr;
     if (alsoClear) s.alsoClear = *alsoClear;
-    s.spot = SearchFreeSpot(size, preferred, room, step, keepClear, alsoClear);
+    s.frame = frame;
+    s.spot = SearchFreeSpot(size, preferred, room, step, keepClear, alsoClear, frame);
     return s.spot;
 }
 
@@ -169,8 +184,11 @@ void HintPanel::Place() {
     screenroom::CollectKeepClear(keepClear_, screenroom::kWindowLayer, ownOrder, own);
     const bool windowOpen = !keepClear_.empty();
     windowText_.clear();
-    if (windowOpen)
+    windowFrame_ = ui::Rect(0, 0, 0, 0);
+    if (windowOpen) {
         screenroom::CollectTopWindowText(windowText_, screenroom::kWindowLayer, ownOrder, own);
+        windowFrame_ = screenroom::TopWindowFrame(screenroom::kWindowLayer, ownOrder, own);
+    }
     screenroom::CollectKeepClear(keepClear_, std::numeric_limits<int>::min(),
                                  screenroom::kWindowLayer, own);
     const Vector2 screen = Screen::size();
@@ -209,7 +227,7 @@ void HintPanel::FitHintBeside(float scale, const Vector2& preferred, float room,
     static const std::string kNoLine;
     const std::string& line = text ? text->text : kNoLine;
     if (fitFor_.keepClear == keepClear_ && fitFor_.windowText == windowText_ &&
-        fitFor_.line == line && fitFor_.scale == scale) {
+        fitFor_.frame == windowFrame_ && fitFor_.line == line && fitFor_.scale == scale) {
         rect->sizeDelta = fitFor_.size;
         PutAt(rect, fitFor_.at);
         return;
@@ -221,25 +239,26 @@ void HintPanel::FitHintBeside(float scale, const Vector2& preferred, float room,
     Vector2 bestSize = hintSize_, bestAt = preferred;
     for (float part : kHintWidths) {
         Vector2 size(hintSize_.x * part, hintSize_.y);
-        if (text && part < 1.f) {
-            // Taller as it narrows: the lines the text wraps into, and a line's room to spare.
+        if (text) {
+            // As tall as the lines the text wraps into at this width, with a line's room to
+            // spare: taller as it narrows, and a short line fits a low gap in the window.
             const float pixels = Screen::TextPixelSize(static_cast<float>(text->fontSize), scale);
             const render::TextExtent e =
                 render::MeasureText(*text, pixels, (size.x - margin.x) * scale);
-            if (e.lines > 0)
-                size.y = std::max(hintSize_.y, e.size.y / scale + margin.y + text->fontSize);
+            if (e.lines > 0) size.y = e.size.y / scale + margin.y + text->fontSize;
         }
         const Vector2 pixels = size * scale;
-        const Vector2 at = FreeSpot(pixels, preferred, room, step, keepClear_, &windowText_);
+        const Vector2 at =
+            FreeSpot(pixels, preferred, room, step, keepClear_, &windowText_, windowFrame_);
         const ui::Rect r(at.x - pixels.x * 0.5f, at.y - pixels.y * 0.5f, pixels.x, pixels.y);
         const float cost = screenroom::OverlapArea(r, keepClear_) * kControlWeight +
-                           screenroom::OverlapArea(r, windowText_);
+                           screenroom::OverlapArea(r, windowText_) + Hanging(r, windowFrame_);
         if (cost < best - 0.5f) best = cost, bestSize = size, bestAt = at;
         if (best < 0.5f) break;
     }
     rect->sizeDelta = bestSize;
     PutAt(rect, bestAt);
-    fitFor_ = {keepClear_, windowText_, line, scale, bestSize, bestAt};
+    fitFor_ = {keepClear_, windowText_, windowFrame_, line, scale, bestSize, bestAt};
 }
 
 bool HintPanel::HintOnScreen() const {

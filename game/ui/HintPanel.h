@@ -89,6 +89,8 @@ private:
     Vector2 placedFor_{0, 0};
     std::vector<ui::Rect> keepClear_;
     std::vector<ui::Rect> windowText_;
+    /// The frame of the window in front (screen pixels), empty when none is open.
+    ui::Rect windowFrame_{0, 0, 0, 0};
     /// The hint box's size in the layout (canvas units), its widest shape.
     Vector2 hintSize_{0, 0};
     /// The hint box's size and centre (pixels) lying over the least of the open windows.
@@ -96,6 +98,7 @@ private:
     /// What the last fit was worked out for, and its answer.
     struct Fit {
         std::vector<ui::Rect> keepClear, windowText;
+        ui::Rect frame{0, 0, 0, 0};
         std::string line;
         float scale = 0.f;
         Vector2 size{0, 0}, at{0, 0};

@@ -84,6 +84,42 @@ void CollectTopWindowText(std::vector<ui::Rect>& out, int fromSortOrder, int bel
     }
 }
 
+namespace {
+
+void LargestImage(const GameObject* go, ui::Rect& largest) {
+    if (!go->activeSelf()) return;
+    if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->alpha <= 0.f) return;
+    // Opaque only: a dimming backdrop over the whole screen is no frame.
+    if (const Image* image = go->GetComponent<Image>();
+        image && image->enabled() && image->color.a >= 0.99f)
+        if (const RectTransform* rect = go->GetComponent<RectTransform>()) {
+            const ui::Rect r = rect->GetWorldRect();
+            if (r.width * r.height > largest.width * largest.height) largest = r;
+        }
+    for (Transform* child : go->transform()->children()) LargestImage(child->gameObject(), largest);
+}
+
+}  // namespace
+
+ui::Rect TopWindowFrame(int fromSortOrder, int belowSortOrder, const Canvas* except) {
+    static thread_local std::vector<Canvas*> canvases;
+    static thread_local std::vector<ui::Rect> controls;
+    ui::CollectCanvases(canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas* canvas = *it;
+        if (canvas == except || canvas->sortOrder < fromSortOrder ||
+            canvas->sortOrder >= belowSortOrder)
+            continue;
+        controls.clear();
+        Walk(canvas->gameObject(), controls, false);
+        if (controls.empty()) continue;
+        ui::Rect frame(0, 0, 0, 0);
+        LargestImage(canvas->gameObject(), frame);
+        return frame;
+    }
+    return ui::Rect(0, 0, 0, 0);
+}
+
 float OverlapArea(const ui::Rect& a, const std::vector<ui::Rect>& rects) {
     float area = 0.f;
     for (const ui::Rect& b : rects) {

@@ -30,6 +30,10 @@ void CollectKeepClearWithText(std::vector<ui::Rect>& out, int fromSortOrder, int
 void CollectTopWindowText(std::vector<ui::Rect>& out, int fromSortOrder, int belowSortOrder,
                           const Canvas* except = nullptr);
 
+/// The frame of that window in front: the largest opaque picture shown on it, in screen
+/// pixels (y down); an empty rect when no window in the range shows a control.
+ui::Rect TopWindowFrame(int fromSortOrder, int belowSortOrder, const Canvas* except = nullptr);
+
 /// Area of `a` lying over any of `rects`.
 float OverlapArea(const ui::Rect& a, const std::vector<ui::Rect>& rects);
 

@@ -215,6 +215,14 @@ TEST_F(ScreensOverlap, TheSubtitlesCoverNoControlOfAnOpenWindow) {
                                 rect.xMax() <= f.xMax() + 0.5f && rect.yMax() <= f.yMax() + 0.5f)
                         << name << " (" << Where(rect) << ") out of its window (" << Where(f)
                         << ") at " << w << "x" << h;
+                // The subtitles lie wholly inside the frame or wholly beside it, never hanging
+                // over its edge.
+                const bool inside =
+                    hint.xMin() >= f.xMin() - 0.5f && hint.yMin() >= f.yMin() - 0.5f &&
+                    hint.xMax() <= f.xMax() + 0.5f && hint.yMax() <= f.yMax() + 0.5f;
+                EXPECT_TRUE(inside || !Overlap(hint, f))
+                    << "subtitles (" << Where(hint) << ") over the edge of " << window.canvas
+                    << " (" << Where(f) << ") at " << w << "x" << h;
             }
             if (!window.roomForText) continue;
             for (auto& [name, rect] : TextsOf(window.canvas))
