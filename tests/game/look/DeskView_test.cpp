@@ -29,6 +29,7 @@
 #include "engine/render/RevealController.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameUtils.h"
+#include "game/core/QualitySetup.h"
 #include "game/core/SceneLoader.h"
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerController.h"
@@ -308,6 +309,53 @@ TEST_F(DeskView, EveryMarkCategoryStandsOutFromTheSkinOnTheFace) {
         Destroy(s->gameObject());
         Run(0.1f);
     }
+}
+
+// The quality is switched while the survivor stands at the desk, as a player does in the
+// settings: at every level a definite mark on the face stands out from the skin under it.
+TEST_F(DeskView, AMarkOnTheFaceStandsOutAtEveryQualityLevel) {
+    StandAtDesk();
+    LookCase look = Look("quality-face");
+    look.definite.push_back(
+        {DefiniteInfectorSymptom(static_cast<int>(MarkKind::DefiniteMarkC) % 4 + 2),
+         FaceMark(MarkKind::DefiniteMarkC)});
+    Survivor* s = Place(look);
+    ASSERT_NE(s, nullptr);
+    Run(0.5f);
+    BodyPart* head = s->ChosenPart(BodySlot::Head);
+    ASSERT_NE(head, nullptr);
+    Material* skinMaterial = head->MarkMaterial();
+    ASSERT_NE(skinMaterial, nullptr);
+    QualitySetup::ChooseLevel(2);
+    Run(0.2f);
+    const Box face = Coverage(head->RendererObject());
+    ASSERT_GT(face.width(), 40);
+    for (int level : {2, 1, 0}) {
+        SCOPED_TRACE("quality level " + std::to_string(level));
+        QualitySetup::ChooseLevel(level);
+        Run(0.2f);
+        Time::SetTimeScale(0.f);
+        auto marked = Shot("quality-face-" + std::to_string(level));
+        auto faceTex = skinMaterial->GetTexture("_MarkFace");
+        auto haloTex = skinMaterial->GetTexture("_MarkFaceHalo");
+        skinMaterial->SetTexture("_MarkFace", nullptr);
+        skinMaterial->SetTexture("_MarkFaceHalo", nullptr);
+        auto bare = Shot("_bare");
+        skinMaterial->SetTexture("_MarkFace", faceTex);
+        skinMaterial->SetTexture("_MarkFaceHalo", haloTex);
+        Time::SetTimeScale(1.f);
+        double strongest = 0;
+        int changed = 0;
+        for (int y = face.y0; y <= face.y1; ++y)
+            for (int x = face.x0; x <= face.x1; ++x) {
+                const double d = DeltaE76(TopLeftPixel(*marked, x, y), TopLeftPixel(*bare, x, y));
+                if (d >= 5) ++changed;
+                strongest = std::max(strongest, d);
+            }
+        EXPECT_GE(changed, 60) << "the mark covers too few pixels to see";
+        EXPECT_GE(strongest, 30) << "the mark barely differs from the skin";
+    }
+    QualitySetup::Reset();
 }
 
 TEST_F(DeskView, AFarSurvivorIsOneDrawAndComesBackInPiecesNearby) {
