@@ -133,8 +133,18 @@ struct WidgetInputs {
     bool operator==(const WidgetInputs&) const = default;
 };
 
+/// What a subtree inherits from above.
+struct Inherited {
+    Frame frame;
+    float alpha = 1.f;
+    bool interactable = true;
+    bool blocks = true;
+    int depth = 0;
+};
+
 /// One object the last walk passed through, with its parts as found then (they stay while
-/// the hierarchy holds still).
+/// the hierarchy holds still), and where its subtree's walk began and what it gave: a change
+/// below an unchanged parent is walked again from there alone.
 struct WidgetCheck {
     const Transform* transform = nullptr;
     const RectTransform* rect = nullptr;
@@ -142,6 +152,11 @@ struct WidgetCheck {
     const Graphic* graphic = nullptr;
     const Canvas* canvas = nullptr;
     WidgetInputs inputs;
+    Canvas* unitCanvas = nullptr;  // the canvas its widgets sort with
+    Inherited in;                  // what its walk was handed
+    bool isUnitTop = false;
+    std::size_t checkEnd = 0;              // one past its subtree's checks
+    std::size_t viewBegin = 0, viewEnd = 0;  // its subtree's views
 
     WidgetInputs Read() const {
         WidgetInputs in;
@@ -182,15 +197,22 @@ struct WidgetCache {
     std::vector<WidgetView> views;
     std::vector<WidgetCheck> checks;
 
-    bool Holds() const {
-        if (!filled || generation != HierarchyGeneration() || screen != Screen::size() ||
-            interfaceScale != Screen::interfaceScale() ||
-            scenes[0] != SceneManager::GetActiveScene() ||
-            scenes[1] != SceneManager::PersistentScene())
-            return false;
-        for (const WidgetCheck& c : checks)
-            if (!(c.Read() == c.inputs)) return false;
-        return true;
+    // False when the last walk put units out of the order they were walked in: the views of
+    // a subtree then no longer lie where its walk put them.
+    bool patchable = false;
+
+    /// The hierarchy, the screen and the scenes are as at the last walk.
+    bool Current() const {
+        return filled && generation == HierarchyGeneration() && screen == Screen::size() &&
+               interfaceScale == Screen::interfaceScale() &&
+               scenes[0] == SceneManager::GetActiveScene() &&
+               scenes[1] == SceneManager::PersistentScene();
+    }
+    /// The first check from `from` on whose inputs changed (checks.size(): none).
+    std::size_t FirstChanged(std::size_t from) const {
+        for (std::size_t i = from; i < checks.size(); ++i)
+            if (!(checks[i].Read() == checks[i].inputs)) return i;
+        return checks.size();
     }
     void Stamp() {
         filled = true;
@@ -205,15 +227,6 @@ WidgetCache& TheWidgetCache() {
     static thread_local WidgetCache cache;
     return cache;
 }
-
-/// What a subtree inherits from above.
-struct Inherited {
-    Frame frame;
-    float alpha = 1.f;
-    bool interactable = true;
-    bool blocks = true;
-    int depth = 0;
-};
 
 struct Unit {
     Canvas* canvas;
@@ -252,10 +265,12 @@ public:
         }
         Order();
     }
+    /// Whether the last Run moved units out of the order they were walked in.
+    bool Reordered() const { return reordered_; }
 
-private:
     void Walk(Canvas* canvas, GameObject* go, Inherited in, bool isUnitTop) {
         if (go->IsDestroyed() || !go->activeSelf()) return;
+        const std::size_t index = checks_.size();
         WidgetCheck check;
         check.transform = go->transform();
         check.rect = go->GetComponent<RectTransform>();
@@ -264,7 +279,31 @@ private:
         check.graphic = go->GetComponent<Graphic>();
         check.canvas = EnabledCanvas(go);
         check.inputs = check.Read();
+        check.unitCanvas = canvas;
+        check.in = in;
+        check.isUnitTop = isUnitTop;
+        check.viewBegin = out_.size();
         checks_.push_back(check);
+        WalkBelow(index, canvas, go, in, isUnitTop);
+        checks_[index].checkEnd = checks_.size();
+        checks_[index].viewEnd = out_.size();
+    }
+
+    /// Walks one object's subtree again, as the last walk did, into this collector's lists.
+    /// False when it found a canvas that sorts itself (the subtree must be walked whole).
+    bool Rewalk(const WidgetCheck& from) {
+        const std::size_t units = units_.size();
+        Walk(from.unitCanvas, from.transform->gameObject(), from.in, from.isUnitTop);
+        const bool plain = units_.size() == units;
+        units_.resize(units);
+        return plain;
+    }
+
+private:
+    void WalkBelow(std::size_t index, Canvas* canvas, GameObject* go, Inherited in,
+                   bool isUnitTop) {
+        // Read before the children are walked (their checks may move the list).
+        const WidgetCheck& check = checks_[index];
         if (const CanvasGroup* g = check.group) {
             if (g->alpha <= 0.f) return;
             in.alpha *= g->alpha;
@@ -324,6 +363,7 @@ private:
         for (std::size_t i = 1; i < units_.size(); ++i)
             if (units_[i].begin != units_[i - 1].end) contiguous = false;
         if (sorted && contiguous) return;
+        reordered_ = true;
         std::vector<Unit> order = units_;
         std::stable_sort(order.begin(), order.end(),
                          [](const Unit& a, const Unit& b) { return a.sortOrder < b.sortOrder; });
@@ -337,6 +377,7 @@ private:
 
     std::vector<WidgetView>& out_;
     std::vector<WidgetCheck>& checks_;
+    bool reordered_ = false;
     // Kept between runs so steady frames do not allocate.
     static thread_local std::vector<Unit> units_;
 };
@@ -430,15 +471,53 @@ void FindLayoutGroups(GameObject* go, std::vector<LayoutGroup*>& out) {
 
 }  // namespace
 
+/// Walks again only the subtrees whose top changed, from the first changed check on, each
+/// from what its walk was handed last time (its parents are unchanged: they come first). False
+/// when that cannot stand for a whole walk: a canvas changed, or a subtree came out with other
+/// objects (a group faded to nothing or back) or with a canvas that sorts itself.
+bool PatchWidgets(WidgetCache& cache, std::size_t i) {
+    static thread_local std::vector<WidgetView> views;
+    static thread_local std::vector<WidgetCheck> checks;
+    while (i < cache.checks.size()) {
+        const WidgetCheck& top = cache.checks[i];
+        if (top.canvas) return false;
+        views.clear();
+        checks.clear();
+        if (!Collector(views, checks).Rewalk(top)) return false;
+        const std::size_t end = top.checkEnd, viewBegin = top.viewBegin;
+        if (checks.size() != end - i || views.size() != top.viewEnd - viewBegin) return false;
+        for (std::size_t k = 0; k < checks.size(); ++k)
+            if (checks[k].transform != cache.checks[i + k].transform) return false;
+        for (std::size_t k = 0; k < views.size(); ++k)
+            if (views[k].object != cache.views[viewBegin + k].object) return false;
+        for (std::size_t k = 0; k < checks.size(); ++k) {
+            WidgetCheck c = checks[k];
+            c.checkEnd += i;
+            c.viewBegin += viewBegin;
+            c.viewEnd += viewBegin;
+            cache.checks[i + k] = c;
+        }
+        std::copy(views.begin(), views.end(),
+                  cache.views.begin() + static_cast<std::ptrdiff_t>(viewBegin));
+        i = cache.FirstChanged(end);
+    }
+    return true;
+}
+
 const std::vector<WidgetView>& CurrentWidgets() {
     RebuildLayouts();
     WidgetCache& cache = TheWidgetCache();
-    if (!cache.Holds()) {
-        cache.views.clear();
-        cache.checks.clear();
-        Collector(cache.views, cache.checks).Run();
-        cache.Stamp();
+    if (cache.Current()) {
+        const std::size_t changed = cache.FirstChanged(0);
+        if (changed == cache.checks.size()) return cache.views;
+        if (cache.patchable && PatchWidgets(cache, changed)) return cache.views;
     }
+    cache.views.clear();
+    cache.checks.clear();
+    Collector collector(cache.views, cache.checks);
+    collector.Run();
+    cache.patchable = !collector.Reordered();
+    cache.Stamp();
     return cache.views;
 }
 
