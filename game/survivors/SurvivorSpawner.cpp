@@ -84,6 +84,10 @@ void SurvivorSpawner::PrepareDay() {
     if (day == 1) tutorialFirstSurvivor = true;
     arrivalsStarted = false;
     lastSurvivorDoneRaised = false;
+    // The walk figures are the day's own: a night between two days starts them afresh.
+    longestWalk = 0.f;
+    longestWalker.clear();
+    placedWalks = 0;
     if (day == 3) return;  // nobody comes on the day of the first attack
 
     int healthy = Random::Range(2, 4);

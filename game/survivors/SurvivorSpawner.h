@@ -69,7 +69,7 @@ public:
     /// arrivals); the bed that ends the day requires it.
     bool arrivalsStarted = false;
     bool lastSurvivorDoneRaised = false;
-    /// The longest walk a survivor ended since the scene began: seconds and who walked it.
+    /// The longest walk a survivor ended since the day began: seconds and who walked it.
     float longestWalk = 0.f;
     std::string longestWalker;
     /// Walks that ended with the survivor put on its place because it could not get there
