@@ -73,17 +73,19 @@ bool Autoplay::SearchBag(Perception& seen) {
         const int index = FirstOfKind(bag, "contraband");
         if (index < 0) break;
         seen.signs.insert({kNotInfector, kCarriesContraband});
-        // The things lie close together: let the view settle on this one before the press.
-        const std::string target = "luggage:" + std::to_string(index);
-        Command("lookat " + target);
-        Wait(0.3);
-        const bool took = Command("interact " + target).value("ok", false);
+        // interact itself waits for the view to rest on this thing, not on a neighbour.
+        const bool took = Command("interact luggage:" + std::to_string(index)).value("ok", false);
         Wait(0.6);
         bag = Value("luggage");
         if (!took) break;
         log_ << "autoplay: took contraband\n";
         for (LuggageTally* tally : {&dayBags_, &runBags_}) ++tally->contraband;
     }
+    if (bag.is_object() && bag.contains("items") &&
+        std::any_of(bag["items"].begin(), bag["items"].end(), [](const Json& item) {
+            return item.value("kind", std::string()) == "contraband";
+        }))
+        log_ << "autoplay: contraband left on the table\n";
     if (showsInfection) {
         seen.signs.insert({kDefinite, kCarriesInfectionSign});
         for (LuggageTally* tally : {&dayBags_, &runBags_}) ++tally->signs;
