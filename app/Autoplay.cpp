@@ -278,7 +278,7 @@ bool Autoplay::HandleTutorial(int day, int step) {
         if (SurvivorAtDesk() || IntOf(Value("quarantined")) == 0) return false;
         const std::string name = NameOf(Observe("quarantine:0"));
         if (rechecked_.count(name)) return false;
-        if (Must("interact survivor:quarantine:0"))
+        if (CallBackFromQuarantine("quarantine:0"))
             rechecked_.insert(name);
         else if (trace_)
             log_ << "autoplay: held " << Observe("quarantine:0").dump() << "\n";
@@ -433,9 +433,22 @@ bool Autoplay::HandleRecheck(int day, int step) {
         // The hasty and the careless leave the quarantine be once the lesson is done.
         if (!Careful() && day > 2) continue;
         rechecked_.insert(name);
-        if (Must("interact survivor:" + selector)) return true;
+        if (CallBackFromQuarantine(selector)) return true;
     }
     return false;
+}
+
+bool Autoplay::CallBackFromQuarantine(const std::string& selector) {
+    // Into the pen and towards the survivor only until it is in reach with nobody in front,
+    // not into the crowd; it then walks to the check by itself.
+    return Must("interact-near survivor:" + selector);
+}
+
+void Autoplay::WalkToRecheckCounter() {
+    // Out through the pen's gate once the survivor has come through it, and round to the
+    // counter's far side.
+    Command("goto Quarantine/PenGate/SideEast");
+    Command("goto RecheckStand");
 }
 
 bool Autoplay::HandleBed(int day, int step) {

@@ -111,6 +111,10 @@ private:
     bool HandleDeskSurvivor(int day, int step);
     bool HandleQueue(int day, int step);
     bool HandleRecheck(int day, int step);
+    /// Calls a held survivor (`quarantine:N`) back for a recheck the way a player does.
+    bool CallBackFromQuarantine(const std::string& selector);
+    /// From the pen to the quarantine's counter, where the survivor called back is checked.
+    void WalkToRecheckCounter();
     /// The quarantine's gas switch, walked up to again from elsewhere when the first try fails.
     bool UseGasSwitch();
     bool HandleBed(int day, int step);

@@ -89,9 +89,7 @@ void Autoplay::Perceive(Perception& seen) {
     if (seen.recheck) {
         // The quarantine's check faces out of the pen, over its counter: stand at the counter
         // from the base's side (a player called it back from inside the pen).
-        Command("goto CheckpointArea");
-        Command("goto Quarantine/Colliders/Solid7");
-        distance();
+        if (distance() > kToolReach) WalkToRecheckCounter();
     } else if (distance() > kToolReach && Command("goto CheckpointArea").value("ok", false)) {
         Command("lookat DeskView");
     }

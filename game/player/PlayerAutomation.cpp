@@ -1,11 +1,14 @@
-// Automation commands of the player: lookat, goto, interact and drive. They act through the
-// same inputs a player has: the look axes turn the view, the move axes walk the navigation
-// path, the interact button uses what the view ray meets and the trolley axes steer it. Only
-// a walk that cannot get through (no path, or stuck against something) ends with the player
-// put at the spot directly.
+// Automation commands of the player: lookat, goto, interact, interact-near and drive. They act
+// through the same inputs a player has: the look axes turn the view, the move axes walk the
+// navigation path, the interact button uses what the view ray meets and the trolley axes steer
+// it. Only a walk that cannot get through (no path, or stuck against something) ends with the
+// player put at the spot directly. interact-near walks only until the target is within easy
+// reach with nothing in front of it (someone among others: a player stops short of the crowd
+// and presses from there), then uses it as interact does.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ constexpr float kDriveTimeout = 60.f;
 constexpr float kArrived = 0.3f;
 constexpr float kStandOff = 0.75f;      // from the target's surface
 constexpr float kAimTolerance = 0.25f;  // degrees
+constexpr float kEasyReach = 0.7f;      // share of the interactor's reach interact-near stops at
 
 std::string Join(const std::vector<std::string>& args) {
     std::string s;
@@ -185,9 +189,14 @@ struct WalkResult {
     float remaining = 0.f;
 };
 
+/// Before each step of a walk: true ends it where the player is (the target is reached
+/// already).
+using WalkDone = std::function<bool()>;
+
 /// Walks the player to `goal` with the move axes along the navigation path; if the way is
-/// blocked, puts it there.
-WalkResult WalkTo(Context& ctx, PlayerController* player, const Vector3& goal) {
+/// blocked, puts it there. A walk that `done` ends early stays where it stopped.
+WalkResult WalkTo(Context& ctx, PlayerController* player, const Vector3& goal,
+                  const WalkDone& done = {}) {
     WalkResult result;
     Transform* body = player->transform();
     std::vector<Vector3> corners;
@@ -209,11 +218,15 @@ WalkResult WalkTo(Context& ctx, PlayerController* player, const Vector3& goal) {
     float lastCheck = start;
     Vector3 lastPos = body->position();
     Vector3 previous = lastPos;
-    bool stuck = false;
+    bool stuck = false, stopped = false;
     while (next < corners.size() && Time::time() - start < kWalkTimeout) {
         const Vector3 here = body->position();
         result.walked += glm::length(Flat(here - previous));
         previous = here;
+        if (done && done()) {
+            stopped = true;
+            break;
+        }
         const Vector2 to = Flat(corners[next] - here);
         const bool last = next + 1 == corners.size();
         if (glm::length(to) < (last ? kArrived * 0.5f : kArrived)) {
@@ -244,6 +257,7 @@ WalkResult WalkTo(Context& ctx, PlayerController* player, const Vector3& goal) {
     Step(ctx);
     Step(ctx);
     result.remaining = glm::length(Flat(goal - body->position()));
+    if (stopped) return result;
     if ((stuck || result.remaining > kArrived) && player->ControlEnabled()) {
         // The way is blocked: put the player there, facing the same way.
         GameObject* spot = CreateObject("GotoSpot");
@@ -299,7 +313,8 @@ Result LookAt(Context& ctx, const std::vector<std::string>& args) {
                        {"distance", math::Distance(ray.origin, point)}});
 }
 
-Result Goto(Context& ctx, const std::vector<std::string>& args, Resolved* out = nullptr) {
+Result Goto(Context& ctx, const std::vector<std::string>& args, Resolved* out = nullptr,
+            const WalkDone& done = {}) {
     Resolved r = Resolve(args, "goto TARGET");
     if (!r.error.empty()) return Result::Error(r.error);
     std::string error;
@@ -316,7 +331,7 @@ Result Goto(Context& ctx, const std::vector<std::string>& args, Resolved* out = 
     Vector3 goal = standInside ? area->transform()->TransformPoint(area->center())
                                : StandPoint(r.target, from);
     if (standInside) goal.y = FloorBelow(goal, from.y);
-    WalkResult walk = WalkTo(ctx, r.player, goal);
+    WalkResult walk = WalkTo(ctx, r.player, goal, done);
     if (!standInside) AimAt(ctx, r.player, r.interactor, CentreOf(r.target), false);
     if (out) *out = r;
     return Result::Ok({{"target", r.name},
@@ -385,7 +400,21 @@ Interactable* SettleAimOn(Context& ctx, Resolved& r, RaycastHit& hit) {
     return nullptr;
 }
 
-Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
+/// True when the view's origin is within `distance` of the target's middle and the line from
+/// it meets the target before anything else.
+bool InClearReach(Interactor* interactor, Transform* target, float distance) {
+    Ray view;
+    if (!interactor->ViewRay(view)) return false;
+    const Vector3 centre = CentreOf(target);
+    const Vector3 to = centre - view.origin;
+    const float length = glm::length(to);
+    if (length > distance || length < 1e-3f) return false;
+    RaycastHit hit;
+    return Physics::Raycast(view.origin, to / length, distance, hit, interactor->rayMask) &&
+           hit.collider && InTree(hit.collider->transform(), target);
+}
+
+Result InteractWith(Context& ctx, const std::vector<std::string>& args, bool near) {
     {
         Resolved check = Resolve(args, "interact TARGET");
         if (!check.error.empty()) return Result::Error(check.error);
@@ -405,7 +434,14 @@ Result InteractWith(Context& ctx, const std::vector<std::string>& args) {
     // Twice at most: someone standing where the player wanted to stand can leave it short of
     // the target, out of reach; the second walk starts from nearer.
     for (int attempt = 0; attempt < 2 && !ours; ++attempt) {
-        walked = Goto(ctx, args, &r);
+        WalkDone closeEnough;
+        if (near)
+            closeEnough = [&args] {
+                const Resolved now = Resolve(args, "interact-near TARGET");
+                return now.error.empty() && now.interactor &&
+                       InClearReach(now.interactor, now.target, now.interactor->reach * kEasyReach);
+            };
+        walked = Goto(ctx, args, &r, closeEnough);
         if (!walked.ok) return walked;
         aimed = SettleAimOn(ctx, r, hit);
         ours = aimed && hit.collider && InTree(hit.collider->transform(), r.target);
@@ -542,7 +578,14 @@ struct PlayerCommands {
         automation::RegisterCommand("goto", [](Context& ctx, const std::vector<std::string>& args) {
             return Goto(ctx, args);
         });
-        automation::RegisterCommand("interact", InteractWith);
+        automation::RegisterCommand("interact",
+                                    [](Context& ctx, const std::vector<std::string>& args) {
+                                        return InteractWith(ctx, args, false);
+                                    });
+        automation::RegisterCommand("interact-near",
+                                    [](Context& ctx, const std::vector<std::string>& args) {
+                                        return InteractWith(ctx, args, true);
+                                    });
         automation::RegisterCommand("drive", Drive);
     }
 };
