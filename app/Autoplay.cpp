@@ -445,9 +445,9 @@ bool Autoplay::CallBackFromQuarantine(const std::string& selector) {
 }
 
 void Autoplay::WalkToRecheckCounter() {
-    // Out through the pen's gate once the survivor has come through it, and round to the
-    // counter's far side.
-    Command("goto Quarantine/PenGate/SideEast");
+    // Out through the middle of the pen's gate once the survivor has come through it, and
+    // round to the counter's far side.
+    Command("goto Quarantine/PenGate/SideWest");
     Command("goto RecheckStand");
 }
 

@@ -936,7 +936,7 @@ sp.add(point("MainCheckPoint", (0.05, 0, COUNTER_Z - 0.7), 0))
 sp.add(point("MainLuggagePoint", (3.2, 0, COUNTER_Z - 0.8), 0))
 sp.add(point("QuarantineCheckPoint", (-10.9, 0, -7.0), 90))
 # where the player meets a survivor called back to the quarantine's check, across its counter
-sp.add(point("RecheckStand", (-8.5, 0, -7.0), 270))
+sp.add(point("RecheckStand", (-8.3, 0, -7.0), 270))
 sp.add(point("QuarantineLuggagePoint", (-10.95, 0, -3.9), 90))
 sp.add(point("QuarantineArea", (-16.3, 0, -9.0)))
 liq = sp.add(point("LiquidationPoint", (-19.3, 0, -16.3), 270))
