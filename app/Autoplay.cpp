@@ -416,6 +416,12 @@ bool Autoplay::HandleRecheck(int day, int step) {
     if (day < 2 || (day == 2 && step < 4)) return false;
     if (SurvivorAtDesk()) return false;
     const int held = IntOf(Value("quarantined"));
+    // Nobody is called out while someone is still on the way in: the two would meet face to
+    // face in the pen's gate.
+    for (int i = 0; i < held; ++i) {
+        const Json s = Observe("quarantine:" + std::to_string(i));
+        if (!s.is_null() && !BoolOf(s.value("settledInQuarantine", Json(true)))) return false;
+    }
     for (int i = 0; i < held; ++i) {
         const std::string selector = "quarantine:" + std::to_string(i);
         const Json s = Observe(selector);
