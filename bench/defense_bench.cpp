@@ -25,7 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 #include "game/defense/AttackDirector.h"
 #include "game/defense/DefensePrepScreen.h"
 #include "game/defense/EffectPool.h"

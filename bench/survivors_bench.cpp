@@ -14,9 +14,10 @@
 #include "engine/io/Json.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
+#include "game/base/BaseManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 
@@ -45,6 +46,7 @@ struct Checkpoint {
         data->ResetLedger();
         CreateObject("DayManager")->AddComponent<DayManager>()->SetDay(6);
         CreateObject("BaseManager")->AddComponent<BaseManager>();
+        CreateObject("BaseResidents")->AddComponent<BaseResidents>();
         spawner = CreateObject("SurvivorSpawner")->AddComponent<SurvivorSpawner>();
     }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/io/Json.h"
+#include "game/base/BaseManager.h"
 #include "game/base/SupplyArea.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/ui/HintPanel.h"
 
 namespace gw {

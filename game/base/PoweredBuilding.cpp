@@ -1,6 +1,6 @@
 #include "game/base/PoweredBuilding.h"
 
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 
 namespace gw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 
 namespace gw {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 
 namespace gw {
 

@@ -8,13 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/BaseManager.h"
+#include "game/base/ResidentCounts.h"
 #include "game/base/ShopEntryMark.h"
 #include "game/base/ShopSound.h"
 #include "game/base/SupplyOrderButton.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/TutorialPointer.h"
@@ -169,17 +170,17 @@ void SuppliesPage::Subscribe(BaseManager* base) {
         const BaseManager* b = owner.Get();
         Colour(fuelNeedText, v >= (b ? b->FuelNeed() : 0));
     });
-    base->ProvisionsStoredChanged.AddListener(this, [this, owner](int v) {
+    base->ProvisionsStoredChanged.AddListener(this, [this](int v) {
         Write(provisionsStoredText, v);
         Write(storageAStockText, v);
-        const BaseManager* b = owner.Get();
-        Colour(foodNeedText, v >= (b ? b->FoodNeed() : 0));
+        const ResidentCounts* block = SceneSingleton<ResidentCounts>::Existing();
+        Colour(foodNeedText, v >= (block ? block->FoodNeed() : 0));
     });
-    base->MedkitsStoredChanged.AddListener(this, [this, owner](int v) {
+    base->MedkitsStoredChanged.AddListener(this, [this](int v) {
         Write(medkitsStoredText, v);
         Write(storageBStockText, v);
-        const BaseManager* b = owner.Get();
-        Colour(medkitNeedText, v >= (b ? b->WeakenedCount() : 0));
+        const ResidentCounts* block = SceneSingleton<ResidentCounts>::Existing();
+        Colour(medkitNeedText, v >= (block ? block->WeakenedCount() : 0));
     });
     base->StorageBLevelTotalChanged.AddListener(this,
                                                 [this](int v) { Write(storageBLevelText, v); });

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "engine/core/Scene.h"
+#include "game/base/BaseManager.h"
 #include "game/base/Building.h"
 #include "game/base/SupplyArea.h"
 #include "game/base/SupplyShelf.h"
-#include "game/days/BaseManager.h"
 #include "game/player/Interactor.h"
 #include "game/player/SupplyItem.h"
 #include "game/player/SupplyTrolley.h"

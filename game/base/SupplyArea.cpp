@@ -7,8 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/base/BaseManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/player/SupplyItem.h"
 
 namespace gw {

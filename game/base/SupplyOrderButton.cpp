@@ -5,11 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/BaseManager.h"
 #include "game/base/ShopSound.h"
 #include "game/base/SuppliesPage.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/ui/TutorialPointer.h"
 #include "game/ui/UIManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/defense/ConvoyTruck.h"
 #include "game/defense/DefeatPanel.h"

@@ -7,12 +7,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
-#include "game/defense/DefensePC.h"
 #include "game/defense/DefensePrepScreen.h"
 #include "game/inspection/EquipmentManager.h"
-#include "game/player/PlayerController.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/ui/DefenseHud.h"
 
 namespace gw {
@@ -55,7 +53,7 @@ void DefeatPanel::Show(bool isActive) {
     if (!isActive) return;
     if (auto* hud = DefenseHud::Existing()) hud->SetVisible(false);
     if (auto* audio = AudioManager::Existing()) audio->Stop("BattleZombie");
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     const int heads = !base ? 0 : AttackNight() ? base->ResidentsCount() : base->evacuatedCount;
     penalty = kPenaltyPerHead * heads;
     if (Text* t = penaltyText.Get()) t->text = "$" + std::to_string(penalty);
@@ -67,13 +65,7 @@ void DefeatPanel::Retry() {
     if (auto* data = GameDataManager::Instance()) data->LoadMoney();
     if (auto* equipment = EquipmentManager::Existing()) equipment->Load();
     if (AttackNight()) {
-        DayViewRequested.Invoke();
-        // Tried again from the start: the player back where the day began, the computer armed.
-        if (const BaseManager* base = BaseManager::Existing()) {
-            if (Transform* start = base->playerStartPoint.Get())
-                if (PlayerController* player = PlayerController::Existing()) player->PlaceAt(start);
-            if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
-        }
+        AttackRetried.Invoke();
         if (auto* equipment = EquipmentManager::Existing()) equipment->SelectTool(-1);
         if (auto* audio = AudioManager::Existing()) audio->Play("Alarm", true);
     } else if (auto* prep = DefensePrepScreen::Instance()) {
@@ -96,7 +88,7 @@ void DefeatPanel::GiveUp() {
     Click();
     GameDataManager* data = GameDataManager::Instance();
     if (AttackNight()) {
-        if (auto* base = BaseManager::Existing()) base->GiveUpDefense();
+        if (auto* base = BaseResidents::Existing()) base->GiveUpDefense();
     } else if (data) {
         penalty = std::min(penalty, std::max(0, data->Money()));
         data->BookMoney(LedgerCategory::BaseCost, -penalty, 1);

@@ -36,8 +36,9 @@ public:
 
     /// The night is over (paid or given up): the next morning should begin.
     ui::Event<> MorningRequested;
-    /// A retried attack night goes back to the day's view before the computer is armed.
-    ui::Event<> DayViewRequested;
+    /// A retried attack night starts over from the day's view: the player where the day began
+    /// and the defense computer armed.
+    ui::Event<> AttackRetried;
 };
 
 }  // namespace gw

@@ -5,6 +5,7 @@
 
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
+#include "game/core/SceneSingleton.h"
 #include "game/player/Interactable.h"
 #include "game/player/SleepBlocker.h"
 
@@ -13,7 +14,10 @@ namespace gw {
 class CanvasGroup;
 class TaskMarker;
 
-class DefensePC final : public Component, public Interactable, public SleepBlocker {
+class DefensePC final : public Component,
+                        public Interactable,
+                        public SleepBlocker,
+                        public SceneSingleton<DefensePC> {
     GW_COMPONENT(DefensePC)
 public:
     /// From the press to the preparation screen.

@@ -6,7 +6,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Scene.h"
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 #include "game/defense/AttackDirector.h"
 #include "game/defense/ConvoyTruck.h"
 #include "game/defense/Zombie.h"

@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/base/BaseManager.h"
 #include "game/core/AudioManager.h"
-#include "game/days/BaseManager.h"
 #include "game/defense/AttackDirector.h"
 #include "game/defense/EffectPool.h"
 

@@ -1,10 +1,13 @@
 #include "game/flow/GameFlow.h"
 
+#include "game/flow/BaseDay.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprites.h"
+#include "game/base/BaseManager.h"
 #include "game/base/BuildingWindow.h"
 #include "game/base/TestKitOfferWindow.h"
 #include "game/base/UpgradeOffer.h"
@@ -12,13 +15,17 @@
 #include "game/core/DayUnlocks.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DailyReportScreen.h"
 #include "game/days/DayManager.h"
+#include "game/defense/DefensePC.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/inspection/EvacuationComputer.h"
 #include "game/inspection/EvacuationLineUp.h"
 #include "game/player/Bed.h"
 #include "game/player/PlayerController.h"
+#include "game/player/QuarantineSwitch.h"
+#include "game/player/SupplyTrolley.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/NameLists.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
@@ -59,6 +66,8 @@ void NoteMissing(std::vector<std::string>& missing) {
 void GameFlow::Visit(FieldVisitor& v) {
     GW_FIELD(v, oneTimeUpgrades);
     GW_FIELD(v, requireFullScene);
+    GW_FIELD(v, playerStartPoint);
+    GW_FIELD(v, trolleyHome);
 }
 
 std::vector<std::string> GameFlow::MissingSceneObjects() const {
@@ -68,6 +77,10 @@ std::vector<std::string> GameFlow::MissingSceneObjects() const {
     NoteMissing<NameLists>(missing);
     NoteMissing<SurvivorSpawner>(missing);
     NoteMissing<BaseManager>(missing);
+    NoteMissing<BaseResidents>(missing);
+    NoteMissing<DefensePC>(missing);
+    NoteMissing<EvacuationComputer>(missing);
+    NoteMissing<QuarantineSwitch>(missing);
     NoteMissing<EvacuationLineUp>(missing);
     NoteMissing<MarkerPool>(missing);
     NoteMissing<CheckpointHud>(missing);
@@ -89,6 +102,8 @@ std::vector<std::string> GameFlow::MissingSceneObjects() const {
             if (!ui->Page(i)) missing.push_back("UIManager/pages/" + std::to_string(i));
         }
     NoteNightProblems(missing);
+    if (!playerStartPoint) missing.emplace_back("GameFlow/playerStartPoint");
+    if (!trolleyHome) missing.emplace_back("GameFlow/trolleyHome");
     for (std::size_t i = 0; i < oneTimeUpgrades.size(); ++i)
         if (!oneTimeUpgrades[i]) missing.push_back("GameFlow/oneTimeUpgrades/" + std::to_string(i));
     return missing;
@@ -154,14 +169,24 @@ void GameFlow::WireScene() {
     }
     if (DayManager* days = DayManager::Instance()) {
         days->QuarantineMarkerDue.AddListener(this, [] {
-            if (const BaseManager* base = BaseManager::Instance())
-                if (Survivor* first = base->FirstQuarantined()) first->ShowMarker();
+            if (const BaseResidents* residents = BaseResidents::Instance())
+                if (Survivor* first = residents->FirstQuarantined()) first->ShowMarker();
         });
         days->BedLessonBegun.AddListener(this, [] {
             if (SurvivorSpawner* s = SurvivorSpawner::Instance()) s->arrivalsStarted = true;
         });
     }
-    if (spawner)
+    std::vector<QuarantineSwitch*> switches;
+    SceneManager::FindObjectsOfType(switches, true);
+    for (QuarantineSwitch* lever : switches)
+        lever->GasReleased.AddListener(this, [] {
+            if (BaseResidents* residents = BaseResidents::Instance()) residents->ClearQuarantine();
+        });
+    if (spawner) {
+        spawner->EvacuationDeskDone.AddListener(this, [] {
+            if (EvacuationComputer* computer = EvacuationComputer::Instance())
+                computer->SetEnabled(true);
+        });
         spawner->LastSurvivorDone.AddListener(this, [] {
             // The desk's work is done: the evening comes on.
             if (DayLight* light = SceneManager::FindObjectOfType<DayLight>())
@@ -171,6 +196,7 @@ void GameFlow::WireScene() {
             if (!GameUtils::AutoSupplyEnabled() || !days || days->Day() <= 3) return;
             if (BaseManager* base = BaseManager::Instance()) base->AutoSupply();
         });
+    }
 }
 
 // ---- start-up ----
@@ -190,7 +216,7 @@ void GameFlow::LoadSavedGame() {
     ResetDayView();
     data->LoadMoney();
     if (auto* days = DayManager::Instance()) days->LoadDay();
-    if (auto* base = BaseManager::Instance()) base->Restore();
+    RestoreBase();
     for (auto& offer : oneTimeUpgrades)
         if (offer) offer->Load();
     const bool night = SavedNightPending();
@@ -230,7 +256,7 @@ void GameFlow::SetUpNewGame() {
     }
     if (auto* ui = UIManager::Instance()) ui->LockTabs();
     if (auto* menu = TabletMenu::Instance()) menu->HideTabletButton();
-    if (auto* base = BaseManager::Instance()) base->Restore();
+    RestoreBase();
     if (auto* equipment = EquipmentManager::Instance()) equipment->Load();
     newDayTimer_ = DelayTimer::Register(
         kNewGameDayDelay, [this] { StartNewDay(false); }, {}, false, false, this);
@@ -247,7 +273,8 @@ void GameFlow::StartNewDay(bool save) {
     if (days) days->SetDay(0);
     if (days && days->Day() == 1) data->SetMoney(GameDataManager::kStartMoney);
     if (auto* spawner = SurvivorSpawner::Instance()) spawner->PrepareDay();
-    if (auto* base = BaseManager::Instance()) base->StartDay();
+    PlaceMorning();
+    StartBaseDay(BaseManager::Instance(), BaseResidents::Instance(), days ? days->Day() : 0);
     if (save) data->SaveGame(true);
     if (DayLight* light = SceneManager::FindObjectOfType<DayLight>())
         light->SetEvening(false, true);
@@ -257,6 +284,7 @@ void GameFlow::StartNewDay(bool save) {
 void GameFlow::StoreDayEntries() {
     if (auto* days = DayManager::Instance()) days->StoreDay();
     if (auto* base = BaseManager::Instance()) base->Save();
+    if (auto* residents = BaseResidents::Instance()) residents->Save();
     for (auto& offer : oneTimeUpgrades)
         if (offer) offer->Save();
     if (auto* equipment = EquipmentManager::Instance()) equipment->Save();
@@ -268,19 +296,40 @@ bool GameFlow::CloseDay() {
     data->SetDayClosed(true);
     if (auto* hints = HintPanel::Instance()) hints->HideHint();
     data->BookMoney(LedgerCategory::BaseCost, kBaseCost, 1);
-    BaseManager* base = BaseManager::Instance();
-    const int residents = base ? base->ResidentsCount() : 0;
+    BaseResidents* block = BaseResidents::Instance();
+    const int residents = block ? block->ResidentsCount() : 0;
     if (residents > 0)
         data->BookMoney(LedgerCategory::SurvivorCost, kSurvivorCost * residents, residents);
-    const int quarantined = base ? base->QuarantineCount() : 0;
+    const int quarantined = block ? block->QuarantineCount() : 0;
     if (quarantined > 0)
         data->BookMoney(LedgerCategory::QuarantineCost, kQuarantineCost * quarantined, quarantined);
-    if (base) base->EndDay();
+    if (block) block->EndDay();
     DayManager* days = DayManager::Instance();
     if (days) days->EndOfDayCleanup();
     if (auto* report = DailyReportScreen::Instance()) report->Show(true);
     DayClosed.Invoke(days ? days->Day() : 0);
     return true;
+}
+
+void GameFlow::RestoreBase() {
+    if (BaseManager* base = BaseManager::Instance()) base->Restore();
+    PlaceMorning();
+    if (BaseResidents* residents = BaseResidents::Instance()) residents->Restore();
+}
+
+void GameFlow::PlaceMorning() {
+    if (DefensePC* pc = DefensePC::Existing()) pc->SetArmed(false);
+    if (EvacuationComputer* pc = EvacuationComputer::Existing()) pc->SetEnabled(false);
+    PlacePlayer();
+    const BaseManager* base = BaseManager::Existing();
+    SupplyTrolley* cart = base ? base->Trolley() : nullptr;
+    Transform* home = trolleyHome.Get();
+    if (cart && home) cart->transform()->SetPositionAndRotation(home->position(), home->rotation());
+}
+
+void GameFlow::PlacePlayer() {
+    if (Transform* start = playerStartPoint.Get())
+        if (PlayerController* player = PlayerController::Existing()) player->PlaceAt(start);
 }
 
 void GameFlow::ResetDayView() {

@@ -32,6 +32,10 @@ public:
     // Scene settings.
     /// The one-time upgrade offers, in save and load order.
     std::vector<Ref<UpgradeOffer>> oneTimeUpgrades;
+    /// Where the player stands every morning.
+    Ref<Transform> playerStartPoint;
+    /// Where the trolley stands every morning.
+    Ref<Transform> trolleyHome;
     /// False only in small test scenes: a scene-wide object the game reaches but the scene
     /// lacks is then logged instead of failing the load.
     bool requireFullScene = true;
@@ -49,6 +53,11 @@ public:
     bool CloseDay();
     /// The working day's view: colour, player control, HUD and corner menu, no tool in hand.
     void ResetDayView();
+    /// Every morning (and after a load): both computers off, the player at the start point
+    /// and the trolley at its home.
+    void PlaceMorning();
+    /// The player at the start point.
+    void PlacePlayer();
 
     /// Subscribes the flow to the events of the scene's subsystems (Start does it).
     void WireScene();
@@ -60,6 +69,8 @@ public:
     ui::Event<int> DayClosed;
 
 private:
+    /// The buildings, the morning places, then the residents, from the save (or afresh).
+    void RestoreBase();
     void StoreDayEntries();
     void LoadSavedGame();
     void SetUpNewGame();

@@ -8,7 +8,6 @@
 #include "engine/platform/Application.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DailyReportScreen.h"
 #include "game/days/DayManager.h"
 #include "game/defense/AttackDirector.h"
@@ -59,7 +58,12 @@ void GameFlow::WireNight() {
             EndNight();
             StartNewDay(true);
         });
-        defeat->DayViewRequested.AddListener(this, [this] { ResetDayView(); });
+        defeat->AttackRetried.AddListener(this, [this] {
+            // Tried again from the start: the player back where the day began, the computer armed.
+            ResetDayView();
+            PlacePlayer();
+            if (DefensePC* pc = DefensePC::Instance()) pc->SetArmed(true);
+        });
     }
     if (DailyReportScreen* report = DailyReportScreen::Instance())
         report->NightRequested.AddListener(this, [this] { BeginNight(); });
@@ -75,8 +79,7 @@ void GameFlow::WireNight() {
 void GameFlow::BeginNight() {
     const DayManager* days = DayManager::Instance();
     if (days && days->IsAttackNight()) {
-        if (auto* base = BaseManager::Instance())
-            if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
+        if (DefensePC* pc = DefensePC::Instance()) pc->SetArmed(true);
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
         CommitNight();
         return;
@@ -146,8 +149,7 @@ void GameFlow::ResumeNight() {
             if (auto* pointer = TutorialPointer::Instance()) pointer->SetShown(false, false);
             days->SetTutorialStep(kDayThreeNightStep);
         }
-        if (auto* base = BaseManager::Instance())
-            if (DefensePC* pc = base->DefenseComputer()) pc->SetArmed(true);
+        if (DefensePC* pc = DefensePC::Instance()) pc->SetArmed(true);
         if (auto* audio = AudioManager::Instance()) audio->Play("Alarm", true);
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/core/SceneSingleton.h"
 #include "game/player/Interactable.h"
 #include "game/player/SleepBlocker.h"
 
@@ -13,7 +14,10 @@ namespace gw {
 
 class TaskMarker;
 
-class EvacuationComputer final : public Component, public Interactable, public SleepBlocker {
+class EvacuationComputer final : public Component,
+                                 public Interactable,
+                                 public SleepBlocker,
+                                 public SceneSingleton<EvacuationComputer> {
     GW_COMPONENT(EvacuationComputer)
 public:
     // Scene settings, in order. The three panels are parts of the computer's screen shown or

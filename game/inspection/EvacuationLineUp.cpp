@@ -4,9 +4,9 @@
 
 #include "engine/core/Tween.h"
 #include "engine/render/Camera.h"
-#include "game/days/BaseManager.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/inspection/EvacuationScreen.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 
 namespace gw {
@@ -37,13 +37,12 @@ std::vector<Survivor*> LiveOf(const std::vector<Ref<Survivor>>& list) {
 
 /// The block's residents in admission order (none without a base).
 std::vector<Survivor*> Residents() {
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     return base ? LiveOf(base->residents) : std::vector<Survivor*>{};
 }
 
 EvacuationComputer* Computer() {
-    const BaseManager* base = BaseManager::Existing();
-    return base ? base->GetEvacuationComputer() : nullptr;
+    return EvacuationComputer::Existing();
 }
 
 }  // namespace
@@ -60,9 +59,9 @@ void EvacuationLineUp::OnDestroy() {
     CancelSortingTimers();
 }
 
-void EvacuationLineUp::WatchBase(BaseManager& base) {
+void EvacuationLineUp::WatchBase(BaseResidents& base) {
     if (watchedBase_.Get() == &base) return;
-    watchedBase_ = Ref<BaseManager>(&base);
+    watchedBase_ = Ref<BaseResidents>(&base);
     base.EvacueeInPlace.AddListener(this, [this] { EvacueeReachedPlace(); });
 }
 
@@ -98,7 +97,7 @@ void EvacuationLineUp::CancelSortingTimers() {
 }
 
 void EvacuationLineUp::BeginEvacuationLineUp() {
-    if (BaseManager* base = BaseManager::Existing()) WatchBase(*base);
+    if (BaseResidents* base = BaseResidents::Existing()) WatchBase(*base);
     CancelSortingTimers();
     sortingIndex_ = -1;
     const std::vector<Survivor*> lined = Residents();
@@ -189,7 +188,7 @@ void EvacuationLineUp::MoveSortingCamera(int index) {
 }
 
 void EvacuationLineUp::SetSortingIndex(int value) {
-    if (BaseManager* base = BaseManager::Existing()) base->PruneLists();
+    if (BaseResidents* base = BaseResidents::Existing()) base->PruneLists();
     const std::vector<Survivor*> lined = Residents();
     const int count = static_cast<int>(lined.size());
     if (value >= count) value = count - 1;
@@ -216,7 +215,7 @@ void EvacuationLineUp::PreviousEvacuee() {
 }
 
 void EvacuationLineUp::SendToTruck(Survivor* survivor, bool isBlue) {
-    BaseManager* base = BaseManager::Existing();
+    BaseResidents* base = BaseResidents::Existing();
     if (!survivor || !base) return;
     base->RemoveResident(survivor);
     (isBlue ? base->blueTruckList : base->redTruckList).push_back(Ref<Survivor>(survivor));
@@ -244,7 +243,7 @@ void EvacuationLineUp::EndSorting() {
         tween::KillAll(camera->transform());
         camera->gameObject()->SetActive(false);
     }
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     if (!base) return;
     for (Survivor* s : Residents()) {
         const int place = s->bedIndex;

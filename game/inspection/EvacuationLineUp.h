@@ -11,7 +11,7 @@
 
 namespace gw {
 
-class BaseManager;
+class BaseResidents;
 class Camera;
 class Survivor;
 struct QueuePosition;
@@ -65,14 +65,14 @@ public:
 
 private:
     /// Listens to the base's news of residents reaching their places (once per base).
-    void WatchBase(BaseManager& base);
+    void WatchBase(BaseResidents& base);
     Routine LineUpWatch();
     void CancelSortingTimers();
     void OpenSorting(int index);
     void MoveSortingCamera(int index);
     bool EveryResidentInLine() const;
 
-    Ref<BaseManager> watchedBase_;
+    Ref<BaseResidents> watchedBase_;
     int sortingIndex_ = -1;
     TimerHandle readyTimer_ = 0;
     TimerHandle openTimer_ = 0;

@@ -5,10 +5,10 @@
 //   query evacuation FIELD   one field of it
 // null outside the game scene.
 #include "engine/automation/Automation.h"
-#include "game/days/BaseManager.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/inspection/EvacuationLineUp.h"
 #include "game/inspection/EvacuationScreen.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 
 namespace gw {
@@ -25,9 +25,9 @@ Json Names(const std::vector<Ref<Survivor>>& list) {
 }
 
 Json EvacuationState() {
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     if (!base) return Json();
-    const EvacuationComputer* pc = base->GetEvacuationComputer();
+    const EvacuationComputer* pc = EvacuationComputer::Existing();
     const EvacuationScreen* screen = EvacuationScreen::Existing();
     const EvacuationLineUp* line = EvacuationLineUp::Existing();
     const char* computer = !pc || !pc->IsSwitchedOn() ? "off" : (pc->ready ? "ready" : "waiting");

@@ -8,12 +8,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/BaseManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/inspection/SurvivorDocumentView.h"
 #include "game/inspection/SymptomsPage.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "game/ui/HintPanel.h"
@@ -54,9 +55,6 @@ void SetActive(const Ref<GameObject>& ref, bool active) {
 
 void SubscribeBase(BaseManager* base, InspectionPage* page) {
     Ref<InspectionPage> self(page);
-    base->QuarantineCountChanged.AddListener(page, [self](int count) {
-        if (InspectionPage* p = self.Get()) p->OnQuarantineCountChanged(count);
-    });
     base->BedsChanged.AddListener(page, [self](int beds) {
         if (InspectionPage* p = self.Get()) p->OnBedsChanged(beds);
     });
@@ -93,6 +91,12 @@ void InspectionPage::Awake() {
     if (Button* confirm = confirmButton.Get())
         confirm->onClick.AddListener(this, [this] { Confirm(); });
     if (auto* base = BaseManager::Existing()) SubscribeBase(base, this);
+    if (auto* residents = BaseResidents::Existing()) {
+        Ref<InspectionPage> self(this);
+        residents->QuarantineCountChanged.AddListener(this, [self](int count) {
+            if (InspectionPage* p = self.Get()) p->OnQuarantineCountChanged(count);
+        });
+    }
     ShowQuestion(false);
 }
 
@@ -294,8 +298,8 @@ void InspectionPage::Confirm() {
             s->SendToLiquidation();
             break;
         case Verdict::Quarantine: {
-            const BaseManager* base = BaseManager::Existing();
-            if (base && base->QuarantineCount() >= kQuarantinePlaces) {
+            const BaseResidents* residents = BaseResidents::Existing();
+            if (residents && residents->QuarantineCount() >= kQuarantinePlaces) {
                 // Full: the survivor stays at the desk and the player chooses again.
                 if (auto* hints = HintPanel::Instance())
                     hints->ShowMessage(GameUtils::Localize("INSPECTION_QUARANTINE_FULL"),
@@ -328,8 +332,8 @@ void InspectionPage::OnQuarantineCountChanged(int count) {
 }
 
 void InspectionPage::OnBedsChanged(int beds) {
-    const BaseManager* base = BaseManager::Existing();
-    OnResidentsAndBedsChanged(base ? base->ResidentsCount() : 0, beds);
+    const BaseResidents* residents = BaseResidents::Existing();
+    OnResidentsAndBedsChanged(residents ? residents->ResidentsCount() : 0, beds);
 }
 
 void InspectionPage::OnResidentsAndBedsChanged(int residents, int beds) {

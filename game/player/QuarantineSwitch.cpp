@@ -4,7 +4,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/ui/HintPanel.h"
 
@@ -86,7 +85,7 @@ void QuarantineSwitch::Interact(Collider*) {
     auto pulled = [self] {
         QuarantineSwitch* me = self.Get();
         if (!me) return;
-        if (BaseManager* base = BaseManager::Existing()) base->ClearQuarantine();
+        me->GasReleased.Invoke();
         me->holdTimer_ = DelayTimer::Register(
             kHoldTime, [me] { me->SwingBack(); }, {}, false, false, me);
     };

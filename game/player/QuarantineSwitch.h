@@ -5,6 +5,7 @@
 
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Event.h"
 #include "game/player/Interactable.h"
 
 namespace gw {
@@ -14,6 +15,8 @@ class MeshRenderer;
 class QuarantineSwitch final : public Component, public Interactable {
     GW_COMPONENT(QuarantineSwitch)
 public:
+    /// The lever is down: the gas clears the quarantine.
+    ui::Event<> GasReleased;
     static constexpr int kFirstDay = 3;
     static constexpr float kNoticeTime = 3.f;
     static constexpr float kLampFadeTime = 0.5f;

@@ -4,9 +4,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "game/base/BaseManager.h"
 #include "game/base/ConfiscationGrid.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/survivors/LuggageItem.h"
 #include "game/survivors/Survivor.h"
 

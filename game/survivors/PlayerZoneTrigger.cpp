@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/player/AutoDoorSensor.h"
 #include "game/player/PlayerController.h"

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "game/days/BaseManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Luggage.h"
 #include "game/survivors/LuggageItem.h"
 #include "game/survivors/Survivor.h"
@@ -583,7 +583,7 @@ Routine Survivor::RestoreRoutine(SurvivorSaveRecord record) {
     fatness = record.fatness;
     faceDetailIndex = record.faceDetailIndex;
     faceDetailOffset = record.faceDetailOffset;
-    if (BaseManager* base = BaseManager::Existing()) base->SetPlaceTaken(bedIndex, true);
+    if (BaseResidents* base = BaseResidents::Existing()) base->SetPlaceTaken(bedIndex, true);
 
     for (const BodyPartRecord& entry : record.bodyParts) {
         if (entry.slot < 0 || entry.slot >= kBodySlotCount) continue;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/automation/Automation.h"
-#include "game/days/BaseManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 
@@ -73,7 +73,7 @@ Survivor* Select(const std::string& selector) {
     const std::string kind = selector.substr(0, colon);
     const int index = IndexOf(selector.substr(colon + 1));
     if (kind == "queue") return spawner ? At(spawner->queue, index) : nullptr;
-    BaseManager* base = BaseManager::Existing();
+    BaseResidents* base = BaseResidents::Existing();
     if (!base) return nullptr;
     if (kind == "quarantine") return At(base->quarantined, index);
     if (kind == "resident") return At(base->residents, index);
@@ -103,11 +103,11 @@ struct SurvivorQueries {
             return Value(spawner ? Json(spawner->QueueCount()) : Json());
         });
         automation::RegisterQuery("residents", [](const std::string&) {
-            BaseManager* base = BaseManager::Existing();
+            BaseResidents* base = BaseResidents::Existing();
             return Value(base ? Json(base->ResidentsCount()) : Json());
         });
         automation::RegisterQuery("quarantined", [](const std::string&) {
-            BaseManager* base = BaseManager::Existing();
+            BaseResidents* base = BaseResidents::Existing();
             return Value(base ? Json(base->QuarantineCount()) : Json());
         });
         automation::RegisterQuery(

@@ -15,11 +15,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/base/BaseManager.h"
 #include "game/base/BedBuilding.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Luggage.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorAnimParams.h"
@@ -200,7 +201,7 @@ void Survivor::PlaceAt(const Vector3& target) {
 
 float Survivor::OffOwnPlace() const {
     Vector3 place;
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     if (hasPenPlace_)
         place = penPlace_;
     else if (base && bedIndex >= 0 && bedIndex < static_cast<int>(base->restingPlaces.size()) &&
@@ -392,7 +393,7 @@ Routine Survivor::ToQuarantine() {
     }
     ClearSad();
     atMainCheckpoint = false;
-    if (BaseManager* base = BaseManager::Existing()) base->AdmitToQuarantine(this);
+    if (BaseResidents* base = BaseResidents::Existing()) base->AdmitToQuarantine(this);
     co_await SettleInQuarantine();
 }
 
@@ -401,7 +402,7 @@ Vector3 Survivor::ChoosePenPlace() const {
     const Vector3 centre = PositionOf(spawner ? spawner->QuarantineArea() : nullptr, transform());
     // Where the others in the pen stand or are heading.
     std::vector<Vector3> taken;
-    if (const BaseManager* base = BaseManager::Existing())
+    if (const BaseResidents* base = BaseResidents::Existing())
         for (const Ref<Survivor>& r : base->quarantined) {
             const Survivor* other = r.Get();
             if (!other || other == this || other->isDead) continue;
@@ -438,7 +439,7 @@ Routine Survivor::SettleInQuarantine() {
 }
 
 void Survivor::ResumeAfterRestore() {
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     if (!base || isDead) return;
     // Saved on its way into the pen: it walks on to a place there.
     if (!isSettledInQuarantine)
@@ -513,17 +514,17 @@ Routine Survivor::ToBlock() {
     atMainCheckpoint = false;
     Book(LedgerCategory::MoveToBlock, kBlockReward);
     ShowMoney("HUD_MESSAGE_SURVIVOR_IN_BLOCK_TEXT", kBlockReward);
-    BaseManager* base = BaseManager::Existing();
     RestingPlace place;
-    if (base) {
-        if (BedBuilding* beds = base->RandomBedBuildingWithFreeBed()) {
-            beds->AddOccupant(this, Removed);
-            housingFlag = beds->secondGroup;
-            housingNumber = beds->buildingIndex;
-        }
-        place = base->TakeRandomRestingPlace();
+    if (BaseResidents* block = BaseResidents::Existing()) {
+        if (const BaseManager* base = BaseManager::Existing())
+            if (BedBuilding* beds = base->RandomBedBuildingWithFreeBed()) {
+                beds->AddOccupant(this, Removed);
+                housingFlag = beds->secondGroup;
+                housingNumber = beds->buildingIndex;
+            }
+        place = block->TakeRandomRestingPlace();
         bedIndex = place.index;
-        base->AdmitResident(this);
+        block->AdmitResident(this);
     }
     // With every resting place taken the resident stays where it stands.
     if (place.index >= 0) co_await Walk(place.point);
@@ -542,7 +543,7 @@ Routine Survivor::MoveEvacuation(QueuePosition queuePosition, bool isFirst) {
     TurnTo(queuePosition.rotation, kQueueTurn);
     co_await WaitSeconds(kQueueTurn);
     inEvacuationLine = true;
-    if (BaseManager* base = BaseManager::Existing()) base->EvacueeReachedPlace();
+    if (BaseResidents* base = BaseResidents::Existing()) base->EvacueeReachedPlace();
 }
 
 // ---- quarantine ----
@@ -559,7 +560,7 @@ void Survivor::ApplyTurnedState() {
 void Survivor::AdvanceQuarantineDay() {
     // The night counts for everyone the base holds in quarantine, also one still walking to its
     // place when the player went to bed: skipped, it could not be called back the next day.
-    const BaseManager* base = BaseManager::Existing();
+    const BaseResidents* base = BaseResidents::Existing();
     const bool held =
         base && std::any_of(base->quarantined.begin(), base->quarantined.end(),
                             [this](const Ref<Survivor>& r) { return r.Get() == this; });

@@ -7,7 +7,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RevealController.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/survivors/NameLists.h"
 #include "game/survivors/PartPieces.h"
@@ -264,7 +263,7 @@ void SurvivorSpawner::FinishCurrent(Survivor* survivor) {
         if (days) days->MarkBed();
     } else {
         if (day == 5 && days) days->SetTutorialStep(3);
-        if (BaseManager* base = BaseManager::Existing()) base->SwitchOnEvacuationComputer();
+        EvacuationDeskDone.Invoke();
     }
     // Only the day's last survivor: one done while others are still on their way is not.
     if (queue.empty() && !IsSpawning() && !lastSurvivorDoneRaised) {

@@ -108,6 +108,8 @@ public:
     /// Raised once a day, when the last survivor of the day is done at the desk (the queue
     /// empty and no arrival left to come).
     ui::Event<> LastSurvivorDone;
+    /// Raised on an evacuation day when its desk work is done: the evacuation may begin.
+    ui::Event<> EvacuationDeskDone;
 
     void RegisterClothing(GameObject* clothingObject);
     void UnregisterClothing(GameObject* clothingObject);

@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/player/AutoDoorSensor.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 
@@ -47,7 +47,7 @@ bool SurvivorTrigger::CanInteract() {
 void SurvivorTrigger::Interact(Collider*) {
     Survivor* s = survivor.Get();
     if (!s || !CanInteract()) return;
-    if (BaseManager* base = BaseManager::Existing()) base->RemoveFromQuarantine(s);
+    if (BaseResidents* base = BaseResidents::Existing()) base->RemoveFromQuarantine(s);
     if (SurvivorSpawner* spawner = SurvivorSpawner::Instance()) spawner->SetCurrent(s);
     s->RecheckFromQuarantine();
 }

@@ -29,7 +29,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/DesktopBindings.h"
-#include "game/days/BaseManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSaveRecord.h"
 #include "game/survivors/SurvivorSpawner.h"
@@ -165,8 +165,8 @@ PlantedRun PlayPlanted(const char* temperament, const Json& changes = Json::obje
             if (j.is_object() && j.contains("day")) run.days.push_back(j);
         }
         // What the checklists hold, wherever the verdicts sent the planted survivors.
-        if (gw::BaseManager* base = gw::BaseManager::Existing())
-            for (const auto* list : {&base->quarantined, &base->residents})
+        if (const gw::BaseResidents* block = gw::BaseResidents::Existing())
+            for (const auto* list : {&block->quarantined, &block->residents})
                 for (const auto& ref : *list)
                     if (const gw::Survivor* s = ref.Get()) {
                         Fate& fate = run.fates[FullName(s->Profile())];

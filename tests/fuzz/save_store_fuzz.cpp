@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/io/Json.h"
+#include "game/base/BaseManager.h"
 #include "game/base/Building.h"
 #include "game/base/SupplyArea.h"
 #include "game/base/SupplyShelf.h"
 #include "game/base/UpgradeOffer.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/SaveData.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/inspection/EquipmentManager.h"
 #include "game/survivors/SurvivorSaveRecord.h"

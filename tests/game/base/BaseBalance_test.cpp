@@ -10,6 +10,7 @@
 #include "game/base/StockBuilding.h"
 #include "game/base/StorageBuilding.h"
 #include "game/days/DailyReportScreen.h"
+#include "game/flow/BaseDay.h"
 #include "game/flow/GameFlow.h"
 #include "tests/game/base/BaseFixture.h"
 
@@ -31,6 +32,7 @@ protected:
         data->SetEnabled(false);
         data->ResetLedger();
         base = Instantiate("prefabs/BuildingsBase.json")->GetComponent<BaseManager>();
+        block = CreateObject("BaseResidents")->AddComponent<BaseResidents>();
         base->Restore();
     }
 
@@ -59,7 +61,7 @@ protected:
         data->BookMoney(LedgerCategory::MoveToBlock, 350, 1);
         if (BedBuilding* beds = base->RandomBedBuildingWithFreeBed())
             beds->AddOccupant(s, s->Removed);
-        base->AdmitResident(s);
+        block->AdmitResident(s);
     }
     /// Buys the first affordable building of the list that is not built, keeping a reserve.
     bool BuyFirst(const std::vector<std::string>& names, int reserve) {
@@ -82,7 +84,7 @@ protected:
     void PlayDay(int day, bool careful) {
         data->ResetLedger();
         days->SetDay(day);
-        base->StartDay();
+        StartBaseDay(base, block, day);
         Run(0.2f);
         const int healthy = day == 3 ? 0 : Random::Range(2, 4);
         const int infected = day == 3 ? 0 : Random::Range(1, 4);
@@ -98,21 +100,21 @@ protected:
         if (careful) {
             if (DayManager::IsEvacuationDay(day)) {
                 // Healthy women board the red truck, everyone else the blue one.
-                std::vector<Ref<Survivor>> leaving = base->residents;
+                std::vector<Ref<Survivor>> leaving = block->residents;
                 for (const Ref<Survivor>& r : leaving) {
                     Survivor* s = r.Get();
-                    base->RemoveResident(s);
-                    (s->GetSex() == Sex::Female ? base->redTruckList : base->blueTruckList)
+                    block->RemoveResident(s);
+                    (s->GetSex() == Sex::Female ? block->redTruckList : block->blueTruckList)
                         .push_back(r);
                 }
             }
             auto* store = base->storageABuildings[0].Get();
             auto* generator = base->generatorBuildings[0].Get();
-            Supply(store, SupplyKind::Provisions, base->FoodNeed() - base->provisionsStored, 80);
+            Supply(store, SupplyKind::Provisions, block->FoodNeed() - base->provisionsStored, 80);
             Supply(generator, SupplyKind::Fuel, base->FuelNeedAllBuilt() + 1 - base->fuelStored,
                    60);
             // Beds before they run out, power before it does, then the rest of the base.
-            if (base->ResidentsCount() + 3 > base->totalBeds)
+            if (block->ResidentsCount() + 3 > base->totalBeds)
                 BuyFirst({"BedsFirst1", "BedsFirst2", "BedsFirst3", "BedsSecond0", "BedsSecond1",
                           "BedsSecond2"},
                          400);
@@ -134,6 +136,7 @@ protected:
     GameFlow* flow = nullptr;
     DayManager* days = nullptr;
     BaseManager* base = nullptr;
+    BaseResidents* block = nullptr;
 };
 
 TEST_F(BaseBalanceTest, ACarefulPlayerGrowsTheBaseOverTwoWeeks) {
@@ -148,7 +151,7 @@ TEST_F(BaseBalanceTest, ACarefulPlayerGrowsTheBaseOverTwoWeeks) {
     EXPECT_GE(lowest, 0);
     EXPECT_GE(BuiltCount() - startBuilt, 6);  // most of the base bought within two weeks
     EXPECT_TRUE(base->MedkitStorageBuilt());
-    EXPECT_EQ(base->WeakenedCount(), 0);
+    EXPECT_EQ(block->WeakenedCount(), 0);
 }
 
 TEST_F(BaseBalanceTest, ACarelessPlayerGoesBroke) {

@@ -118,7 +118,8 @@ TEST_F(BaseContentTest, EveryBuildingHasItsKeyValuesForEachLevelAndItsTexts) {
             EXPECT_TRUE(trigger->isTrigger()) << name;
         }
     }
-    EXPECT_FALSE(keys.count(base->saveKey));
+    // The residents' record keeps a key of its own.
+    EXPECT_FALSE(keys.count(CreateObject("BaseResidents")->AddComponent<BaseResidents>()->saveKey));
 }
 
 TEST_F(BaseContentTest, TheShelvesDeliverToTheStoresOfTheirKind) {

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/base/BaseManager.h"
 #include "game/base/BedBuilding.h"
 #include "game/base/DefenseBuilding.h"
 #include "game/base/GeneratorBuilding.h"
@@ -20,10 +21,10 @@
 #include "game/base/SupplyArea.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/player/SupplyItem.h"
 #include "game/player/SupplyTrolley.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorAnimParams.h"
 #include "game/ui/HintPanel.h"
@@ -42,6 +43,7 @@ protected:
         data->SetEnabled(false);  // the tests set the day and the money themselves
         data->ResetLedger();
         base = CreateObject("BaseManager")->AddComponent<BaseManager>();
+        block = CreateObject("BaseResidents")->AddComponent<BaseResidents>();
         CreateObject("HintPanel")->AddComponent<HintPanel>();  // "NOT_ENOUGH_MONEY" and the like
     }
     void TearDown() override {
@@ -135,7 +137,7 @@ protected:
     /// A plain survivor (an animator for its moods, no body) admitted to the block.
     Survivor* Resident(bool weakened = false, bool infected = false, Sex sex = Sex::Male) {
         Survivor* s = Plain(weakened, infected, sex);
-        base->AdmitResident(s);
+        block->AdmitResident(s);
         return s;
     }
     Survivor* Plain(bool weakened = false, bool infected = false, Sex sex = Sex::Male) {
@@ -167,6 +169,7 @@ protected:
     GameDataManager* data = nullptr;
     DayManager* days = nullptr;
     BaseManager* base = nullptr;
+    BaseResidents* block = nullptr;
 
 private:
     int survivorCount_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/BaseManager.h"
 #include "game/base/BuildingWindow.h"
 #include "game/base/LevelValueRow.h"
 #include "game/base/PoweredBuildingButton.h"
@@ -19,8 +20,8 @@
 #include "game/base/TestKitOfferWindow.h"
 #include "game/base/UpgradeOffer.h"
 #include "game/base/UpgradesPage.h"
-#include "game/days/BaseManager.h"
 #include "game/inspection/EquipmentManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/TutorialPointer.h"
@@ -39,6 +40,7 @@ protected:
         GameObject* baseObject = Instantiate("prefabs/BuildingsBase.json");
         ASSERT_NE(baseObject, nullptr);
         base = baseObject->GetComponent<BaseManager>();
+        block = CreateObject("BaseResidents")->AddComponent<BaseResidents>();
         // The tablet's pages sit on a canvas of their own here.
         GameObject* tablet = CreateObject("Tablet");
         tablet->AddComponent<Canvas>()->sortOrder = 15;
@@ -86,6 +88,7 @@ protected:
     }
 
     BaseManager* base = nullptr;
+    BaseResidents* block = nullptr;
     SuppliesPage* supplies = nullptr;
     UpgradesPage* upgrades = nullptr;
     BuildingWindow* window = nullptr;
@@ -132,7 +135,7 @@ TEST_F(ShopTest, TheFiguresFollowTheBase) {
     GameObject* go = CreateObject("Resident");
     auto* s = go->AddComponent<Survivor>();
     s->isWeakened = true;
-    base->AdmitResident(s);
+    block->AdmitResident(s);
     EXPECT_EQ(TextOf("SuppliesPage/residentsText"), "1");
     EXPECT_EQ(TextOf("SuppliesPage/weakenedText"), "1");
     EXPECT_EQ(TextOf("SuppliesPage/healthyText"), "0");

@@ -15,9 +15,9 @@
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/SceneLoader.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/player/SupplyItem.h"
+#include "game/survivors/BaseResidents.h"
 #include "tests/engine/io/IoTestSupport.h"
 #include "tests/game/core/FrameFixture.h"
 
@@ -106,33 +106,34 @@ TEST_F(BadFilesTest, ValuesBeyondTheGamesLimitsAreHeldToThem) {
         {"2000 residents: no more than the base can hold",
          {{"Base", Survivors("survivorsInBase", 2000)}},
          [] {
-             BaseManager* base = BaseManager::Existing();
-             ASSERT_NE(base, nullptr);
-             EXPECT_GT(base->ResidentsCount(), 0);
-             EXPECT_LE(static_cast<std::size_t>(base->ResidentsCount()), base->MostSurvivorsHeld());
+             BaseResidents* block = BaseResidents::Existing();
+             ASSERT_NE(block, nullptr);
+             EXPECT_GT(block->ResidentsCount(), 0);
+             EXPECT_LE(static_cast<std::size_t>(block->ResidentsCount()),
+                       block->MostSurvivorsHeld());
          }},
         {"500 in quarantine: no more than the base can hold",
          {{"Base", Survivors("survivorsInQuarantine", 500)}},
          [] {
-             BaseManager* base = BaseManager::Existing();
-             ASSERT_NE(base, nullptr);
-             EXPECT_LE(static_cast<std::size_t>(base->QuarantineCount()),
-                       base->MostSurvivorsHeld());
+             BaseResidents* block = BaseResidents::Existing();
+             ASSERT_NE(block, nullptr);
+             EXPECT_LE(static_cast<std::size_t>(block->QuarantineCount()),
+                       block->MostSurvivorsHeld());
          }},
         {"entries of the wrong type make no phantom residents",
          {{"Base",
            R"({"survivorsInBase":[1,"x",null,[],true,{"sex":1}],"survivorsInQuarantine":7})"}},
          [] {
-             BaseManager* base = BaseManager::Existing();
-             ASSERT_NE(base, nullptr);
-             EXPECT_EQ(base->ResidentsCount(), 1) << "only the one record that is a record";
-             EXPECT_EQ(base->QuarantineCount(), 0);
+             BaseResidents* block = BaseResidents::Existing();
+             ASSERT_NE(block, nullptr);
+             EXPECT_EQ(block->ResidentsCount(), 1) << "only the one record that is a record";
+             EXPECT_EQ(block->QuarantineCount(), 0);
          }},
         {"a record nested past the limit is skipped, the rest loads",
          {{"Base", "{\"survivorsInBase\":" + std::string(200, '[') + std::string(200, ']') + "}"}},
          [] {
              EXPECT_EQ(DayManager::Existing()->Day(), 2);
-             EXPECT_EQ(BaseManager::Existing()->ResidentsCount(), 0);
+             EXPECT_EQ(BaseResidents::Existing()->ResidentsCount(), 0);
          }},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/defense/DefensePC.h"
+#include "game/flow/BaseDay.h"
+#include "game/flow/GameFlow.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/survivors/Luggage.h"
 #include "game/survivors/LuggageItem.h"
@@ -25,7 +27,7 @@ protected:
     }
     void StartDay(int day) {
         days->SetDay(day);
-        base->StartDay();
+        StartBaseDay(base, block, day);
     }
 
     GeneratorBuilding* generator = nullptr;
@@ -35,29 +37,29 @@ protected:
 
 TEST_F(BaseDayTest, ListsAdmitOnceRemoveOnlyMembersAndFollowDeaths) {
     std::vector<int> quarantineCounts;
-    base->QuarantineCountChanged.AddListener([&](int n) { quarantineCounts.push_back(n); });
+    block->QuarantineCountChanged.AddListener([&](int n) { quarantineCounts.push_back(n); });
     std::vector<int> residentCounts;
     base->ResidentsChanged.AddListener([&](int n) { residentCounts.push_back(n); });
 
     Survivor* a = Resident();
-    base->AdmitResident(a);  // twice: nothing
+    block->AdmitResident(a);  // twice: nothing
     Survivor* q = Plain();
-    base->AdmitToQuarantine(q);
-    base->AdmitToQuarantine(q);
-    base->RemoveResident(q);  // not a resident: nothing
-    EXPECT_EQ(base->ResidentsCount(), 1);
-    EXPECT_EQ(base->QuarantineCount(), 1);
-    EXPECT_EQ(base->FirstQuarantined(), q);
+    block->AdmitToQuarantine(q);
+    block->AdmitToQuarantine(q);
+    block->RemoveResident(q);  // not a resident: nothing
+    EXPECT_EQ(block->ResidentsCount(), 1);
+    EXPECT_EQ(block->QuarantineCount(), 1);
+    EXPECT_EQ(block->FirstQuarantined(), q);
 
     // A death leaves the list through the survivor's own event; the resting place is freed.
-    base->restingPlaces.push_back(Ref<Transform>(CreateObject("Rest")->transform()));
-    const RestingPlace place = base->TakeRandomRestingPlace();
+    block->restingPlaces.push_back(Ref<Transform>(CreateObject("Rest")->transform()));
+    const RestingPlace place = block->TakeRandomRestingPlace();
     a->bedIndex = place.index;
     a->Die(Vector3(0, 1, 0));
-    EXPECT_EQ(base->ResidentsCount(), 0);
-    EXPECT_FALSE(base->placeTaken[0]);
-    base->RemoveFromQuarantine(q);
-    EXPECT_EQ(base->FirstQuarantined(), nullptr);
+    EXPECT_EQ(block->ResidentsCount(), 0);
+    EXPECT_FALSE(block->placeTaken[0]);
+    block->RemoveFromQuarantine(q);
+    EXPECT_EQ(block->FirstQuarantined(), nullptr);
     EXPECT_EQ(quarantineCounts, (std::vector<int>{1, 0}));
     EXPECT_EQ(residentCounts, (std::vector<int>{1, 0}));
 }
@@ -66,15 +68,15 @@ TEST_F(BaseDayTest, ClearingTheQuarantineDestroysEveryoneHeld) {
     Survivor* a = Plain();
     Survivor* b = Plain();
     const Ref<Survivor> handle(a);
-    base->AdmitToQuarantine(a);
-    base->AdmitToQuarantine(b);
+    block->AdmitToQuarantine(a);
+    block->AdmitToQuarantine(b);
     int last = -1;
-    base->QuarantineCountChanged.AddListener([&](int n) { last = n; });
-    base->ClearQuarantine();
+    block->QuarantineCountChanged.AddListener([&](int n) { last = n; });
+    block->ClearQuarantine();
     EXPECT_EQ(last, 0);
-    EXPECT_EQ(base->QuarantineCount(), 0);
+    EXPECT_EQ(block->QuarantineCount(), 0);
     Frame();
-    EXPECT_TRUE(base->quarantined.empty());
+    EXPECT_TRUE(block->quarantined.empty());
     EXPECT_FALSE(handle);  // the objects are gone
 }
 
@@ -91,7 +93,7 @@ TEST_F(BaseDayTest, DayFourFeedsInListOrderAndWeakensTheOneLeftHungry) {
     EXPECT_TRUE(IsSad(s3));
     EXPECT_EQ(food->storedCount, 0);  // 2 crates taken
     EXPECT_EQ(base->provisionsStored, 0);
-    EXPECT_EQ(base->ResidentsCount(), 3);
+    EXPECT_EQ(block->ResidentsCount(), 3);
 }
 
 TEST_F(BaseDayTest, AMedkitCuresAFedWeakenedResidentWhoEatsOneAndAHalf) {
@@ -118,7 +120,7 @@ TEST_F(BaseDayTest, StarvingWeakenedResidentsLiveOnlyWithAMedkit) {
     EXPECT_FALSE(treated->isDead);
     EXPECT_TRUE(treated->isWeakened);  // no food: the medkit only carries it through the day
     EXPECT_TRUE(untreated->isDead);
-    EXPECT_EQ(base->ResidentsCount(), 1);
+    EXPECT_EQ(block->ResidentsCount(), 1);
     EXPECT_EQ(medkits->storedCount, 0);
 }
 
@@ -135,7 +137,7 @@ TEST_F(BaseDayTest, TheCrateWalkTakesBuildingByBuildingAndNeverMoreThanStored) {
     EXPECT_EQ(food->storedCount, 0);
     EXPECT_EQ(second->storedCount, 0);
     EXPECT_EQ(unbuilt->storedCount, 5);
-    EXPECT_EQ(base->WeakenedCount(), 2);
+    EXPECT_EQ(block->WeakenedCount(), 2);
 }
 
 TEST_F(BaseDayTest, DaysOneToThreeConsumeNothing) {
@@ -186,7 +188,7 @@ TEST_F(BaseDayTest, ATurnedSurvivorInQuarantineMakesEveryOtherCollapse) {
     turned->isTurned = true;
     Survivor* healthy = Plain();
     Survivor* infected = Plain(false, true);
-    for (Survivor* s : {healthy, turned, infected}) base->AdmitToQuarantine(s);
+    for (Survivor* s : {healthy, turned, infected}) block->AdmitToQuarantine(s);
     StartDay(2);
     EXPECT_FALSE(turned->isDead);
     EXPECT_TRUE(healthy->isDead);
@@ -194,19 +196,19 @@ TEST_F(BaseDayTest, ATurnedSurvivorInQuarantineMakesEveryOtherCollapse) {
 }
 
 TEST_F(BaseDayTest, TheMorningResetsComputersPlayerAndTrolleyPlaces) {
+    auto* flow = CreateObject("GameFlow")->AddComponent<GameFlow>();
+    flow->requireFullScene = false;
     GameObject* home = CreateObject("TrolleyHome");
     home->transform()->SetPosition({4, 0, 2});
-    base->trolleyHome = Ref<Transform>(home->transform());
+    flow->trolleyHome = Ref<Transform>(home->transform());
     GameObject* cart = CreateObject("SupplyTrolley");
     cart->transform()->SetPosition({-3, 0, 9});
     base->trolley = Ref<SupplyTrolley>(cart->AddComponent<SupplyTrolley>());
     auto* defense = CreateObject("DefensePC")->AddComponent<DefensePC>();
     auto* evacuation = CreateObject("EvacuationComputer")->AddComponent<EvacuationComputer>();
-    base->defenseComputer = Ref<DefensePC>(defense);
-    base->evacuationComputer = Ref<EvacuationComputer>(evacuation);
     defense->SetArmed(true);
     evacuation->SetEnabled(true);
-    StartDay(2);
+    flow->PlaceMorning();
     EXPECT_EQ(cart->transform()->position(), Vector3(4, 0, 2));
     EXPECT_FALSE(defense->Armed());
     EXPECT_FALSE(evacuation->IsSwitchedOn());
@@ -216,17 +218,17 @@ TEST_F(BaseDayTest, AnEvacuationDaySettlesBothTrucks) {
     Survivor* woman = Plain(false, false, Sex::Female);
     Survivor* man = Plain(false, false, Sex::Male);
     const Ref<Survivor> handle(woman);
-    base->redTruckList.push_back(Ref<Survivor>(woman));
-    base->blueTruckList.push_back(Ref<Survivor>(man));
+    block->redTruckList.push_back(Ref<Survivor>(woman));
+    block->blueTruckList.push_back(Ref<Survivor>(man));
     days->SetDay(5);
     data->ResetLedger();
-    base->EndDay();
+    block->EndDay();
     EXPECT_EQ(Amount(LedgerCategory::EvacuationCorrectlySorted), 1500);
     EXPECT_EQ(Amount(LedgerCategory::EvacuationNoRule), 1500);
     EXPECT_EQ(Count(LedgerCategory::EvacuationIncorrectlySorted), 0);
-    EXPECT_EQ(base->evacuatedCount, 2);
-    EXPECT_TRUE(base->redTruckList.empty());
-    EXPECT_TRUE(base->blueTruckList.empty());
+    EXPECT_EQ(block->evacuatedCount, 2);
+    EXPECT_TRUE(block->redTruckList.empty());
+    EXPECT_TRUE(block->blueTruckList.empty());
     Frame();
     EXPECT_FALSE(handle);
 }
@@ -240,14 +242,14 @@ TEST_F(BaseDayTest, MissortedEvacueesCostAndCountForNothing) {
     for (const Case& c : {Case{true, Sex::Male, false}, Case{true, Sex::Female, true},
                           Case{false, Sex::Female, true}}) {
         Survivor* s = Plain(false, c.infected, c.sex);
-        (c.red ? base->redTruckList : base->blueTruckList).push_back(Ref<Survivor>(s));
+        (c.red ? block->redTruckList : block->blueTruckList).push_back(Ref<Survivor>(s));
     }
     days->SetDay(9);
     data->ResetLedger();
-    base->EndDay();
+    block->EndDay();
     EXPECT_EQ(Amount(LedgerCategory::EvacuationIncorrectlySorted), -750);
     EXPECT_EQ(Count(LedgerCategory::EvacuationIncorrectlySorted), 3);
-    EXPECT_EQ(base->evacuatedCount, 0);
+    EXPECT_EQ(block->evacuatedCount, 0);
 }
 
 TEST_F(BaseDayTest, ContrabandLeftWithResidentsAndInfectedResidentsAreChargedAtTheDayEnd) {
@@ -263,25 +265,25 @@ TEST_F(BaseDayTest, ContrabandLeftWithResidentsAndInfectedResidentsAreChargedAtT
     Survivor* infected = Resident(false, true);
     days->SetDay(6);
     data->ResetLedger();
-    base->EndDay();
+    block->EndDay();
     EXPECT_EQ(Amount(LedgerCategory::ContrabandMissed), -200);
     EXPECT_EQ(Count(LedgerCategory::ContrabandMissed), 2);
     EXPECT_EQ(Amount(LedgerCategory::KillPenalty), -1300);
     EXPECT_TRUE(infected->isDead);
     EXPECT_FALSE(smuggler->isDead);
-    EXPECT_EQ(base->ResidentsCount(), 1);
+    EXPECT_EQ(block->ResidentsCount(), 1);
 }
 
 TEST_F(BaseDayTest, GivingUpADefenseClearsTheQuarantineAndKillsEveryResident) {
     Survivor* q = Plain();
-    base->AdmitToQuarantine(q);
+    block->AdmitToQuarantine(q);
     Survivor* r1 = Resident();
     Survivor* r2 = Resident();
-    base->GiveUpDefense();
-    EXPECT_EQ(base->QuarantineCount(), 0);
+    block->GiveUpDefense();
+    EXPECT_EQ(block->QuarantineCount(), 0);
     EXPECT_TRUE(r1->isDead);
     EXPECT_TRUE(r2->isDead);
-    EXPECT_EQ(base->ResidentsCount(), 0);
+    EXPECT_EQ(block->ResidentsCount(), 0);
 }
 
 TEST_F(BaseDayTest, BedsAreHandedOutOnlyFromBuiltBuildingsWithRoom) {

@@ -119,12 +119,12 @@ TEST_F(BaseResourcesTest, FoodAndMedkitNeedFollowTheResidents) {
     std::pair<int, int> residentsAndBeds{-1, -1};
     base->ResidentsAndBedsChanged.AddListener([&](int r, int b) { residentsAndBeds = {r, b}; });
     for (bool weak : {true, false, true, false, false}) Resident(weak);
-    EXPECT_EQ(base->FoodNeed(), 6);  // ceil(2 x 1.5 + 3)
-    EXPECT_EQ(base->WeakenedCount(), 2);
+    EXPECT_EQ(block->FoodNeed(), 6);  // ceil(2 x 1.5 + 3)
+    EXPECT_EQ(block->WeakenedCount(), 2);
     EXPECT_EQ(medkitNeed, 2);
     EXPECT_EQ(residentsAndBeds, (std::pair<int, int>{5, 0}));
     Resident(true);
-    EXPECT_EQ(base->FoodNeed(), 8);  // ceil(7.5)
+    EXPECT_EQ(block->FoodNeed(), 8);  // ceil(7.5)
 }
 
 TEST_F(BaseResourcesTest, StoredCountsFollowTheCratesInBuiltBuildingsOnly) {
@@ -223,7 +223,7 @@ TEST_F(BaseResourcesTest, AutoSupplyOrdersTheProvisionShortfallBeyondStoresAndSh
     Store(food, 2);
     base->DeliverSupplies(1, 0, 0);  // one on the shelf
     for (bool weak : {true, false, true, false, false}) Resident(weak);
-    ASSERT_EQ(base->FoodNeed(), 6);
+    ASSERT_EQ(block->FoodNeed(), 6);
     data->ResetLedger();
     base->AutoSupply();
     EXPECT_EQ(Amount(LedgerCategory::ResourcesCost), -240);

@@ -73,7 +73,7 @@ protected:
         GameObject* ground = CreateObject("Ground");
         ground->transform()->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->SetSize({120, 1, 120});
-        base->saveKey = "Base";
+        block->saveKey = "Base";
         base->crateTemplates = {"prefabs/CrateProvisions.json", "prefabs/CrateMedkits.json",
                                 "prefabs/CrateFuel.json"};
         generator = Site<GeneratorBuilding>("Generator0", {30, 0, 0}, 0, 0);
@@ -132,7 +132,7 @@ protected:
 TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
     BuildBase();
     SetDay(6);
-    base->Restore();  // a new game: the free buildings build themselves
+    RestoreBase();  // a new game: the free buildings build themselves
     ASSERT_TRUE(generator->Built() && food->Built() && firstBeds->Built());
     data->SetMoney(5000);
     medkits->Buy();
@@ -165,18 +165,18 @@ TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
         beds->AddOccupant(s, s->Removed);
         s->housingFlag = beds->secondGroup;
         s->housingNumber = beds->buildingIndex;
-        s->bedIndex = base->TakeRandomRestingPlace().index;
-        base->AdmitResident(s);
+        s->bedIndex = block->TakeRandomRestingPlace().index;
+        block->AdmitResident(s);
         // Standing on its resting place (one off it would walk there after the restore).
-        s->transform()->SetPosition(base->restingPlaces[s->bedIndex]->position());
+        s->transform()->SetPosition(block->restingPlaces[s->bedIndex]->position());
     }
     b->isWeakened = true;
-    base->AdmitToQuarantine(q);
+    block->AdmitToQuarantine(q);
     q->isSettledInQuarantine = true;
     q->quarantineDays = 1;
     Run(3.f);
 
-    base->Save();
+    SaveBase();
     const auto first = Entries();
     for (const char* key : {"Base", "Generator0", "Generator0Area", "StorageA0", "StorageA1",
                             "BedsFirst0", "BedsSecond0", "StorageB0", "StorageB0Area", "Defense0",
@@ -188,13 +188,13 @@ TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
     BuildBase();
     SetDay(6);
     data->saveData().entries = first;
-    base->Restore();
+    RestoreBase();
     ASSERT_TRUE(RunUntil(
         [this] {
-            for (const auto* list : {&base->residents, &base->quarantined})
+            for (const auto* list : {&block->residents, &block->quarantined})
                 for (const Ref<Survivor>& r : *list)
                     if (!r.Get() || !r->isRestored) return false;
-            return base->ResidentsCount() == 2 && base->QuarantineCount() == 1;
+            return block->ResidentsCount() == 2 && block->QuarantineCount() == 1;
         },
         5.f));
     Run(3.f);  // the areas' crates have landed
@@ -205,10 +205,10 @@ TEST_F(BaseSaveTest, SaveRestoreSaveGivesTheSameEntries) {
     EXPECT_EQ(food->Level(), 2);
     EXPECT_EQ(secondBeds->OccupantCount(), 1);
     EXPECT_EQ(base->totalBeds, 4 + 6);
-    EXPECT_EQ(base->WeakenedCount(), 1);
+    EXPECT_EQ(block->WeakenedCount(), 1);
     EXPECT_EQ(base->provisionShelf->StockCount(), 2);
 
-    base->Save();
+    SaveBase();
     const auto second = Entries();
     for (const auto& [key, text] : first) {
         ASSERT_EQ(second.count(key), 1u) << key;
@@ -221,13 +221,13 @@ TEST_F(BaseSaveTest, AnEmptyBaseEntryRestoresNoSurvivor) {
     SetDay(4);
     BaseSaveRecord empty;
     data->SetEntry("Base", ToJsonText(empty));
-    base->Restore();
+    RestoreBase();
     Run(0.5f);
-    EXPECT_EQ(base->ResidentsCount(), 0);
-    EXPECT_EQ(base->QuarantineCount(), 0);
+    EXPECT_EQ(block->ResidentsCount(), 0);
+    EXPECT_EQ(block->QuarantineCount(), 0);
     data->SetEntry("Base", "not json");
-    base->Restore();
-    EXPECT_EQ(base->ResidentsCount(), 0);
+    RestoreBase();
+    EXPECT_EQ(block->ResidentsCount(), 0);
 }
 
 TEST_F(BaseSaveTest, ARestoredQuarantineWithATurnedSurvivorCollapsesTheRest) {
@@ -243,21 +243,21 @@ TEST_F(BaseSaveTest, ARestoredQuarantineWithATurnedSurvivorCollapsesTheRest) {
     turned->isSettledInQuarantine = true;
     turned->isTurned = true;
     turned->quarantineDays = 2;
-    base->AdmitToQuarantine(turned);
-    base->AdmitToQuarantine(healthy);
-    base->Save();
+    block->AdmitToQuarantine(turned);
+    block->AdmitToQuarantine(healthy);
+    SaveBase();
     const auto entries = Entries();
 
     StartEngine(5);
     BuildBase();
     SetDay(4);
     data->saveData().entries = entries;
-    base->Restore();
-    ASSERT_EQ(base->QuarantineCount(), 2);
-    Survivor* back = base->quarantined[1].Get();
+    RestoreBase();
+    ASSERT_EQ(block->QuarantineCount(), 2);
+    Survivor* back = block->quarantined[1].Get();
     EXPECT_FALSE(back->isDead);  // the watch waits for every restore first
     ASSERT_TRUE(RunUntil([back] { return back->isDead; }, 5.f));
-    EXPECT_FALSE(base->quarantined[0]->isDead);
+    EXPECT_FALSE(block->quarantined[0]->isDead);
 }
 
 }  // namespace

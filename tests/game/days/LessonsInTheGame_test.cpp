@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "engine/ui/UI.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/flow/GameFlow.h"
 #include "game/player/PlayerController.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "tests/game/ui/PlayedScene.h"
@@ -38,7 +38,7 @@ TEST_F(LessonsInTheGame, EachDueLessonReachesWhatItTeachesWith) {
          [&held](DayManager& days) {
              held = SurvivorSpawner::Existing()->CreateSurvivorOfSex(Sex::Female);
              ASSERT_NE(held, nullptr);
-             BaseManager::Existing()->AdmitToQuarantine(held);
+             BaseResidents::Existing()->AdmitToQuarantine(held);
              days.SetDay(2);
          },
          [&held] { return held && held->hudMarker.Get() != nullptr; }, 2.f},

@@ -9,14 +9,15 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/base/BaseManager.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
 #include "game/defense/AttackDirector.h"
 #include "game/defense/DefeatPanel.h"
 #include "game/defense/EffectPool.h"
 #include "game/defense/VictoryPanel.h"
 #include "game/defense/Zombie.h"
+#include "game/survivors/BaseResidents.h"
 #include "tests/game/core/FrameFixture.h"
 
 namespace gw::testing {
@@ -40,6 +41,7 @@ protected:
         base = CreateObject("BaseManager")->AddComponent<BaseManager>();
         base->gateHealthMax = 50.f;
         base->convoyHealthMax = 40.f;
+        block = CreateObject("BaseResidents")->AddComponent<BaseResidents>();
 
         victory = MakePanel<VictoryPanel>("VictoryPanel");
         defeat = MakePanel<DefeatPanel>("DefeatPanel");
@@ -98,6 +100,7 @@ protected:
     GameDataManager* data = nullptr;
     DayManager* days = nullptr;
     BaseManager* base = nullptr;
+    BaseResidents* block = nullptr;
     VictoryPanel* victory = nullptr;
     DefeatPanel* defeat = nullptr;
     EffectPool* pool = nullptr;

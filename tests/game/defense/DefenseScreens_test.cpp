@@ -128,7 +128,7 @@ TEST_F(DefenseScreensTest, RetryRestoresTheStoredMoneyAndSupports) {
 
 TEST_F(DefenseScreensTest, PayIsOffAboveTheBalanceAndGivingUpAConvoyTakesAtMostTheBalance) {
     days->SetDay(5);
-    base->evacuatedCount = 4;  // 800 to pay
+    block->evacuatedCount = 4;  // 800 to pay
     data->SetMoney(500);
     defeat->Show(true);
     EXPECT_EQ(defeat->penalty, 800);

@@ -18,7 +18,10 @@ TEST_F(SceneCheck, AMissingWindowIsALoadErrorNamingIt) {
     engine->Step(1 / 60.f);
     const std::string failure = engine->failure();
     EXPECT_NE(failure.find("the game scene lacks"), std::string::npos) << failure;
-    for (const char* name : {"BuildingWindow", "TestKitOfferWindow", "UIManager", "Bed"})
+    for (const char* name :
+         {"BuildingWindow", "TestKitOfferWindow", "UIManager", "Bed", "BaseManager",
+          "BaseResidents", "DefensePC", "EvacuationComputer", "QuarantineSwitch",
+          "GameFlow/playerStartPoint", "GameFlow/trolleyHome"})
         EXPECT_NE(failure.find(name), std::string::npos) << name << " in: " << failure;
     EXPECT_EQ(failure.find("GameDataManager"), std::string::npos) << "present: not named";
 }

@@ -36,7 +36,6 @@ protected:
         lineUp->sortingCamera = Ref<Camera>(cam->AddComponent<Camera>());
         cam->SetActive(false);
         computer = CreateObject("EvacuationComputer")->AddComponent<EvacuationComputer>();
-        base->evacuationComputer = Ref<EvacuationComputer>(computer);
         GameObject* screenObject = Instantiate("ui/EvacuationScreen.json");
         ASSERT_NE(screenObject, nullptr);
         screen = screenObject->GetComponent<EvacuationScreen>();
@@ -217,20 +216,20 @@ TEST_F(EvacuationTest, SendingFromTheMiddleOrTheFrontKeepsTheRightResidentShown)
         EXPECT_EQ(lineUp->SortingIndex(), c.shownAfter);
         EXPECT_EQ(Text("name"), std::string(c.nameAfter) + " Test");
         EXPECT_EQ(Text("position"), std::to_string(c.shownAfter + 1) + "/2");
-        EXPECT_EQ(base->ResidentsCount(), 2);
-        ASSERT_EQ(base->redTruckList.size(), 1u);
-        EXPECT_EQ(base->redTruckList[0].Get(), sent);
+        EXPECT_EQ(block->ResidentsCount(), 2);
+        ASSERT_EQ(block->redTruckList.size(), 1u);
+        EXPECT_EQ(block->redTruckList[0].Get(), sent);
         EXPECT_EQ(screen->redLoaded, 1);
         // The rest move up into places 0 and 1; the sent one walks off and is hidden.
         Run(0.5f);
         EXPECT_FALSE(sent->gameObject()->activeSelf());
-        for (int i = 0; i < 2; ++i) EXPECT_TRUE(base->residents[i]->inEvacuationLine);
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(block->residents[i]->inEvacuationLine);
         screen->Finish();
-        for (const Ref<Survivor>& r : base->residents) Destroy(r->gameObject());
+        for (const Ref<Survivor>& r : block->residents) Destroy(r->gameObject());
         Destroy(sent->gameObject());
-        base->redTruckList.clear();
+        block->redTruckList.clear();
         Frame();
-        base->residents.clear();
+        block->residents.clear();
     }
 }
 
@@ -275,14 +274,14 @@ TEST_F(EvacuationTest, SeatsAreCountedOnceAndAWrongPassengerStillTakesOne) {
 
     // The day end: two women correctly sorted, the infected man wrongly; Hal stays.
     data->ResetLedger();
-    base->EndDay();
+    block->EndDay();
     EXPECT_EQ(Count(LedgerCategory::EvacuationCorrectlySorted), 2);
     EXPECT_EQ(Amount(LedgerCategory::EvacuationCorrectlySorted), 3000);
     EXPECT_EQ(Count(LedgerCategory::EvacuationIncorrectlySorted), 1);
     EXPECT_EQ(Amount(LedgerCategory::EvacuationIncorrectlySorted), -250);
     EXPECT_EQ(Count(LedgerCategory::EvacuationNoRule), 0);
-    EXPECT_EQ(base->evacuatedCount, 2);
-    EXPECT_EQ(base->ResidentsCount(), 1);
+    EXPECT_EQ(block->evacuatedCount, 2);
+    EXPECT_EQ(block->ResidentsCount(), 1);
 }
 
 TEST_F(EvacuationTest, SendingTheLastResidentLeavesTheScreenOpenOnNobody) {
@@ -300,22 +299,22 @@ TEST_F(EvacuationTest, SendingTheLastResidentLeavesTheScreenOpenOnNobody) {
 }
 
 TEST_F(EvacuationTest, CancellingLoadsNobodyAndFinishingSendsEveryoneBack) {
-    base->restingPlaces.push_back(Ref<Transform>(CreateObject("Rest")->transform()));
+    block->restingPlaces.push_back(Ref<Transform>(CreateObject("Rest")->transform()));
     Survivor* s = Named(Resident(false, false, Sex::Female), "Stay");
-    s->bedIndex = base->TakeRandomRestingPlace().index;
+    s->bedIndex = block->TakeRandomRestingPlace().index;
     LineUpAndOpen();
     ASSERT_TRUE(Click("redButton"));
     ASSERT_TRUE(Click("cancelButton"));
     EXPECT_FALSE(screen->IsConfirmOpen());
     EXPECT_EQ(screen->redLoaded, 0);
-    EXPECT_EQ(base->ResidentsCount(), 1);
+    EXPECT_EQ(block->ResidentsCount(), 1);
 
     ASSERT_TRUE(Click("finishButton"));
     EXPECT_FALSE(screen->IsShown());
     EXPECT_FALSE(computer->IsSwitchedOn());
     EXPECT_FALSE(lineUp->sortingCamera->gameObject()->activeSelf());
     EXPECT_FALSE(s->inEvacuationLine);
-    EXPECT_EQ(base->ResidentsCount(), 1);
+    EXPECT_EQ(block->ResidentsCount(), 1);
 }
 
 TEST_F(EvacuationTest, FinishingDayFiveOpensTheUpgradesTabOnlyThen) {

@@ -14,11 +14,12 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 #include "game/inspection/InspectionPage.h"
 #include "game/inspection/SymptomCategories.h"
 #include "game/inspection/SymptomToggle.h"
 #include "game/inspection/SymptomsPage.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/SurvivorSpawner.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TutorialPointer.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         InspectionFixture::SetUp();
         base = CreateObject("BaseManager")->AddComponent<BaseManager>();
+        block = CreateObject("BaseResidents")->AddComponent<BaseResidents>();
         spawner = CreateObject("SurvivorSpawner")->AddComponent<SurvivorSpawner>();
         spawner->quarantineLines.clear();
         spawner->liquidationLines.clear();
@@ -115,6 +117,7 @@ protected:
     }
 
     BaseManager* base = nullptr;
+    BaseResidents* block = nullptr;
     SurvivorSpawner* spawner = nullptr;
     CanvasGroup* panel = nullptr;
     UIManager* ui = nullptr;
@@ -301,7 +304,7 @@ TEST_F(PagesTest, ConfirmWithoutAChosenVerdictChangesNothing) {
 
 TEST_F(PagesTest, QuarantineIsRefusedWhenFullAndTakenWithAPlaceFree) {
     for (int i = 0; i < InspectionPage::kQuarantinePlaces; ++i)
-        base->quarantined.push_back(
+        block->quarantined.push_back(
             Ref<Survivor>(MakeSurvivor(Profile("Held" + std::to_string(i)), 5.f, 3.f + i)));
     Survivor* s = AtDesk();
     ShowInspection();
@@ -312,7 +315,7 @@ TEST_F(PagesTest, QuarantineIsRefusedWhenFullAndTakenWithAPlaceFree) {
     EXPECT_TRUE(inspection->IsQuestionShown());
     EXPECT_TRUE(ui->IsVisible());
 
-    base->quarantined.pop_back();
+    block->quarantined.pop_back();
     ASSERT_TRUE(ui::Click(inspection->confirmButton.Get()));
     EXPECT_EQ(spawner->current(), nullptr) << "the desk is released";
     EXPECT_EQ(inspection->survivor.Get(), nullptr);
@@ -348,15 +351,15 @@ TEST_F(PagesTest, OccupancyCountsTurnRedWhenResidentsOutnumberBeds) {
         EXPECT_EQ(inspection->occupancyText->text, c.text);
     }
     for (int i = 0; i < 3; ++i)
-        base->residents.push_back(
+        block->residents.push_back(
             Ref<Survivor>(MakeSurvivor(Profile("R" + std::to_string(i)), 6.f, 2.f + i)));
     inspection->OnBedsChanged(2);
     EXPECT_EQ(inspection->occupancyText->text, "<color=red>3</color>/2");
     inspection->OnBedsChanged(3);
     EXPECT_EQ(inspection->occupancyText->text, "<color=green>3</color>/3");
 
-    // The base manager's own events draw the same texts.
-    base->QuarantineCountChanged.Invoke(1);
+    // The base's own events draw the same texts.
+    block->QuarantineCountChanged.Invoke(1);
     EXPECT_EQ(inspection->quarantineText->text, "<color=green>1</color>/4");
     base->ResidentsAndBedsChanged.Invoke(9, 8);
     EXPECT_EQ(inspection->occupancyText->text, "<color=red>9</color>/8");

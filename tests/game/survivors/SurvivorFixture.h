@@ -22,12 +22,13 @@
 #include "engine/io/Preferences.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
+#include "game/base/BaseManager.h"
 #include "game/base/ConfiscationGrid.h"
 #include "game/base/TableCell.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameUtils.h"
-#include "game/days/BaseManager.h"
 #include "game/days/DayManager.h"
+#include "game/survivors/BaseResidents.h"
 #include "game/survivors/Luggage.h"
 #include "game/survivors/LuggageItem.h"
 #include "game/survivors/NameLists.h"
@@ -113,9 +114,21 @@ protected:
         base->confiscationGrids = {
             Ref<ConfiscationGrid>(MakeGrid("MainTable", {3, 0.9f, 0})),
             Ref<ConfiscationGrid>(MakeGrid("QuarantineTable", {13, 0.9f, 0}))};
+        block = CreateObject("BaseResidents")->AddComponent<BaseResidents>();
         for (int i = 0; i < 4; ++i)
-            base->restingPlaces.push_back(
+            block->restingPlaces.push_back(
                 Ref<Transform>(Point("Rest" + std::to_string(i), {-5.f + i, 0, 12})));
+    }
+
+    /// The base's part of the save and of a load in the game's order: the buildings, then the
+    /// residents and the quarantine.
+    void SaveBase() {
+        base->Save();
+        block->Save();
+    }
+    void RestoreBase() {
+        base->Restore();
+        block->Restore();
     }
 
     Transform* Point(const std::string& name, const Vector3& at) {
@@ -182,6 +195,7 @@ protected:
     DayManager* days = nullptr;
     SurvivorSpawner* spawner = nullptr;
     BaseManager* base = nullptr;
+    BaseResidents* block = nullptr;
 };
 
 }  // namespace gw::testing

@@ -495,9 +495,9 @@ TEST_F(SurvivorGeneration, RestoredResidentTakesItsRestingPlace) {
     Survivor* back = spawner->CreateSurvivorOfSex(Sex::Female);
     back->Restore(record);
     ASSERT_TRUE(RunUntil([back] { return back->isRestored; }, 3.f));
-    ASSERT_EQ(base->placeTaken.size(), 4u);
-    EXPECT_TRUE(base->placeTaken[2]);
-    EXPECT_EQ(std::count(base->placeTaken.begin(), base->placeTaken.end(), true), 1);
+    ASSERT_EQ(block->placeTaken.size(), 4u);
+    EXPECT_TRUE(block->placeTaken[2]);
+    EXPECT_EQ(std::count(block->placeTaken.begin(), block->placeTaken.end(), true), 1);
 }
 
 }  // namespace

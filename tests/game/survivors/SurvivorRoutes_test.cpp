@@ -102,10 +102,10 @@ TEST_F(SurvivorRoutes, TheBlockBooksAtOnceThenWalksToARestingPlace) {
     EXPECT_EQ(s->transform()->position(), start);
     ASSERT_GE(s->bedIndex, 0);
     EXPECT_EQ(s->housingNumber, -1);  // no bed building has room: still a resident
-    EXPECT_TRUE(base->placeTaken[s->bedIndex]);
+    EXPECT_TRUE(block->placeTaken[s->bedIndex]);
     ASSERT_GT(UntilArrived(s), 0.0);
     EXPECT_LT(
-        math::Distance(s->transform()->position(), base->restingPlaces[s->bedIndex]->position()),
+        math::Distance(s->transform()->position(), block->restingPlaces[s->bedIndex]->position()),
         0.5f);
     EXPECT_FALSE(s->animator->GetBool("Sad"));
 }

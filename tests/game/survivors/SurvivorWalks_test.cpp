@@ -23,17 +23,17 @@ protected:
 
     /// Eight resting places a metre apart in two rows, beside the pen.
     void CrowdedRestingPlaces() {
-        base->restingPlaces.clear();
-        base->placeTaken.clear();
+        block->restingPlaces.clear();
+        block->placeTaken.clear();
         for (int i = 0; i < 8; ++i)
-            base->restingPlaces.push_back(Ref<Transform>(
+            block->restingPlaces.push_back(Ref<Transform>(
                 Point("Crowded" + std::to_string(i),
                       {10.f + static_cast<float>(i % 4), 0, 7.f + static_cast<float>(i / 4)})));
     }
 };
 
 /// Where a survivor stands against its resting place: "" when it is on it, else what is wrong.
-std::string OffItsPlace(const BaseManager& base, const Survivor& s, float tolerance) {
+std::string OffItsPlace(const BaseResidents& base, const Survivor& s, float tolerance) {
     if (s.bedIndex < 0) return s.FullName() + " has no resting place";
     const Vector3 at = s.transform()->position();
     const Vector3 place = base.restingPlaces[s.bedIndex]->position();
@@ -57,20 +57,20 @@ class CrowdWalks : public SurvivorWalks, public ::testing::WithParamInterface<st
 TEST_P(CrowdWalks, APenAndRestingPlacesSentAtOnceAllSettleWithinTwentySeconds) {
     StartEngine(GetParam());
     CrowdedRestingPlaces();
-    std::vector<Survivor*> pen, block;
+    std::vector<Survivor*> pen, blockBound;
     for (int i = 0; i < 12; ++i) {
         Survivor* s = Make(
             {9.f + 0.8f * static_cast<float>(i % 4), 0, 3.f + 0.8f * static_cast<float>(i / 4)});
         ASSERT_NE(s, nullptr);
-        (i < 4 ? pen : block).push_back(s);
+        (i < 4 ? pen : blockBound).push_back(s);
     }
     for (Survivor* s : pen) s->SendToQuarantine();
-    for (Survivor* s : block) s->SendToBlock();
+    for (Survivor* s : blockBound) s->SendToBlock();
     auto settled = [&] {
         for (Survivor* s : pen)
             if (!s->isSettledInQuarantine || s->WalkingFor() > 0.f) return false;
-        for (Survivor* s : block)
-            if (s->WalkingFor() > 0.f || !OffItsPlace(*base, *s, kOnPlace).empty()) return false;
+        for (Survivor* s : blockBound)
+            if (s->WalkingFor() > 0.f || !OffItsPlace(*block, *s, kOnPlace).empty()) return false;
         return true;
     };
     EXPECT_TRUE(RunUntil(settled, 20.f));
@@ -88,7 +88,7 @@ TEST_P(CrowdWalks, APenAndRestingPlacesSentAtOnceAllSettleWithinTwentySeconds) {
                 << s->FullName() << " and " << other->FullName();
         }
     }
-    for (Survivor* s : block) EXPECT_EQ(OffItsPlace(*base, *s, kOnPlace), "");
+    for (Survivor* s : blockBound) EXPECT_EQ(OffItsPlace(*block, *s, kOnPlace), "");
     EXPECT_EQ(spawner->placedWalks, 0) << "walks that had to be ended by putting them there";
 }
 
@@ -105,11 +105,11 @@ class YardWalks : public SurvivorWalks, public ::testing::WithParamInterface<std
 
 TEST_P(YardWalks, TwoCrowdsOfResidentsWalkThroughEachOtherToTheirPlaces) {
     StartEngine(GetParam());
-    base->restingPlaces.clear();
-    base->placeTaken.clear();
+    block->restingPlaces.clear();
+    block->placeTaken.clear();
     for (int row = 0; row < 8; ++row)
         for (int i = 0; i < 12; ++i)
-            base->restingPlaces.push_back(Ref<Transform>(
+            block->restingPlaces.push_back(Ref<Transform>(
                 Point("Place" + std::to_string(row * 12 + i),
                       {-16.3f + 0.9f * static_cast<float>(i) + (row % 2 ? 0.3f : 0.f), 0,
                        3.7f + 1.05f * static_cast<float>(row)})));
@@ -126,7 +126,7 @@ TEST_P(YardWalks, TwoCrowdsOfResidentsWalkThroughEachOtherToTheirPlaces) {
     };
     auto onTheirPlaces = [&] {
         for (Survivor* s : everyone)
-            if (s->WalkingFor() > 0.f || !OffItsPlace(*base, *s, kOnPlace).empty()) return false;
+            if (s->WalkingFor() > 0.f || !OffItsPlace(*block, *s, kOnPlace).empty()) return false;
         return true;
     };
     sendWave(15, {-12, 0, -4});
@@ -136,7 +136,7 @@ TEST_P(YardWalks, TwoCrowdsOfResidentsWalkThroughEachOtherToTheirPlaces) {
     EXPECT_TRUE(RunUntil(onTheirPlaces, 30.f)) << "second crowd, through the first";
     Run(2.f);  // standing a while longer changes nothing
     for (std::size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(OffItsPlace(*base, *everyone[i], kOnPlace), "")
+        EXPECT_EQ(OffItsPlace(*block, *everyone[i], kOnPlace), "")
             << (i < first ? "first crowd" : "second crowd");
     EXPECT_EQ(spawner->placedWalks, 0) << "walks that had to be ended by putting them there";
     EXPECT_LT(spawner->longestWalk, 30.f);
@@ -149,17 +149,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, YardWalks, ::testing::Range<std::uint64_t>(1, 11
 TEST_F(SurvivorWalks, AnUnsettledSurvivorRestoredWalksOnAndSettles) {
     Survivor* s = Make({4, 0, 2});
     ASSERT_NE(s, nullptr);
-    base->AdmitToQuarantine(s);
+    block->AdmitToQuarantine(s);
     SurvivorSaveRecord record = s->CreateSaveRecord();
     record.settledInQuarantine = false;
     record.position = {6, 0, 3};
     Destroy(s->gameObject());
-    base->quarantined.clear();
+    block->quarantined.clear();
     Run(0.1f);
 
     Survivor* restored = spawner->CreateSurvivorOfSex(Sex::Male);
     ASSERT_NE(restored, nullptr);
-    base->AdmitToQuarantine(restored);
+    block->AdmitToQuarantine(restored);
     restored->Restore(record);
     ASSERT_TRUE(RunUntil([restored] { return restored->isRestored; }, 5.f));
     EXPECT_FALSE(restored->isSettledInQuarantine);

@@ -213,17 +213,17 @@ TEST_F(SurvivorRecord, CreationDefaults) {
 TEST_F(SurvivorRecord, RestingPlacesRunOutWithoutHanging) {
     std::set<int> taken;
     for (int i = 0; i < 4; ++i) {
-        const RestingPlace place = base->TakeRandomRestingPlace();
+        const RestingPlace place = block->TakeRandomRestingPlace();
         ASSERT_GE(place.index, 0);
         EXPECT_TRUE(taken.insert(place.index).second);
-        EXPECT_EQ(place.point, base->restingPlaces[place.index]->position());
+        EXPECT_EQ(place.point, block->restingPlaces[place.index]->position());
     }
-    EXPECT_EQ(base->TakeRandomRestingPlace().index, -1);
-    base->SetPlaceTaken(1, false);
-    EXPECT_EQ(base->TakeRandomRestingPlace().index, 1);
-    base->SetPlaceTaken(-1, true);  // out of range: nothing
-    base->SetPlaceTaken(9, true);
-    EXPECT_EQ(base->placeTaken.size(), 4u);
+    EXPECT_EQ(block->TakeRandomRestingPlace().index, -1);
+    block->SetPlaceTaken(1, false);
+    EXPECT_EQ(block->TakeRandomRestingPlace().index, 1);
+    block->SetPlaceTaken(-1, true);  // out of range: nothing
+    block->SetPlaceTaken(9, true);
+    EXPECT_EQ(block->placeTaken.size(), 4u);
 }
 
 }  // namespace

@@ -1,22 +1,19 @@
 #pragma once
-// The walled base: its buildings in a fixed order, the delivery shelves, the residents and
-// the quarantine, the day start and day end of the base, and its part of the save. It also
-// keeps the base's totals over the buildings (power, beds, stored supplies, the defenses'
-// damage factor), balances the power network, delivers bought supplies and orders what the
-// base will lack when automatic supply is on.
+// The walled base's buildings: the building arrays in a fixed order, the delivery shelves and
+// the confiscation tables, the base's totals over the buildings (power, beds, stored supplies,
+// the defenses' damage factor), the power balance, the supplies delivered to the shelves and
+// what the automatic supply orders, the buildings' part of the morning (fuel burnt), their
+// saves, and the figures the shop shows (the residents' ones asked of ResidentCounts).
 //
-// The work is split by topic: BaseManager.cpp (lists, day start and end, save and restore),
+// The work is split by topic: BaseManager.cpp (lists, the morning, save and restore),
 // BaseManagerResources.cpp (totals, power, supplies) and BaseManagerNight.cpp (the gate's and
-// the convoy's health). The evacuation line-up is the EvacuationLineUp's; the two trucks'
-// lists are kept here and settled at the day end.
-#include <map>
+// the convoy's health). The residents and the quarantine are BaseResidents' (survivors/); the
+// flow runs both parts of the day in their order.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/DelayTimer.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
 #include "engine/ui/Event.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/SupplyKind.h"
@@ -27,23 +24,12 @@ class BedBuilding;
 class Building;
 class ConfiscationGrid;
 class DefenseBuilding;
-class DefensePC;
-class EvacuationComputer;
 class GeneratorBuilding;
 class PoweredBuilding;
 class StockBuilding;
 class StorageBuilding;
-class SupplyItem;
 class SupplyShelf;
 class SupplyTrolley;
-class Survivor;
-struct QueuePosition;
-
-/// A resting place of the block handed to a resident: where it stands and its index.
-struct RestingPlace {
-    Vector3 point{0};
-    int index = -1;  // -1: no place was free
-};
 
 class BaseManager final : public Component, public SceneSingleton<BaseManager> {
     GW_COMPONENT(BaseManager)
@@ -52,20 +38,11 @@ public:
     static constexpr int kProvisionPrice = 80;
     static constexpr int kMedkitPrice = 200;
     static constexpr int kFuelPrice = 60;
-    // Evacuation day end.
-    static constexpr int kEvacueeReward = 1500;
-    static constexpr int kMissortPenalty = -250;
-    // Day end, per resident.
-    static constexpr int kContrabandMissedFine = -100;
-    static constexpr int kInfectedResidentPenalty = -1300;
-    /// Food units a resident eats: 1, or 1.5 when weakened.
-    static constexpr float kWeakenedFoodNeed = 1.5f;
     /// Power units one fuel crate gives.
     static constexpr int kPowerPerFuelCrate = 4;
     static constexpr float kRecountDelay = 0.1f;
 
     // ---- scene settings ----
-    std::string saveKey = "Base";
     // Building arrays, in the fixed order of every save, restore and walk over all buildings.
     std::vector<Ref<GeneratorBuilding>> generatorBuildings;
     std::vector<Ref<StorageBuilding>> storageABuildings;  // provisions
@@ -79,29 +56,9 @@ public:
     /// One crate prefab per SupplyKind (provisions, medkits, fuel): SupplyArea::CreateCrate.
     std::vector<std::string> crateTemplates;
     Ref<SupplyTrolley> trolley;
-    /// Where the trolley stands every morning.
-    Ref<Transform> trolleyHome;
-    /// Where the player stands every morning.
-    Ref<Transform> playerStartPoint;
-    /// Places inside the block where residents stand; placeTaken runs alongside.
-    std::vector<Ref<Transform>> restingPlaces;
-    /// The most survivors one of the base's lists can hold: every bed of every bed building at
-    /// its highest level, or the resting places when there are more of them.
-    std::size_t MostSurvivorsHeld() const;
-    Ref<DefensePC> defenseComputer;
-    Ref<EvacuationComputer> evacuationComputer;
     /// The confiscation tables: the main checkpoint's, then the quarantine check's.
     std::vector<Ref<ConfiscationGrid>> confiscationGrids;
 
-    // ---- runtime state ----
-    std::vector<bool> placeTaken;
-    std::vector<Ref<Survivor>> residents;    // the residential block, in admission order
-    std::vector<Ref<Survivor>> quarantined;  // in admission order
-    /// Sent to evacuation today; settled at the day end.
-    std::vector<Ref<Survivor>> blueTruckList;
-    std::vector<Ref<Survivor>> redTruckList;
-    /// Survivors evacuated today (read by the defeat screen).
-    int evacuatedCount = 0;
     // Night health (BaseManagerNight.cpp); scene settings.
     float gateHealthMax = 100.f;
     float convoyHealthMax = 100.f;
@@ -114,7 +71,6 @@ public:
     float damageFactor = 1.f;
 
     // ---- events ----
-    ui::Event<int> QuarantineCountChanged;
     /// The supplies-shop entries that are locked, connected and disconnected (the shop marks
     /// its entries by them), after every power balance.
     ui::Event<const std::vector<int>&, const std::vector<int>&, const std::vector<int>&>
@@ -145,52 +101,33 @@ public:
     /// (residents, beds).
     ui::Event<int, int> ResidentsAndBedsChanged;
     ui::Event<> SuppliesDelivered;
-    /// A resident reached its place in the evacuation line (the line-up listens).
-    ui::Event<> EvacueeInPlace;
 
     void Visit(FieldVisitor& v) override;
     void OnDestroy() override;
 
-    // ---- survivor lists ----
-    /// Drops destroyed survivors from both lists.
-    void PruneLists();
-    int ResidentsCount() const;
-    int QuarantineCount() const;
-    /// The first survivor in quarantine, or null.
-    Survivor* FirstQuarantined() const;
-    void AdmitResident(Survivor* survivor);
-    void RemoveResident(Survivor* survivor);
-    void AdmitToQuarantine(Survivor* survivor);
-    void RemoveFromQuarantine(Survivor* survivor);
-    /// The quarantine gas (and a lost attack): everyone held in quarantine is removed.
-    void ClearQuarantine();
-    /// A random free resting place, marked taken. With every place taken it takes none,
-    /// logs it and returns index -1 (the draw never loops forever).
-    RestingPlace TakeRandomRestingPlace();
-    /// Marks a resting place taken or free (a restored resident's bed). Out of range: nothing.
-    void SetPlaceTaken(int index, bool taken);
+    // ---- buildings ----
     /// A random built bed building (either group) with a free bed, or null.
     BedBuilding* RandomBedBuildingWithFreeBed() const;
 
     // ---- accessors ----
     SupplyTrolley* Trolley() const { return trolley.Get(); }
-    /// The defense computer of the base, or null.
-    DefensePC* DefenseComputer() const { return defenseComputer.Get(); }
-    EvacuationComputer* GetEvacuationComputer() const { return evacuationComputer.Get(); }
     /// Table 0 (main checkpoint) or 1 (quarantine check); null when the scene has none.
     ConfiscationGrid* ConfiscationGridAt(int index) const;
 
-    // ---- day and persistence ----
-    /// The base's part of a new working day (quarantine progress, food, medicine, fuel).
-    void StartDay();
-    /// The base's part of the day end (evacuation, missed contraband, infected residents).
-    void EndDay();
-    /// Every building and both survivor lists into the save store.
+    // ---- the morning and persistence ----
+    /// Takes that many crates from the provision stores, then the medkit stores, in array
+    /// order (never more than they hold): what the block ate and the medkits it used.
+    void TakeProvisions(int count);
+    void TakeMedkits(int count);
+    /// The morning's fuel: the generators burn what the powered buildings need; without
+    /// enough stored fuel every powered building goes dark for the day.
+    void BurnFuel();
+    /// Every total and the residents' figures again, a moment after the morning's changes.
+    void RecountSoon();
+    /// Every building into the save store.
     void Save();
-    /// Buildings and survivors back from the save store.
+    /// Buildings back from the save store, their totals and power recomputed.
     void Restore();
-    /// A lost attack night the player gives up: the quarantine is cleared, every resident dies.
-    void GiveUpDefense();
     // ---- night (BaseManagerNight.cpp) ----
     float GateHealth() const { return gateHealth_; }
     float ConvoyHealth() const { return convoyHealth_; }
@@ -206,11 +143,6 @@ public:
     void DamageConvoy(float damage);
     ui::Event<> GateBroken;
     ui::Event<> ConvoyBroken;
-    // ---- evacuation day ----
-    /// A survivor of the evacuation line reached its place: raises EvacueeInPlace.
-    void EvacueeReachedPlace();
-    /// An evacuation day's desk work is done: the evacuation computer switches on.
-    void SwitchOnEvacuationComputer();
     /// Day-3 tutorial: the provision and fuel shelves show their task markers.
     void ShowShelfMarkers();
     /// Day-3 tutorial: step 6 once both the provision and the fuel shelf are empty.
@@ -227,6 +159,7 @@ public:
     void RecomputeDefenseTotals();
     void RecountProvisions();
     void RecountMedkits();
+    /// The residents' figures (asked of ResidentCounts) to the shop.
     void RecountResidents();
     /// Every building total, power balance included.
     void RecomputeAll();
@@ -243,8 +176,6 @@ public:
     int FuelNeedAllBuilt() const;
     /// The power the generators can give from their stored fuel.
     int FuelCapacity() const;
-    int FoodNeed() const;
-    int WeakenedCount() const;
     /// The first medkit storage exists and is built (medkits are only bought then).
     bool MedkitStorageBuilt() const;
 
@@ -255,19 +186,8 @@ public:
     std::vector<PoweredBuilding*> PoweredBuildings() const;
 
 private:
-    void PlaceMorning();
-    void CollapseIfAnyTurned();
-    void FeedResidents();
-    void BurnFuel();
-    void SettleEvacuation();
-    void SettleResidents();
     void HandConnectionStates(const std::vector<int>& lock, const std::vector<int>& connect,
                               const std::vector<int>& disconnect);
-    Routine QuarantineWatch();
-    Routine ResidentWatch();
-
-    std::map<const Survivor*, ui::ListenerId> residentListeners_;
-    std::map<const Survivor*, ui::ListenerId> quarantineListeners_;
     TimerHandle recountTimer_ = 0;
     float gateHealth_ = 0.f;
     float convoyHealth_ = 0.f;

@@ -1,15 +1,15 @@
 // The base's totals over its buildings, the power balance and the supplies.
 #include <algorithm>
 
+#include "game/base/BaseManager.h"
 #include "game/base/BedBuilding.h"
 #include "game/base/DefenseBuilding.h"
 #include "game/base/GeneratorBuilding.h"
+#include "game/base/ResidentCounts.h"
 #include "game/base/StockBuilding.h"
 #include "game/base/StorageBuilding.h"
 #include "game/base/SupplyShelf.h"
 #include "game/core/GameDataManager.h"
-#include "game/days/BaseManager.h"
-#include "game/survivors/Survivor.h"
 
 namespace gw {
 
@@ -38,6 +38,19 @@ bool Has(const std::vector<int>& list, int id) {
 
 void Drop(std::vector<int>& list, int id) {
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+/// The block's figures; none in a scene without residents.
+struct Block {
+    int residents = 0;
+    int weakened = 0;
+    int foodNeed = 0;
+};
+
+Block Residents() {
+    const ResidentCounts* counts = SceneSingleton<ResidentCounts>::Existing();
+    if (!counts) return {};
+    return {counts->ResidentsCount(), counts->WeakenedCount(), counts->FoodNeed()};
 }
 
 }  // namespace
@@ -74,22 +87,6 @@ int BaseManager::FuelCapacity() const {
     return SumBuilt(generatorBuildings, [](const GeneratorBuilding& g) {
         return std::min(kPowerPerFuelCrate * g.storedCount, g.PowerOutput());
     });
-}
-
-int BaseManager::FoodNeed() const {
-    // Counted in half units so that 1.5 per weakened resident adds up exactly.
-    int halves = 0;
-    for (const Ref<Survivor>& r : residents)
-        if (const Survivor* s = r.Get()) halves += s->isWeakened ? 3 : 2;
-    return (halves + 1) / 2;
-}
-
-int BaseManager::WeakenedCount() const {
-    return static_cast<int>(
-        std::count_if(residents.begin(), residents.end(), [](const Ref<Survivor>& r) {
-            const Survivor* s = r.Get();
-            return s && s->isWeakened;
-        }));
 }
 
 bool BaseManager::MedkitStorageBuilt() const {
@@ -171,7 +168,7 @@ void BaseManager::RecomputeBedTotals() {
     SecondGroupPowerUseChanged.Invoke(PowerUseOf(bedBuildingsSecondGroup));
     PowerUseChanged.Invoke(PowerUseAllBuilt());
     FuelNeedShownChanged.Invoke(FuelNeedAllBuilt());
-    ResidentsAndBedsChanged.Invoke(ResidentsCount(), totalBeds);
+    ResidentsAndBedsChanged.Invoke(Residents().residents, totalBeds);
 }
 
 void BaseManager::RecomputeStorageATotals() {
@@ -219,14 +216,13 @@ void BaseManager::RecountMedkits() {
 }
 
 void BaseManager::RecountResidents() {
-    const int count = ResidentsCount();
-    const int weakened = WeakenedCount();
-    ResidentsAndBedsChanged.Invoke(count, totalBeds);
-    ResidentsChanged.Invoke(count);
-    HealthyResidentsChanged.Invoke(count - weakened);
-    WeakenedResidentsChanged.Invoke(weakened);
-    FoodNeedChanged.Invoke(FoodNeed());
-    MedkitNeedChanged.Invoke(weakened);
+    const Block block = Residents();
+    ResidentsAndBedsChanged.Invoke(block.residents, totalBeds);
+    ResidentsChanged.Invoke(block.residents);
+    HealthyResidentsChanged.Invoke(block.residents - block.weakened);
+    WeakenedResidentsChanged.Invoke(block.weakened);
+    FoodNeedChanged.Invoke(block.foodNeed);
+    MedkitNeedChanged.Invoke(block.weakened);
 }
 
 void BaseManager::RecomputeAll() {
@@ -254,10 +250,10 @@ void BaseManager::AutoSupply() {
         if (data) data->BookMoney(LedgerCategory::ResourcesCost, -price * missing, missing);
         if (shelf) shelf->Deliver(missing, true);
     };
-    order(provisionShelf.Get(), provisionsStored, FoodNeed(), kProvisionPrice);
+    const Block block = Residents();
+    order(provisionShelf.Get(), provisionsStored, block.foodNeed, kProvisionPrice);
     order(fuelShelf.Get(), fuelStored, FuelNeed(), kFuelPrice);
-    if (MedkitStorageBuilt())
-        order(medkitShelf.Get(), medkitsStored, WeakenedCount(), kMedkitPrice);
+    if (MedkitStorageBuilt()) order(medkitShelf.Get(), medkitsStored, block.weakened, kMedkitPrice);
 }
 
 }  // namespace gw

@@ -1,7 +1,7 @@
 // The base's part of the night: the health of the gate and of the convoy that the zombies
 // strike. The one that breaks raises GateBroken or ConvoyBroken; the attack director that
 // runs the night loses it then.
-#include "game/days/BaseManager.h"
+#include "game/base/BaseManager.h"
 #include "game/ui/DefenseHud.h"
 
 namespace gw {

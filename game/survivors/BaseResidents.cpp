@@ -1,4 +1,4 @@
-#include "game/days/BaseManager.h"
+#include "game/survivors/BaseResidents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,19 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
+#include "game/base/BaseManager.h"
 #include "game/base/BedBuilding.h"
-#include "game/base/ConfiscationGrid.h"
-#include "game/base/DefenseBuilding.h"
-#include "game/base/GeneratorBuilding.h"
-#include "game/base/StockBuilding.h"
-#include "game/base/StorageBuilding.h"
-#include "game/base/SupplyShelf.h"
 #include "game/core/GameDataManager.h"
 #include "game/days/DayManager.h"
-#include "game/defense/DefensePC.h"
-#include "game/inspection/EvacuationComputer.h"
-#include "game/player/PlayerController.h"
-#include "game/player/SupplyTrolley.h"
 #include "game/survivors/LuggageItem.h"
 #include "game/survivors/Survivor.h"
 #include "game/survivors/SurvivorSpawner.h"
@@ -29,11 +20,6 @@ namespace gw {
 namespace {
 
 const Vector3 kUp(0, 1, 0);
-
-int Today() {
-    const DayManager* days = DayManager::Existing();
-    return days ? days->Day() : 0;
-}
 
 void Book(LedgerCategory type, int money, int count) {
     if (GameDataManager* data = GameDataManager::Instance()) data->BookMoney(type, money, count);
@@ -57,87 +43,67 @@ std::vector<Survivor*> Live(const std::vector<Ref<Survivor>>& list) {
     return out;
 }
 
-/// Takes `count` crates from the buildings in array order: a building holding enough gives
-/// them all, otherwise it gives what it holds and the walk goes on. Never more than stored.
-template <class B>
-void TakeCrates(const std::vector<Ref<B>>& buildings, int count) {
-    for (const Ref<B>& ref : buildings) {
-        if (count <= 0) return;
-        B* building = ref.Get();
-        if (!building || !building->Built()) continue;
-        const int held = building->storedCount;
-        if (held >= count) {
-            building->ConsumeStored(count);
-            return;
-        }
-        if (held > 0) building->ConsumeStored(held);
-        count -= held;
-    }
-}
-
 }  // namespace
 
-void BaseManager::Visit(FieldVisitor& v) {
+void BaseResidents::Visit(FieldVisitor& v) {
     GW_FIELD(v, saveKey);
-    GW_FIELD(v, generatorBuildings);
-    GW_FIELD(v, storageABuildings);
-    GW_FIELD(v, bedBuildingsFirstGroup);
-    GW_FIELD(v, bedBuildingsSecondGroup);
-    GW_FIELD(v, storageBBuildings);
-    GW_FIELD(v, defenseBuildings);
-    GW_FIELD(v, provisionShelf);
-    GW_FIELD(v, medkitShelf);
-    GW_FIELD(v, fuelShelf);
-    GW_FIELD(v, crateTemplates);
-    GW_FIELD(v, trolley);
-    GW_FIELD(v, trolleyHome);
-    GW_FIELD(v, playerStartPoint);
     GW_FIELD(v, restingPlaces);
-    GW_FIELD(v, defenseComputer);
-    GW_FIELD(v, evacuationComputer);
-    GW_FIELD(v, confiscationGrids);
-    GW_FIELD(v, gateHealthMax);
-    GW_FIELD(v, convoyHealthMax);
 }
 
-void BaseManager::OnDestroy() {
-    DelayTimer::Cancel(recountTimer_);
-}
+// ---- the lists ----
 
-// ---- survivor lists ----
-
-void BaseManager::PruneLists() {
+void BaseResidents::PruneLists() {
     auto dead = [](const Ref<Survivor>& r) { return !r.Get(); };
     residents.erase(std::remove_if(residents.begin(), residents.end(), dead), residents.end());
     quarantined.erase(std::remove_if(quarantined.begin(), quarantined.end(), dead),
                       quarantined.end());
 }
 
-int BaseManager::ResidentsCount() const {
+int BaseResidents::ResidentsCount() const {
     return static_cast<int>(Live(residents).size());
 }
 
-int BaseManager::QuarantineCount() const {
+int BaseResidents::WeakenedCount() const {
+    return static_cast<int>(
+        std::count_if(residents.begin(), residents.end(), [](const Ref<Survivor>& r) {
+            const Survivor* s = r.Get();
+            return s && s->isWeakened;
+        }));
+}
+
+int BaseResidents::FoodNeed() const {
+    // Counted in half units so that 1.5 per weakened resident adds up exactly.
+    int halves = 0;
+    for (const Ref<Survivor>& r : residents)
+        if (const Survivor* s = r.Get()) halves += s->isWeakened ? 3 : 2;
+    return (halves + 1) / 2;
+}
+
+int BaseResidents::QuarantineCount() const {
     return static_cast<int>(Live(quarantined).size());
 }
 
-Survivor* BaseManager::FirstQuarantined() const {
+Survivor* BaseResidents::FirstQuarantined() const {
     for (const Ref<Survivor>& r : quarantined)
         if (Survivor* s = r.Get()) return s;
     return nullptr;
 }
 
-void BaseManager::AdmitResident(Survivor* survivor) {
+void BaseResidents::Recount() {
+    if (BaseManager* base = BaseManager::Existing()) base->RecountResidents();
+}
+
+void BaseResidents::AdmitResident(Survivor* survivor) {
     if (!survivor) return;
     PruneLists();
     if (Contains(residents, survivor)) return;
     residentListeners_[survivor] =
         survivor->Removed.AddListener(this, [this](Survivor* s) { RemoveResident(s); });
     residents.push_back(Ref<Survivor>(survivor));
-    RecountResidents();
+    Recount();
 }
 
-void BaseManager::RemoveResident(Survivor* survivor) {
+void BaseResidents::RemoveResident(Survivor* survivor) {
     if (!survivor || !Contains(residents, survivor)) return;
     if (auto it = residentListeners_.find(survivor); it != residentListeners_.end()) {
         survivor->Removed.RemoveListener(it->second);
@@ -146,10 +112,10 @@ void BaseManager::RemoveResident(Survivor* survivor) {
     SetPlaceTaken(survivor->bedIndex, false);
     Erase(residents, survivor);
     PruneLists();
-    RecountResidents();
+    Recount();
 }
 
-void BaseManager::AdmitToQuarantine(Survivor* survivor) {
+void BaseResidents::AdmitToQuarantine(Survivor* survivor) {
     if (!survivor) return;
     PruneLists();
     if (Contains(quarantined, survivor)) return;
@@ -159,7 +125,7 @@ void BaseManager::AdmitToQuarantine(Survivor* survivor) {
     QuarantineCountChanged.Invoke(QuarantineCount());
 }
 
-void BaseManager::RemoveFromQuarantine(Survivor* survivor) {
+void BaseResidents::RemoveFromQuarantine(Survivor* survivor) {
     if (!survivor || !Contains(quarantined, survivor)) return;
     Erase(quarantined, survivor);
     PruneLists();
@@ -170,7 +136,7 @@ void BaseManager::RemoveFromQuarantine(Survivor* survivor) {
     QuarantineCountChanged.Invoke(QuarantineCount());
 }
 
-void BaseManager::ClearQuarantine() {
+void BaseResidents::ClearQuarantine() {
     const std::vector<Survivor*> held = Live(quarantined);
     quarantined.clear();
     for (Survivor* s : held) {
@@ -185,7 +151,7 @@ void BaseManager::ClearQuarantine() {
     QuarantineCountChanged.Invoke(0);
 }
 
-RestingPlace BaseManager::TakeRandomRestingPlace() {
+RestingPlace BaseResidents::TakeRandomRestingPlace() {
     const int count = static_cast<int>(restingPlaces.size());
     placeTaken.resize(restingPlaces.size(), false);
     // Draw among the free places only, so the draw ends even when few (or none) are left.
@@ -193,7 +159,7 @@ RestingPlace BaseManager::TakeRandomRestingPlace() {
     for (int i = 0; i < count; ++i)
         if (!placeTaken[i]) free.push_back(i);
     if (free.empty()) {
-        LogWarning("BaseManager: every resting place is taken; the resident gets none");
+        LogWarning("BaseResidents: every resting place is taken; the resident gets none");
         return {};
     }
     const int index = free[Random::Range(0, static_cast<int>(free.size()))];
@@ -202,78 +168,28 @@ RestingPlace BaseManager::TakeRandomRestingPlace() {
     return {place ? place->position() : Vector3(0), index};
 }
 
-void BaseManager::SetPlaceTaken(int index, bool taken) {
+void BaseResidents::SetPlaceTaken(int index, bool taken) {
     if (index < 0 || index >= static_cast<int>(restingPlaces.size())) return;
     placeTaken.resize(restingPlaces.size(), false);
     placeTaken[index] = taken;
 }
 
-BedBuilding* BaseManager::RandomBedBuildingWithFreeBed() const {
-    std::vector<BedBuilding*> withRoom;
-    for (const auto* group : {&bedBuildingsFirstGroup, &bedBuildingsSecondGroup})
-        for (const Ref<BedBuilding>& r : *group)
-            if (BedBuilding* b = r.Get(); b && b->Built() && b->HasFreeBed()) withRoom.push_back(b);
-    if (withRoom.empty()) return nullptr;
-    return withRoom[Random::Range(0, static_cast<int>(withRoom.size()))];
+std::size_t BaseResidents::MostSurvivorsHeld() const {
+    std::size_t beds = 0;
+    if (const BaseManager* base = BaseManager::Existing())
+        for (const auto* group : {&base->bedBuildingsFirstGroup, &base->bedBuildingsSecondGroup})
+            for (const Ref<BedBuilding>& b : *group)
+                if (const BedBuilding* building = b.Get())
+                    beds += static_cast<std::size_t>(std::max(
+                        0, building->beds.empty()
+                               ? 0
+                               : *std::max_element(building->beds.begin(), building->beds.end())));
+    return std::max(beds, restingPlaces.size());
 }
 
-ConfiscationGrid* BaseManager::ConfiscationGridAt(int index) const {
-    if (index < 0 || index >= static_cast<int>(confiscationGrids.size())) return nullptr;
-    return confiscationGrids[index].Get();
-}
+// ---- the day ----
 
-std::vector<Building*> BaseManager::AllBuildings() const {
-    std::vector<Building*> out;
-    auto add = [&out](const auto& list) {
-        for (const auto& r : list)
-            if (auto* b = r.Get()) out.push_back(b);
-    };
-    add(generatorBuildings);
-    add(storageABuildings);
-    add(bedBuildingsFirstGroup);
-    add(bedBuildingsSecondGroup);
-    add(storageBBuildings);
-    add(defenseBuildings);
-    for (const Ref<SupplyShelf>* shelf : {&provisionShelf, &medkitShelf, &fuelShelf})
-        if (SupplyShelf* s = shelf->Get()) out.push_back(s);
-    return out;
-}
-
-std::vector<PoweredBuilding*> BaseManager::PoweredBuildings() const {
-    std::vector<PoweredBuilding*> out;
-    auto add = [&out](const auto& list) {
-        for (const auto& r : list)
-            if (auto* b = r.Get()) out.push_back(b);
-    };
-    add(storageABuildings);
-    add(bedBuildingsFirstGroup);
-    add(bedBuildingsSecondGroup);
-    add(storageBBuildings);
-    add(defenseBuildings);
-    return out;
-}
-
-// ---- day start ----
-
-void BaseManager::PlaceMorning() {
-    if (DefensePC* pc = defenseComputer.Get()) pc->SetArmed(false);
-    if (EvacuationComputer* pc = evacuationComputer.Get()) pc->SetEnabled(false);
-    if (Transform* start = playerStartPoint.Get())
-        if (PlayerController* player = PlayerController::Existing()) player->PlaceAt(start);
-    SupplyTrolley* cart = trolley.Get();
-    Transform* home = trolleyHome.Get();
-    if (cart && home) cart->transform()->SetPositionAndRotation(home->position(), home->rotation());
-}
-
-void BaseManager::EvacueeReachedPlace() {
-    EvacueeInPlace.Invoke();
-}
-
-void BaseManager::SwitchOnEvacuationComputer() {
-    if (EvacuationComputer* computer = evacuationComputer.Get()) computer->SetEnabled(true);
-}
-
-void BaseManager::CollapseIfAnyTurned() {
+void BaseResidents::CollapseIfAnyTurned() {
     const std::vector<Survivor*> held = Live(quarantined);
     if (std::none_of(held.begin(), held.end(), [](const Survivor* s) { return s->isTurned; }))
         return;
@@ -281,27 +197,15 @@ void BaseManager::CollapseIfAnyTurned() {
         if (!s->isTurned && !s->isDead) s->Collapse();
 }
 
-void BaseManager::StartDay() {
-    PlaceMorning();
+void BaseResidents::AdvanceQuarantine() {
     for (Survivor* s : Live(quarantined)) s->AdvanceQuarantineDay();
     CollapseIfAnyTurned();
-    if (Today() <= 3) return;
-    FeedResidents();
-    BurnFuel();
-    DelayTimer::Cancel(recountTimer_);
-    recountTimer_ = DelayTimer::Register(
-        kRecountDelay,
-        [this] {
-            recountTimer_ = 0;
-            RecomputeAll();
-            RecountResidents();
-        },
-        {}, false, false, this);
 }
 
-void BaseManager::FeedResidents() {
-    float food = static_cast<float>(provisionsStored);
-    int meds = medkitsStored;
+void BaseResidents::FeedResidents() {
+    BaseManager* base = BaseManager::Existing();
+    float food = base ? static_cast<float>(base->provisionsStored) : 0.f;
+    int meds = base ? base->medkitsStored : 0;
     float eaten = 0.f;
     int used = 0;
     std::vector<Ref<Survivor>> treated;
@@ -323,8 +227,10 @@ void BaseManager::FeedResidents() {
             s->SetSad();
         }
     }
-    TakeCrates(storageABuildings, static_cast<int>(std::ceil(eaten)));
-    TakeCrates(storageBBuildings, used);
+    if (base) {
+        base->TakeProvisions(static_cast<int>(std::ceil(eaten)));
+        base->TakeMedkits(used);
+    }
     for (const Ref<Survivor>& r : starving) {
         Survivor* s = r.Get();
         if (!s) continue;
@@ -340,20 +246,7 @@ void BaseManager::FeedResidents() {
     }
 }
 
-void BaseManager::BurnFuel() {
-    // The stored fuel is weighed against the power it must give (a crate gives four units);
-    // without enough the whole base goes dark for the day.
-    if (FuelCapacity() < PowerUse()) {
-        for (PoweredBuilding* b : PoweredBuildings())
-            if (b->Built()) b->SetPoweredQuiet(false);
-        return;
-    }
-    TakeCrates(generatorBuildings, FuelNeed());
-}
-
-// ---- day end ----
-
-void BaseManager::EndDay() {
+void BaseResidents::EndDay() {
     if (DayManager* days = DayManager::Existing(); days && days->IsEvacuationDay())
         SettleEvacuation();
     evacuatedCount = 0;
@@ -366,7 +259,7 @@ void BaseManager::EndDay() {
     SettleResidents();
 }
 
-void BaseManager::SettleEvacuation() {
+void BaseResidents::SettleEvacuation() {
     for (Survivor* s : Live(redTruckList)) {
         if (s->Profile().isInfected || s->GetSex() != Sex::Female)
             Book(LedgerCategory::EvacuationIncorrectlySorted, kMissortPenalty, 1);
@@ -388,7 +281,7 @@ void BaseManager::SettleEvacuation() {
     }
 }
 
-void BaseManager::SettleResidents() {
+void BaseResidents::SettleResidents() {
     std::vector<Ref<Survivor>> infected;
     for (Survivor* s : Live(residents)) {
         for (const LuggageItem* item : s->LuggageItems())
@@ -402,31 +295,18 @@ void BaseManager::SettleResidents() {
     for (Survivor* s : Live(infected)) s->Die(kUp);
 }
 
-void BaseManager::GiveUpDefense() {
+void BaseResidents::GiveUpDefense() {
     ClearQuarantine();
     for (Survivor* s : Live(residents)) s->Die(kUp);
 }
 
-// ---- day-3 tutorial ----
-
-void BaseManager::ShowShelfMarkers() {
-    if (SupplyShelf* s = provisionShelf.Get()) s->PlaceMarker();
-    if (SupplyShelf* s = fuelShelf.Get()) s->PlaceMarker();
-}
-
-void BaseManager::CheckShelvesEmptied() {
-    DayManager* days = DayManager::Existing();
-    if (!days || days->Day() != 3 || days->TutorialStep() != 5) return;
-    const SupplyShelf* provisions = provisionShelf.Get();
-    const SupplyShelf* fuel = fuelShelf.Get();
-    if ((provisions ? provisions->StockCount() : 0) == 0 && (fuel ? fuel->StockCount() : 0) == 0)
-        days->SetTutorialStep(6);
+void BaseResidents::EvacueeReachedPlace() {
+    EvacueeInPlace.Invoke();
 }
 
 // ---- persistence ----
 
-void BaseManager::Save() {
-    for (Building* b : AllBuildings()) b->Save();
+void BaseResidents::Save() {
     BaseSaveRecord record;
     for (const Survivor* s : Live(residents))
         record.survivorsInBase.push_back(s->CreateSaveRecord());
@@ -436,29 +316,13 @@ void BaseManager::Save() {
         data->SetEntry(saveKey, ToJsonText(record));
 }
 
-std::size_t BaseManager::MostSurvivorsHeld() const {
-    std::size_t beds = 0;
-    for (const auto* group : {&bedBuildingsFirstGroup, &bedBuildingsSecondGroup})
-        for (const Ref<BedBuilding>& b : *group)
-            if (const BedBuilding* building = b.Get())
-                beds += static_cast<std::size_t>(std::max(
-                    0, building->beds.empty()
-                           ? 0
-                           : *std::max_element(building->beds.begin(), building->beds.end())));
-    return std::max(beds, restingPlaces.size());
-}
-
-void BaseManager::Restore() {
-    for (Building* b : AllBuildings()) b->Load();
-    RecomputeAll();
-    PlaceMorning();
-
+void BaseResidents::Restore() {
     const GameDataManager* data = GameDataManager::Instance();
     const std::string json = data ? data->GetEntry(saveKey) : std::string();
     if (json.empty()) return;
     BaseSaveRecord record;
     if (!FromJsonText(json, record)) {
-        LogError("BaseManager: the base entry is not a record; no survivor is restored");
+        LogError("BaseResidents: the base entry is not a record; no survivor is restored");
         return;
     }
     SurvivorSpawner* spawner = SurvivorSpawner::Instance();
@@ -467,18 +331,19 @@ void BaseManager::Restore() {
     const std::size_t room = MostSurvivorsHeld();
     for (auto* list : {&record.survivorsInBase, &record.survivorsInQuarantine})
         if (list->size() > room) {
-            LogWarning("BaseManager: " + std::to_string(list->size()) +
+            LogWarning("BaseResidents: " + std::to_string(list->size()) +
                        " saved survivors in one list, only " + std::to_string(room) +
                        " fit the base");
             list->resize(room);
         }
+    const BaseManager* base = BaseManager::Existing();
     for (const SurvivorSaveRecord& saved : record.survivorsInBase) {
         Survivor* s = spawner->CreateSurvivorOfSex(
             saved.sex == static_cast<int>(Sex::Female) ? Sex::Female : Sex::Male);
         if (!s) continue;
-        if (saved.housingNumber >= 0) {
+        if (saved.housingNumber >= 0 && base) {
             const auto& group =
-                saved.housingFlag ? bedBuildingsSecondGroup : bedBuildingsFirstGroup;
+                saved.housingFlag ? base->bedBuildingsSecondGroup : base->bedBuildingsFirstGroup;
             if (saved.housingNumber < static_cast<int>(group.size()))
                 if (BedBuilding* beds = group[saved.housingNumber].Get())
                     beds->AddOccupant(s, s->Removed);
@@ -497,7 +362,7 @@ void BaseManager::Restore() {
     StartRoutine(ResidentWatch());
 }
 
-Routine BaseManager::QuarantineWatch() {
+Routine BaseResidents::QuarantineWatch() {
     const std::vector<Ref<Survivor>> watched = quarantined;
     for (const Ref<Survivor>& r : watched) {
         // Named, not written into the co_await: g++ 12 destroys such a temporary twice.
@@ -510,7 +375,7 @@ Routine BaseManager::QuarantineWatch() {
     CollapseIfAnyTurned();
 }
 
-Routine BaseManager::ResidentWatch() {
+Routine BaseResidents::ResidentWatch() {
     const std::vector<Ref<Survivor>> watched = residents;
     for (const Ref<Survivor>& r : watched) {
         // Named, not written into the co_await: g++ 12 destroys such a temporary twice.
@@ -520,9 +385,9 @@ Routine BaseManager::ResidentWatch() {
         };
         co_await WaitUntil(restored);
     }
-    RecountResidents();
+    Recount();
 }
 
-GW_REGISTER_COMPONENT(BaseManager);
+GW_REGISTER_COMPONENT(BaseResidents);
 
 }  // namespace gw
