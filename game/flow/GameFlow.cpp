@@ -1,7 +1,5 @@
 #include "game/flow/GameFlow.h"
 
-#include "game/flow/BaseDay.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,6 +16,7 @@
 #include "game/days/DailyReportScreen.h"
 #include "game/days/DayManager.h"
 #include "game/defense/DefensePC.h"
+#include "game/flow/BaseDay.h"
 #include "game/inspection/EquipmentManager.h"
 #include "game/inspection/EvacuationComputer.h"
 #include "game/inspection/EvacuationLineUp.h"
