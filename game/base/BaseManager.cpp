@@ -33,6 +33,13 @@ void TakeCrates(const std::vector<Ref<B>>& buildings, int count) {
     }
 }
 
+/// Appends the buildings of `list` that are still there.
+template <class Out, class B>
+void AppendLive(std::vector<Out*>& out, const std::vector<Ref<B>>& list) {
+    for (const Ref<B>& r : list)
+        if (B* b = r.Get()) out.push_back(b);
+}
+
 }  // namespace
 
 void BaseManager::Visit(FieldVisitor& v) {
@@ -74,16 +81,12 @@ ConfiscationGrid* BaseManager::ConfiscationGridAt(int index) const {
 
 std::vector<Building*> BaseManager::AllBuildings() const {
     std::vector<Building*> out;
-    auto add = [&out](const auto& list) {
-        for (const auto& r : list)
-            if (auto* b = r.Get()) out.push_back(b);
-    };
-    add(generatorBuildings);
-    add(storageABuildings);
-    add(bedBuildingsFirstGroup);
-    add(bedBuildingsSecondGroup);
-    add(storageBBuildings);
-    add(defenseBuildings);
+    AppendLive(out, generatorBuildings);
+    AppendLive(out, storageABuildings);
+    AppendLive(out, bedBuildingsFirstGroup);
+    AppendLive(out, bedBuildingsSecondGroup);
+    AppendLive(out, storageBBuildings);
+    AppendLive(out, defenseBuildings);
     for (const Ref<SupplyShelf>* shelf : {&provisionShelf, &medkitShelf, &fuelShelf})
         if (SupplyShelf* s = shelf->Get()) out.push_back(s);
     return out;
@@ -91,15 +94,11 @@ std::vector<Building*> BaseManager::AllBuildings() const {
 
 std::vector<PoweredBuilding*> BaseManager::PoweredBuildings() const {
     std::vector<PoweredBuilding*> out;
-    auto add = [&out](const auto& list) {
-        for (const auto& r : list)
-            if (auto* b = r.Get()) out.push_back(b);
-    };
-    add(storageABuildings);
-    add(bedBuildingsFirstGroup);
-    add(bedBuildingsSecondGroup);
-    add(storageBBuildings);
-    add(defenseBuildings);
+    AppendLive(out, storageABuildings);
+    AppendLive(out, bedBuildingsFirstGroup);
+    AppendLive(out, bedBuildingsSecondGroup);
+    AppendLive(out, storageBBuildings);
+    AppendLive(out, defenseBuildings);
     return out;
 }
 

@@ -28,17 +28,10 @@ constexpr float kCameraDistance = 1.35f;
 constexpr float kCameraHeight = 1.6f;
 constexpr float kCameraPitch = 6.f;
 
-std::vector<Survivor*> LiveOf(const std::vector<Ref<Survivor>>& list) {
-    std::vector<Survivor*> out;
-    for (const Ref<Survivor>& r : list)
-        if (Survivor* s = r.Get()) out.push_back(s);
-    return out;
-}
-
 /// The block's residents in admission order (none without a base).
 std::vector<Survivor*> Residents() {
     const BaseResidents* base = BaseResidents::Existing();
-    return base ? LiveOf(base->residents) : std::vector<Survivor*>{};
+    return base ? BaseResidents::Live(base->residents) : std::vector<Survivor*>{};
 }
 
 EvacuationComputer* Computer() {

@@ -36,14 +36,14 @@ void Erase(std::vector<Ref<Survivor>>& list, const Survivor* survivor) {
                list.end());
 }
 
-std::vector<Survivor*> Live(const std::vector<Ref<Survivor>>& list) {
+}  // namespace
+
+std::vector<Survivor*> BaseResidents::Live(const std::vector<Ref<Survivor>>& list) {
     std::vector<Survivor*> out;
     for (const Ref<Survivor>& r : list)
         if (Survivor* s = r.Get()) out.push_back(s);
     return out;
 }
-
-}  // namespace
 
 void BaseResidents::Visit(FieldVisitor& v) {
     GW_FIELD(v, saveKey);

@@ -37,6 +37,9 @@ public:
     /// Food units a resident eats: 1, or 1.5 when weakened.
     static constexpr float kWeakenedFoodNeed = 1.5f;
 
+    /// The survivors of `list` still there, in its order.
+    static std::vector<Survivor*> Live(const std::vector<Ref<Survivor>>& list);
+
     // ---- scene settings ----
     std::string saveKey = "Base";
     /// Places inside the block where residents stand; placeTaken runs alongside.
